@@ -1,0 +1,122 @@
+#include "connection.h"
+
+#include "dberror.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QStringList>
+#include <sqlite3.h>
+
+Q_LOGGING_CATEGORY(lcDb, "vanteo.db", QtWarningMsg)
+
+namespace {
+
+QString errorOf(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+// Tables every draw database must hold; a file without them is not ours.
+const QStringList kRequiredTables = {"pztpb", "zxb",   "cjjlb", "cjjlmxb", "ztb",
+                                     "backb", "qtcsb", "yyb",   "backyyb"};
+
+} // namespace
+
+DbConnection::~DbConnection() { close(); }
+
+bool DbConnection::open(const QString& path, const QString& key) {
+    close();
+    m_error.clear();
+    if (!QFileInfo(path).isFile()) {
+        m_error = QStringLiteral("database file not found: %1").arg(path);
+        return false;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        m_error = db ? errorOf(db) : QStringLiteral("cannot open %1").arg(path);
+        sqlite3_close(db);
+        return false;
+    }
+    const QByteArray k = key.toUtf8();
+    rc = sqlite3_key(db, k.constData(), k.size());
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    // The first read tells a wrong key or a foreign file; quick_check reads
+    // every page, so a damaged file is refused here and not in the middle of
+    // an event. Nothing of this writes to the file.
+    QStringList tables;
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db, "select name from sqlite_master where type='table'", -1, &st,
+                                nullptr);
+        while (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (rc == SQLITE_OK && sqlite3_errcode(db) != SQLITE_OK && sqlite3_errcode(db) != SQLITE_DONE)
+            rc = sqlite3_errcode(db);
+        sqlite3_finalize(st);
+    }
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db, "pragma quick_check", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            const int step = sqlite3_step(st);
+            if (step != SQLITE_ROW)
+                rc = sqlite3_errcode(db);
+            else if (qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") != 0)
+                rc = SQLITE_CORRUPT;
+        }
+        sqlite3_finalize(st);
+    }
+    if (rc != SQLITE_OK) {
+        m_error = rc == SQLITE_CORRUPT ? QStringLiteral("database disk image is malformed")
+                                       : errorOf(db);
+        sqlite3_close(db);
+        return false;
+    }
+    for (const QString& t : kRequiredTables) {
+        if (!tables.contains(t)) {
+            m_error = QStringLiteral("table %1 is missing").arg(t);
+            sqlite3_close(db);
+            return false;
+        }
+    }
+    m_db = db;
+    m_path = path;
+    // Results are written the moment a winner is fixed: make each commit durable.
+    try {
+        execScript(QStringLiteral("pragma synchronous=FULL"));
+    } catch (const DbError& e) {
+        m_error = e.message();
+        close();
+        return false;
+    }
+    qCDebug(lcDb) << "opened" << path;
+    return true;
+}
+
+void DbConnection::close() {
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void DbConnection::execScript(const QString& sql) {
+    if (!m_db)
+        throw DbError(QStringLiteral("no database connection"));
+    char* err = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : errorOf(m_db);
+        sqlite3_free(err);
+        throw DbError(msg, rc);
+    }
+}
+
+qint64 DbConnection::lastInsertId() const {
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+sqlite3* DbConnection::handle() const {
+    if (!m_db)
+        throw DbError(QStringLiteral("no database connection"));
+    return m_db;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "connection.h"
+#include "query.h"
+
+// The data module shared by the draw screen and the settings program: the one
+// connection and the named statement objects every window goes through.
+class Tdbhouse {
+public:
+    Tdbhouse();
+    Tdbhouse(const Tdbhouse&) = delete;
+    Tdbhouse& operator=(const Tdbhouse&) = delete;
+
+    DbConnection adoacccon;
+
+    Query qcx;    // general reads
+    Query qup;    // general updates and row walks
+    Query qdel;   // deletions
+    Query qgd;    // rolling photo lookup
+    Query qzj;    // winner insert and progress
+    Query qzjmx;  // winners grid
+    Query qzf;    // void of a winner
+    Query q8;     // renumbering walks
+    Query q1;     // playlist load
+    Query pzcx;   // roster grids
+    Query qyyc;   // music grid
+    Query qpd;    // capture insert
+    Query qins;   // import insert, appearance update
+    Query qwj;    // duplicate checks by path
+    Query adoins; // further inserts
+    Query qedit;  // one-row updates and walks
+};

@@ -1,0 +1,35 @@
+#include "paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace Paths {
+
+QString installDir() { return withTrailingSeparator(QCoreApplication::applicationDirPath()); }
+
+QString withTrailingSeparator(const QString& dir) {
+    QString d = QDir::toNativeSeparators(dir);
+    if (!d.endsWith(QDir::separator()))
+        d += QDir::separator();
+    return d;
+}
+
+QString databaseFile(const QString& installDir) {
+    return workFile(installDir, QStringLiteral("dat"), QStringLiteral("dzxcb.mdb"));
+}
+
+QString workFolder(const QString& installDir, const QString& folder) {
+    return withTrailingSeparator(installDir) + folder + QDir::separator();
+}
+
+QString workFile(const QString& installDir, const QString& folder, const QString& fileName) {
+    return workFolder(installDir, folder) + fileName;
+}
+
+QString fileNamePart(const QString& storedPath) {
+    const int cut = std::max(storedPath.lastIndexOf(QLatin1Char('/')),
+                             storedPath.lastIndexOf(QLatin1Char('\\')));
+    return storedPath.mid(cut + 1);
+}
+
+} // namespace Paths

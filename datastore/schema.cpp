@@ -1,0 +1,111 @@
+#include "schema.h"
+
+#include "connection.h"
+#include "dberror.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace Schema {
+
+QString schemaSql() {
+    return QStringLiteral(R"SQL(
+create table pztpb (
+  iid integer primary key autoincrement,
+  tpid integer,
+  xm text,
+  pzpath text,
+  rq date,
+  pdxm text,
+  zjbz text default 'N'
+);
+create index pztpb_tpid on pztpb(tpid);
+create table zxb (
+  iid integer primary key autoincrement,
+  mc text,
+  rs integer,
+  zxnr text
+);
+create table cjjlb (
+  iid integer primary key autoincrement,
+  mc text,
+  yjlrs integer,
+  wcbz text default 'N'
+);
+create index cjjlb_mc on cjjlb(mc);
+create table cjjlmxb (
+  iid integer primary key autoincrement,
+  mc text,
+  xm text,
+  pzpath text,
+  zxnr text,
+  pxid integer
+);
+create index cjjlmxb_mc on cjjlmxb(mc);
+create table ztb (
+  ztdx integer,
+  ztlx text,
+  ztys integer,
+  btmc text,
+  leftr integer,
+  topr integer,
+  zpleft integer,
+  zptop integer,
+  zpcd integer,
+  zpkd integer,
+  sflx integer,
+  zppath text
+);
+create table backb (backpath text);
+create table qtcsb (
+  cjjg integer,
+  gdjg integer,
+  sfbfback text,
+  sfbfzj text,
+  one integer
+);
+create table yyb (
+  iid integer primary key autoincrement,
+  yypath text,
+  wjm text,
+  pxid integer
+);
+create table backyyb (yypath text, wjm text, pxid integer);
+
+insert into ztb values (40, '黑体', 1, 'Tavro软件公司年终大会抽奖活动', 144, 15, 130, 100, 791, 513, 1, '');
+insert into backb values ('');
+insert into qtcsb values (10, 100, 'Y', 'Y', 0);
+insert into backyyb values ('', '', 0);
+)SQL");
+}
+
+void createDatabase(const QString& path, const QString& key) {
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("%1 already exists").arg(path));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray k = key.toUtf8();
+        rc = sqlite3_key(db, k.constData(), k.size());
+    }
+    char* err = nullptr;
+    if (rc == SQLITE_OK) {
+        // WAL lets the draw screen read while the settings program writes;
+        // with synchronous=FULL (set at every open) each commit is durable.
+        const QByteArray sql = ("pragma journal_mode=WAL; begin;" + schemaSql() + "commit;").toUtf8();
+        rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
+    }
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_free(err);
+        sqlite3_close(db);
+        QFile::remove(path);
+        throw DbError(msg, rc);
+    }
+    sqlite3_close(db);
+}
+
+} // namespace Schema

@@ -1,0 +1,89 @@
+#include "startup.h"
+
+#include "dberror.h"
+#include "dbhouse.h"
+#include "dbsettings.h"
+#include "paths.h"
+#include "transaction.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDb)
+
+void EnsureWorkFolders(const QString& installDir) {
+    for (const char* name : Paths::kWorkFolders) {
+        const QString path = installDir + QLatin1String(name);
+        if (!QFileInfo(path).isDir())
+            QDir().mkdir(path);
+    }
+}
+
+bool OpenDrawDatabase(Tdbhouse& db, const QString& installDir, QString* why) {
+    db.adoacccon.close();
+    const bool ok =
+        db.adoacccon.open(Paths::databaseFile(installDir), DbSettings::databaseKey(installDir));
+    if (!ok) {
+        qCWarning(lcDb) << "open failed:" << db.adoacccon.lastError();
+        if (why)
+            *why = db.adoacccon.lastError();
+    }
+    return ok;
+}
+
+namespace {
+
+struct RebaseTarget {
+    const char* table;
+    const char* column;
+    const char* folder;
+};
+
+// One row's failure is logged and the walk goes on with the next row.
+void rebaseTable(Tdbhouse& db, const QString& installDir, const RebaseTarget& t) {
+    const QString table = QLatin1String(t.table);
+    const QString column = QLatin1String(t.column);
+    db.qup.setSql(QStringLiteral("select rowid as rowkey, %1 from %2").arg(column, table));
+    db.qup.open();
+    QVector<QPair<qint64, QString>> rows;
+    for (db.qup.first(); !db.qup.eof(); db.qup.next())
+        rows.append({db.qup.intField(QStringLiteral("rowkey")), db.qup.textField(column)});
+    db.qup.close();
+    for (const auto& [key, oldPath] : rows) {
+        const QString newPath =
+            Paths::workFile(installDir, QLatin1String(t.folder), Paths::fileNamePart(oldPath));
+        try {
+            db.qup.setSql(
+                QStringLiteral("update %1 set %2= :path where rowid= :rowkey").arg(table, column));
+            db.qup.setParam(QStringLiteral("path"), newPath);
+            db.qup.setParam(QStringLiteral("rowkey"), key);
+            db.qup.execSql();
+        } catch (const DbError& e) {
+            qCWarning(lcDb) << "rebase of" << table << "row" << key << "failed:" << e.message();
+        }
+    }
+}
+
+} // namespace
+
+void RebaseStoredPaths(Tdbhouse& db, const QString& installDir) {
+    db.qup.setSql(QStringLiteral("select one from  qtcsb  "));
+    db.qup.open();
+    const qint64 one = db.qup.intField(QStringLiteral("one"));
+    db.qup.close();
+    // One transaction: the whole rebase lands together, and a roster of
+    // thousands costs one durable commit instead of one per row.
+    Transaction tx(db.adoacccon);
+    if (one < 1) {
+        static const RebaseTarget targets[] = {{"pztpb", "pzpath", "photo"},
+                                               {"backb", "backpath", "backphoto"},
+                                               {"yyb", "yypath", "bgmusic"},
+                                               {"backyyb", "yypath", "zjmusic"}};
+        for (const RebaseTarget& t : targets)
+            rebaseTable(db, installDir, t);
+    }
+    db.qup.setSql(QStringLiteral("update qtcsb set one= :one "));
+    db.qup.setParam(QStringLiteral("one"), 1);
+    db.qup.execSql();
+    tx.commit();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class Tdbhouse;
+
+// Start-up steps shared by the draw screen and the settings program, run in
+// this order when the main window is first shown.
+
+// Creates the working folders that are missing (one level, failures ignored).
+void EnsureWorkFolders(const QString& installDir);
+
+// Opens dat/dzxcb.mdb with the configured key. Returns false (and why) when
+// the file is missing, the key is wrong or the file is not a sound draw
+// database; the caller shows "data error" and goes on without a connection.
+bool OpenDrawDatabase(Tdbhouse& db, const QString& installDir, QString* why = nullptr);
+
+// On the first start of an installation (qtcsb.one < 1) points every stored
+// photo, background, music and winner-sound path into this installation's
+// working folders; then sets qtcsb.one to 1. Throws DbError without a connection.
+void RebaseStoredPaths(Tdbhouse& db, const QString& installDir);

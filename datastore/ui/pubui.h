@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Message boxes in the programs' own words.
+void ShowFaultBox(QWidget* parent = nullptr);
+void ShowDataError(QWidget* parent = nullptr);                   // "data error"
+void ShowErrorBox(QWidget* parent, const QString& message);     // the standard error box
+void ShowInfo(QWidget* parent, const QString& message);         // plain information box
+bool AskQuestion(QWidget* parent, const QString& question);      // "询问", Yes/No
