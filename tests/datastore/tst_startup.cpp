@@ -1,0 +1,164 @@
+// Start-up steps and helpers shared by both draw programs.
+#include "dberror.h"
+#include "dbhouse.h"
+#include "paths.h"
+#include "pubunit.h"
+#include "results.h"
+#include "startup.h"
+#include "testinstall.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void workFoldersAreCreated();
+    void rebasePointsPathsIntoThisInstallation_data();
+    void rebasePointsPathsIntoThisInstallation();
+    void rebaseRunsOnlyOnTheFirstStart();
+    void rebaseWithoutConnectionThrows();
+    void framesToTimeText_data();
+    void framesToTimeText();
+    void waveVolume_data();
+    void waveVolume();
+    void resetClearsEveryResultAtOnce();
+};
+
+void TestStartup::workFoldersAreCreated() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    for (const char* name : Paths::kWorkFolders)
+        QDir(inst.dir() + name).removeRecursively();
+    EnsureWorkFolders(inst.dir());
+    for (const char* name : Paths::kWorkFolders)
+        QVERIFY2(QFileInfo(inst.dir() + name).isDir(), name);
+    // Running again over existing folders changes nothing and does not fail.
+    QFile marker(inst.dir() + "photo/keep.jpg");
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    EnsureWorkFolders(inst.dir());
+    QVERIFY(marker.exists());
+}
+
+void TestStartup::rebasePointsPathsIntoThisInstallation_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("other installation") << "/old/place/photo/12.jpg" << "12.jpg";
+    QTest::newRow("outside photo folder") << "/home/me/Pictures/张三.jpg" << "张三.jpg";
+    QTest::newRow("windows path") << "C:\\抽奖\\photo\\李四.jpg" << "李四.jpg";
+    QTest::newRow("bare name") << "5.jpg" << "5.jpg";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestStartup::rebasePointsPathsIntoThisInstallation() {
+    QFETCH(QString, stored);
+    QFETCH(QString, fileName);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    Tdbhouse& db = inst.db();
+    db.qedit.setSql("insert into pztpb(tpid,xm,pzpath) values(1,'a',:p)");
+    db.qedit.setParam("p", stored);
+    db.qedit.execSql();
+    db.qedit.setSql("insert into yyb(yypath,wjm,pxid) values(:p,'x',1)");
+    db.qedit.setParam("p", stored);
+    db.qedit.execSql();
+    for (const char* sql : {"update backb set backpath= :p", "update backyyb set yypath= :p",
+                            "update ztb set zppath= :p"}) {
+        db.qedit.setSql(sql);
+        db.qedit.setParam("p", stored);
+        db.qedit.execSql();
+    }
+    RebaseStoredPaths(db, inst.dir());
+    const auto read = [&](const char* sql) {
+        db.qcx.setSql(sql);
+        db.qcx.open();
+        return db.qcx.value(0, 0).toString();
+    };
+    QCOMPARE(read("select pzpath from pztpb"), Paths::workFile(inst.dir(), "photo", fileName));
+    QCOMPARE(read("select backpath from backb"), Paths::workFile(inst.dir(), "backphoto", fileName));
+    QCOMPARE(read("select yypath from yyb"), Paths::workFile(inst.dir(), "bgmusic", fileName));
+    QCOMPARE(read("select yypath from backyyb"), Paths::workFile(inst.dir(), "zjmusic", fileName));
+    QCOMPARE(read("select zppath from ztb"), stored); // the frame picture is left as it is
+    QCOMPARE(read("select one from qtcsb"), QStringLiteral("1"));
+}
+
+void TestStartup::rebaseRunsOnlyOnTheFirstStart() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.exec("update qtcsb set one=1");
+    inst.exec("insert into pztpb(tpid,pzpath) values(1,'/elsewhere/1.jpg')");
+    RebaseStoredPaths(inst.db(), inst.dir());
+    inst.db().qcx.setSql("select pzpath from pztpb");
+    inst.db().qcx.open();
+    QCOMPARE(inst.db().qcx.textField("pzpath"), QStringLiteral("/elsewhere/1.jpg"));
+    // A negative flag counts as a fresh installation too.
+    inst.exec("update qtcsb set one=-3");
+    RebaseStoredPaths(inst.db(), inst.dir());
+    inst.db().qcx.open();
+    QCOMPARE(inst.db().qcx.textField("pzpath"), Paths::workFile(inst.dir(), "photo", "1.jpg"));
+    QCOMPARE(inst.scalar("select one from qtcsb"), 1);
+}
+
+void TestStartup::rebaseWithoutConnectionThrows() {
+    Tdbhouse closed;
+    QVERIFY_THROWS_EXCEPTION(DbError, RebaseStoredPaths(closed, Paths::installDir()));
+}
+
+void TestStartup::framesToTimeText_data() {
+    QTest::addColumn<quint32>("frames");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0u << "00:00:00.00";
+    QTest::newRow("one frame") << 1u << "00:00:00.01";
+    QTest::newRow("one second") << 25u << "00:00:01.00";
+    QTest::newRow("one minute less a frame") << 1499u << "00:00:59.24";
+    QTest::newRow("one hour") << 90000u << "01:00:00.00";
+    QTest::newRow("hundred hours") << 100u * 90000u << "100:00:00.00";
+    QTest::newRow("largest count") << 0xFFFFFFFFu << "47721:51:31.20";
+}
+
+void TestStartup::framesToTimeText() {
+    QFETCH(quint32, frames);
+    QFETCH(QString, text);
+    QCOMPARE(FramesToTimeText(frames), text);
+}
+
+void TestStartup::waveVolume_data() {
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("channel");
+    QTest::newRow("silent") << 0 << 0;
+    QTest::newRow("middle") << 6 << 30000;
+    QTest::newRow("full") << 13 << 65000;
+    QTest::newRow("above range is held at full") << 14 << 65000;
+    QTest::newRow("far above") << 1000000 << 65000;
+    QTest::newRow("below range is silent") << -1 << 0;
+}
+
+void TestStartup::waveVolume() {
+    QFETCH(int, level);
+    QFETCH(int, channel);
+    SetWaveVolume(channel == 0 ? 13 : 0); // start from a different value
+    QSignalSpy spy(&OutputVolume::instance(), &OutputVolume::changed);
+    SetWaveVolume(level);
+    QCOMPARE(int(OutputVolume::instance().left()), channel);
+    QCOMPARE(int(OutputVolume::instance().right()), channel);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(OutputVolume::instance().linear(), float(channel) / 65000.0f);
+}
+
+void TestStartup::resetClearsEveryResultAtOnce() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(3, "Y");
+    inst.addPrize("一等奖", 2);
+    inst.exec("update cjjlb set yjlrs=2, wcbz='Y'");
+    inst.exec("insert into cjjlmxb(mc,xm) values('一等奖','员工1')");
+    ResetDrawResults(inst.db());
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 0);
+    QCOMPARE(inst.scalar("select count(*) from cjjlb where yjlrs=0 and wcbz='N'"), 1);
+    QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='N'"), 3);
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
