@@ -6,11 +6,10 @@ set -euo pipefail
 packages=(
   cmake g++ pkg-config make
   qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins qt6-svg-dev
-  libqt6svg6 qt6-wayland
   libmagick++-6.q16-dev imagemagick
   libsqlcipher-dev sqlcipher
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  xvfb xauth x11-apps fonts-wqy-microhei
+  xvfb xauth xdotool fonts-wqy-microhei
   sox libvips-tools
 )
 

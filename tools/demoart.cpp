@@ -1,0 +1,177 @@
+#include "demoart.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QRandomGenerator>
+#include <QtEndian>
+#include <cmath>
+
+namespace DemoArt {
+
+namespace {
+
+// Fine grain over the whole picture, so that the JPEG carries real detail.
+void addGrain(QImage& img, int seed, int amplitude) {
+    quint32 s = 0x9e3779b9u ^ quint32(seed) * 2654435761u;
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            s ^= s << 13;
+            s ^= s >> 17;
+            s ^= s << 5;
+            const int d = int(s % quint32(2 * amplitude + 1)) - amplitude;
+            const QRgb p = line[x];
+            line[x] = qRgb(qBound(0, qRed(p) + d, 255), qBound(0, qGreen(p) + d, 255),
+                           qBound(0, qBlue(p) + d, 255));
+        }
+    }
+}
+
+} // namespace
+
+QImage portrait(const QSize& size, const QString& name, int seed) {
+    QImage img(size, QImage::Format_RGB32);
+    QRandomGenerator rng(quint32(seed) + 7);
+    const QColor base = QColor::fromHsv(rng.bounded(360), 60 + rng.bounded(80), 170 + rng.bounded(60));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient bg(0, 0, size.width(), size.height());
+    bg.setColorAt(0, base.lighter(140));
+    bg.setColorAt(1, base.darker(160));
+    p.fillRect(img.rect(), bg);
+    const double w = size.width(), h = size.height();
+    const double u = std::min(w, h);
+    // Shoulders and head.
+    const QColor shirt = QColor::fromHsv(rng.bounded(360), 120, 90 + rng.bounded(80));
+    p.setPen(Qt::NoPen);
+    p.setBrush(shirt);
+    p.drawEllipse(QPointF(w / 2, h * 1.02), u * 0.48, h * 0.36);
+    const QColor skin = QColor::fromHsv(25 + rng.bounded(10), 70 + rng.bounded(50), 200 + rng.bounded(40));
+    p.setBrush(skin);
+    p.drawEllipse(QPointF(w / 2, h * 0.42), u * 0.2, u * 0.25);
+    p.setBrush(QColor(30, 25, 25));
+    QPainterPath hair;
+    hair.addEllipse(QPointF(w / 2, h * 0.36), u * 0.215, u * 0.18);
+    QPainterPath face;
+    face.addRect(QRectF(0, h * 0.36, w, h));
+    p.drawPath(hair.subtracted(face));
+    // Name plate.
+    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    f.setPixelSize(int(u * 0.11));
+    f.setBold(true);
+    p.setFont(f);
+    const QRectF plate(0, h * 0.82, w, h * 0.18);
+    p.fillRect(plate, QColor(0, 0, 0, 120));
+    p.setPen(Qt::white);
+    p.drawText(plate, Qt::AlignCenter, name);
+    p.end();
+    addGrain(img, seed, 10);
+    return img;
+}
+
+QImage background(const QSize& size) {
+    QImage img(size, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient g(size.width() / 2.0, size.height() * 0.45, size.width() * 0.75);
+    g.setColorAt(0, QColor(196, 24, 36));
+    g.setColorAt(0.6, QColor(128, 8, 20));
+    g.setColorAt(1, QColor(52, 0, 8));
+    p.fillRect(img.rect(), g);
+    // Light rays from the top centre.
+    p.setPen(Qt::NoPen);
+    const QPointF top(size.width() / 2.0, -size.height() * 0.1);
+    for (int i = 0; i < 18; ++i) {
+        const double a0 = M_PI * (0.1 + 0.8 * i / 18.0), a1 = a0 + M_PI * 0.02;
+        const double r = size.width() * 1.2;
+        QPolygonF ray{top, top + QPointF(std::cos(a0) * r, std::sin(a0) * r),
+                      top + QPointF(std::cos(a1) * r, std::sin(a1) * r)};
+        p.setBrush(QColor(255, 220, 120, 18));
+        p.drawPolygon(ray);
+    }
+    // Bokeh of gold.
+    QRandomGenerator rng(42);
+    for (int i = 0; i < 90; ++i) {
+        const double r = 6 + rng.bounded(40);
+        QRadialGradient b(rng.bounded(size.width()), rng.bounded(size.height()), r);
+        b.setColorAt(0, QColor(255, 215, 100, 90));
+        b.setColorAt(1, QColor(255, 215, 100, 0));
+        p.setBrush(b);
+        p.drawEllipse(b.center(), r, r);
+    }
+    // Gold bands at top and bottom.
+    p.fillRect(QRectF(0, size.height() * 0.86, size.width(), 6), QColor(240, 200, 110, 200));
+    p.fillRect(QRectF(0, size.height() * 0.11, size.width(), 3), QColor(240, 200, 110, 160));
+    return img;
+}
+
+QImage frameWallpaper(const QSize& size) {
+    QImage img(size, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, QColor(255, 236, 170));
+    g.setColorAt(1, QColor(200, 140, 40));
+    p.fillRect(img.rect(), g);
+    const QRectF inner = QRectF(img.rect()).adjusted(14, 14, -14, -14);
+    p.fillRect(inner, QColor(60, 10, 16));
+    p.setPen(QPen(QColor(255, 226, 140), 3));
+    p.drawRect(inner.adjusted(6, 6, -6, -6));
+    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    f.setPixelSize(std::max(12, size.height() / 6));
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(255, 215, 100, 120));
+    p.drawText(inner, Qt::AlignCenter, QStringLiteral("好运来"));
+    return img;
+}
+
+QByteArray melodyWav(const QVector<int>& notes, double noteSeconds, int sampleRate) {
+    const int perNote = int(noteSeconds * sampleRate);
+    QByteArray pcm;
+    pcm.reserve(notes.size() * perNote * 2);
+    for (int note : notes) {
+        const double f = note > 0 ? 440.0 * std::pow(2.0, (note - 69) / 12.0) : 0.0;
+        for (int i = 0; i < perNote; ++i) {
+            const double t = double(i) / sampleRate;
+            const double env = std::min(1.0, t * 40) * std::exp(-3.0 * t / noteSeconds);
+            const double v = f > 0 ? env * (0.6 * std::sin(2 * M_PI * f * t) +
+                                            0.25 * std::sin(4 * M_PI * f * t) +
+                                            0.1 * std::sin(6 * M_PI * f * t))
+                                   : 0.0;
+            const qint16 s = qint16(v * 0.5 * 32767);
+            char b[2];
+            qToLittleEndian(s, b);
+            pcm.append(b, 2);
+        }
+    }
+    QByteArray wav;
+    const auto u32 = [&](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        wav.append(b, 4);
+    };
+    const auto u16 = [&](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        wav.append(b, 2);
+    };
+    wav.append("RIFF");
+    u32(36 + pcm.size());
+    wav.append("WAVEfmt ");
+    u32(16);
+    u16(1);                   // PCM
+    u16(1);                   // mono
+    u32(quint32(sampleRate));
+    u32(quint32(sampleRate * 2));
+    u16(2);
+    u16(16);
+    wav.append("data");
+    u32(quint32(pcm.size()));
+    wav.append(pcm);
+    return wav;
+}
+
+} // namespace DemoArt

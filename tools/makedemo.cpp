@@ -1,0 +1,41 @@
+// makedemo <folder> [--participants N] [--photo-size WxH] [--force]
+#include "demoinstall.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // draws pictures only, never shows a window
+    QGuiApplication app(argc, argv);
+    QCommandLineParser cli;
+    cli.setApplicationDescription("Lays out a demo installation of the prize draw.");
+    cli.addHelpOption();
+    cli.addPositionalArgument("folder", "installation folder");
+    QCommandLineOption participants("participants", "number of participants (200)", "N", "200");
+    QCommandLineOption photoSize("photo-size", "photo size WxH (480x640)", "WxH", "480x640");
+    QCommandLineOption force("force", "replace a database that already holds a roster");
+    cli.addOptions({participants, photoSize, force});
+    cli.process(app);
+    if (cli.positionalArguments().size() != 1)
+        cli.showHelp(2);
+
+    DemoOptions o;
+    o.folder = cli.positionalArguments().first();
+    bool ok = false;
+    o.participants = cli.value(participants).toInt(&ok);
+    const QStringList wh = cli.value(photoSize).split('x');
+    bool okW = false, okH = false;
+    if (wh.size() == 2)
+        o.photoSize = QSize(wh[0].toInt(&okW), wh[1].toInt(&okH));
+    if (!ok || o.participants < 0 || !okW || !okH || o.photoSize.isEmpty()) {
+        std::fprintf(stderr, "makedemo: bad --participants or --photo-size\n");
+        return 2;
+    }
+    o.force = cli.isSet(force);
+    QString message;
+    const bool made = makeDemoInstallation(o, &message);
+    std::printf("%s\n", qPrintable(message));
+    return made ? 0 : 1;
+}
