@@ -1,9 +1,7 @@
 #include "demoart.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRadialGradient>
 #include <QRandomGenerator>
 #include <QtEndian>
 #include <cmath>
@@ -68,63 +66,6 @@ QImage portrait(const QSize& size, const QString& name, int seed) {
     p.drawText(plate, Qt::AlignCenter, name);
     p.end();
     addGrain(img, seed, 10);
-    return img;
-}
-
-QImage background(const QSize& size) {
-    QImage img(size, QImage::Format_RGB32);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient g(size.width() / 2.0, size.height() * 0.45, size.width() * 0.75);
-    g.setColorAt(0, QColor(196, 24, 36));
-    g.setColorAt(0.6, QColor(128, 8, 20));
-    g.setColorAt(1, QColor(52, 0, 8));
-    p.fillRect(img.rect(), g);
-    // Light rays from the top centre.
-    p.setPen(Qt::NoPen);
-    const QPointF top(size.width() / 2.0, -size.height() * 0.1);
-    for (int i = 0; i < 18; ++i) {
-        const double a0 = M_PI * (0.1 + 0.8 * i / 18.0), a1 = a0 + M_PI * 0.02;
-        const double r = size.width() * 1.2;
-        QPolygonF ray{top, top + QPointF(std::cos(a0) * r, std::sin(a0) * r),
-                      top + QPointF(std::cos(a1) * r, std::sin(a1) * r)};
-        p.setBrush(QColor(255, 220, 120, 18));
-        p.drawPolygon(ray);
-    }
-    // Bokeh of gold.
-    QRandomGenerator rng(42);
-    for (int i = 0; i < 90; ++i) {
-        const double r = 6 + rng.bounded(40);
-        QRadialGradient b(rng.bounded(size.width()), rng.bounded(size.height()), r);
-        b.setColorAt(0, QColor(255, 215, 100, 90));
-        b.setColorAt(1, QColor(255, 215, 100, 0));
-        p.setBrush(b);
-        p.drawEllipse(b.center(), r, r);
-    }
-    // Gold bands at top and bottom.
-    p.fillRect(QRectF(0, size.height() * 0.86, size.width(), 6), QColor(240, 200, 110, 200));
-    p.fillRect(QRectF(0, size.height() * 0.11, size.width(), 3), QColor(240, 200, 110, 160));
-    return img;
-}
-
-QImage frameWallpaper(const QSize& size) {
-    QImage img(size, QImage::Format_RGB32);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, 0, size.height());
-    g.setColorAt(0, QColor(255, 236, 170));
-    g.setColorAt(1, QColor(200, 140, 40));
-    p.fillRect(img.rect(), g);
-    const QRectF inner = QRectF(img.rect()).adjusted(14, 14, -14, -14);
-    p.fillRect(inner, QColor(60, 10, 16));
-    p.setPen(QPen(QColor(255, 226, 140), 3));
-    p.drawRect(inner.adjusted(6, 6, -6, -6));
-    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
-    f.setPixelSize(std::max(12, size.height() / 6));
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(255, 215, 100, 120));
-    p.drawText(inner, Qt::AlignCenter, QStringLiteral("好运来"));
     return img;
 }
 

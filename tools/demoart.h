@@ -10,8 +10,6 @@ namespace DemoArt {
 // A participant portrait: textured backdrop, a silhouette and the name. Dense
 // enough that a JPEG of it decodes like a real photo.
 QImage portrait(const QSize& size, const QString& name, int seed);
-QImage background(const QSize& size);   // festive stage backdrop
-QImage frameWallpaper(const QSize& size); // picture behind the rolling photos
 
 // A short 16-bit mono WAV: a melody of the given notes (MIDI numbers, 0 = rest).
 QByteArray melodyWav(const QVector<int>& notes, double noteSeconds, int sampleRate = 22050);

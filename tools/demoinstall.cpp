@@ -1,5 +1,6 @@
 #include "demoinstall.h"
 
+#include "artwork.h"
 #include "demoart.h"
 #include "dberror.h"
 #include "dbhouse.h"
@@ -133,8 +134,8 @@ bool makeDemoInstallation(const DemoOptions& o, QString* message) {
     say(o, QStringLiteral("pictures and sounds ..."));
     const QString back = Paths::workFile(dir, "backphoto", "stage.jpg");
     const QString frame = Paths::workFile(dir, "backphoto", "frame.jpg");
-    saveJpeg(DemoArt::background(QSize(1920, 1080)), back, 92);
-    saveJpeg(DemoArt::frameWallpaper(QSize(791, 513)), frame, 92);
+    saveJpeg(Artwork::background(QSize(1920, 1080)), back, 92);
+    saveJpeg(Artwork::frameWallpaper(QSize(791, 513)), frame, 92);
     const QVector<QVector<int>> tunes = {
         {72, 76, 79, 84, 79, 76, 72, 0, 74, 77, 81, 86, 81, 77, 74, 0},
         {67, 69, 71, 72, 74, 72, 71, 69, 67, 64, 67, 0, 65, 67, 69, 71},

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "eligiblepicker.h"
+
+#include <QString>
+#include <deque>
+
+class QRandomGenerator;
+class Tdbhouse;
+
+// The lottery: what a press of Space does, which photo the next rolling step
+// shows, and the recording of a winner. No widgets: the draw screen forwards
+// its events here and shows what comes back; tests and tools drive it directly.
+class DrawEngine {
+public:
+    enum class State { Idle, Rolling, ShowingWinner, AllDrawn };
+
+    enum class Outcome {
+        CapacityFailed, // the prizes need more winners than there are photos
+        AllDrawn,       // no unfinished prize is left
+        NoEligible,     // nobody is left who can win
+        Started,        // rolling
+        NothingShown,   // a stop before this draw showed any photo: ignored
+        Recorded,       // a winner is stored
+        RecordFailed,   // storing failed; nothing was stored
+    };
+
+    struct PressResult {
+        Outcome outcome = Outcome::CapacityFailed;
+        QString caption; // prize caption to show (unchanged when empty)
+        QString message; // text for a message box, if any
+        RollPhoto winner;
+        QString prize;
+    };
+
+    static const QString kCapacityMessage;
+    static const QString kAllDrawnCaption;
+    static const QString kNoEligibleMessage;
+    static const QString kAlreadyWonMessage;
+
+    explicit DrawEngine(Tdbhouse& db, QRandomGenerator* rng = nullptr);
+
+    void setHighestPhotoNo(qint64 n) { m_highestPhotoNo = n; }
+    qint64 highestPhotoNo() const { return m_highestPhotoNo; }
+    State state() const { return m_state; }
+    bool isRolling() const { return m_state == State::Rolling; }
+    qint64 currentPhotoNo() const { return m_currentPhotoNo; }
+    bool shownThisDraw() const { return m_shownThisDraw; }
+
+    // One press: start or stop. Throws DbError only for a failing read before
+    // anything was changed; a failing record comes back as RecordFailed.
+    PressResult press();
+
+    // Rolling: the photo the next step will show, and the ones after it, so
+    // their pictures can be prepared ahead. Valid only while rolling.
+    const RollPhoto& nextPhoto();
+    QVector<RollPhoto> upcoming(int count);
+    // The next photo is now on the screen: it is the one a stop records.
+    void markShown();
+    // nextPhoto() then markShown(), for callers that show without preparing.
+    RollPhoto PickRollingPhoto();
+
+    // "name(k/n)" for a prize with `drawn` winners so far and `winners` in all.
+    static QString PrizeCaption(const QString& mc, qint64 drawn, qint64 winners);
+    // Caption of the current prize as the screen shows it at start-up and after
+    // the winners list: empty when there is none or it has no winners set.
+    QString startupCaption();
+
+private:
+    struct Prize {
+        QString mc;
+        qint64 drawn = 0;
+        qint64 winners = 0;
+        QString zxnr;
+    };
+    bool currentPrize(Prize* prize);
+    void loadEligible();
+    void refill(int depth);
+    PressResult RecordWinner(const Prize& prize);
+
+    Tdbhouse& m_db;
+    EligiblePicker m_picker;
+    std::deque<RollPhoto> m_queue;
+    State m_state = State::Idle;
+    qint64 m_highestPhotoNo = 0;
+    qint64 m_currentPhotoNo = 0;
+    bool m_shownThisDraw = false;
+};

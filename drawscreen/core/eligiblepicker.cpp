@@ -1,0 +1,42 @@
+#include "eligiblepicker.h"
+
+#include <QHash>
+#include <QRandomGenerator>
+
+EligiblePicker::EligiblePicker(QRandomGenerator* rng) : m_rng(rng) {}
+
+void EligiblePicker::reset(QVector<RollPhoto> photos) {
+    m_photos = std::move(photos);
+    m_index.clear();
+    m_index.reserve(m_photos.size());
+    for (int i = 0; i < m_photos.size(); ++i)
+        m_index.insert(m_photos[i].tpid, i);
+}
+
+const RollPhoto& EligiblePicker::pick(qint64 notTpid) {
+    Q_ASSERT(!m_photos.isEmpty());
+    const int n = m_photos.size();
+    const int skip = m_index.value(notTpid, -1);
+    if (skip < 0 || n == 1)
+        return m_photos[int(m_rng->bounded(quint32(n)))];
+    // Uniform over the n-1 others: draw from n-1 slots and step over `skip`.
+    int i = int(m_rng->bounded(quint32(n - 1)));
+    if (i >= skip)
+        ++i;
+    return m_photos[i];
+}
+
+bool EligiblePicker::remove(qint64 tpid) {
+    const auto it = m_index.find(tpid);
+    if (it == m_index.end())
+        return false;
+    const int pos = it.value();
+    m_index.erase(it);
+    const int last = m_photos.size() - 1;
+    if (pos != last) {
+        m_photos[pos] = std::move(m_photos[last]);
+        m_index[m_photos[pos].tpid] = pos;
+    }
+    m_photos.removeLast();
+    return true;
+}

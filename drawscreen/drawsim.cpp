@@ -1,0 +1,61 @@
+// drawsim <installation folder> <draws>: runs complete draws (start, a few
+// rolling steps, stop) through the draw engine with no window and no pause,
+// and prints one line per winner: prize, photo number, name.
+#include "dberror.h"
+#include "dbhouse.h"
+#include "drawengine.h"
+#include "paths.h"
+#include "screensetup.h"
+#include "startup.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout), err(stderr);
+    const QStringList args = app.arguments();
+    bool ok = false;
+    const int draws = args.size() == 3 ? args[2].toInt(&ok) : 0;
+    if (!ok || draws < 0) {
+        err << "usage: drawsim <installation folder> <draws>\n";
+        return 2;
+    }
+    const QString dir = Paths::withTrailingSeparator(args[1]);
+    Tdbhouse db;
+    QString why;
+    if (!OpenDrawDatabase(db, dir, &why)) {
+        err << "data error: " << why << "\n";
+        return 1;
+    }
+    try {
+        DrawEngine engine(db);
+        engine.setHighestPhotoNo(LoadScreenSetup(db).highestPhotoNo);
+        for (int i = 0; i < draws; ++i) {
+            DrawEngine::PressResult start = engine.press();
+            if (start.outcome == DrawEngine::Outcome::AllDrawn) {
+                err << start.caption << "\n";
+                return 0;
+            }
+            if (start.outcome != DrawEngine::Outcome::Started) {
+                err << start.message << "\n";
+                return 1;
+            }
+            const int ticks = 1 + int(QRandomGenerator::global()->bounded(5));
+            for (int t = 0; t < ticks; ++t)
+                engine.PickRollingPhoto();
+            const DrawEngine::PressResult stop = engine.press();
+            if (stop.outcome != DrawEngine::Outcome::Recorded) {
+                err << stop.message << "\n";
+                return 1;
+            }
+            out << stop.prize << '\t' << stop.winner.tpid << '\t' << stop.winner.xm << '\n';
+            out.flush();
+        }
+    } catch (const DbError& e) {
+        err << e.message() << "\n";
+        return 1;
+    }
+    return 0;
+}

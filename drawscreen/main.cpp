@@ -1,0 +1,28 @@
+#include "dbhouse.h"
+#include "maincj.h"
+#include "paths.h"
+#include "singleinstance.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lorvenix"));
+    const QString installDir = Paths::installDir();
+
+    SingleInstance instance(installDir);
+    if (!instance.claim())
+        return 0; // the running draw screen came to the front
+
+    Tdbhouse dbhouse;
+    TFormmaincj Formmaincj(dbhouse, installDir);
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &Formmaincj, [&Formmaincj] {
+        Formmaincj.setWindowState((Formmaincj.windowState() & ~Qt::WindowMinimized) |
+                                  Qt::WindowActive);
+        Formmaincj.show();
+        Formmaincj.raise();
+        Formmaincj.activateWindow();
+    });
+    Formmaincj.show();
+    return app.exec();
+}

@@ -1,0 +1,388 @@
+#include "maincj.h"
+
+#include "artwork.h"
+#include "dberror.h"
+#include "dbhouse.h"
+#include "palette.h"
+#include "photoframe.h"
+#include "picturelabel.h"
+#include "pubui.h"
+#include "results.h"
+#include "startup.h"
+#include "winnersound.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QScreen>
+
+Q_LOGGING_CATEGORY(lcScreen, "vanteo.screen", QtWarningMsg)
+
+namespace {
+
+QImage readPicture(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return QImage();
+    QImageReader r(path);
+    r.setAutoTransform(true);
+    return r.read();
+}
+
+QLabel* makeLabel(QWidget* parent, const QRect& bounds, bool autoSize) {
+    auto* l = new QLabel(parent);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    l->setGeometry(bounds);
+    l->setProperty("autoSize", autoSize);
+    return l;
+}
+
+} // namespace
+
+TFormmaincj::TFormmaincj(Tdbhouse& db, const QString& installDir, QWidget* parent)
+    : QWidget(parent), dbhouse(db), m_installDir(installDir), m_engine(db) {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowTitle(QStringLiteral("Lorvenix"));
+    QFont f(QStringLiteral("宋体"));
+    f.setPixelSize(14);
+    setFont(f);
+    setFocusPolicy(Qt::StrongFocus);
+    resize(kDesignedWidth, kDesignedHeight);
+
+    showMessage = [this](const QString& m) { ShowInfo(this, m); };
+    showError = [this](const QString& m) { ShowErrorBox(this, m); };
+    askQuestion = [this](const QString& q) { return AskQuestion(this, q); };
+
+    buildControls();
+    tcjjg.setSingleShot(false);
+    Timer4.setSingleShot(true);
+    Timer4.setInterval(1400);
+    m_pauseTimer.setSingleShot(true);
+    connect(&tgdjg, &QTimer::timeout, this, &TFormmaincj::tgdjgTimer);
+    connect(&tcjjg, &QTimer::timeout, this, &TFormmaincj::tcjjgTimer);
+    connect(&Timer4, &QTimer::timeout, this, &TFormmaincj::Timer4Timer);
+    connect(&m_pauseTimer, &QTimer::timeout, this, &TFormmaincj::endPause);
+    m_sound = new WinnerSound(this);
+}
+
+TFormmaincj::~TFormmaincj() = default;
+
+void TFormmaincj::buildControls() {
+    Image1 = new PictureLabel(this, PictureLabel::Mode::Stretch);
+    Image1->setGeometry(rect());
+    Image1->setImage(Artwork::background(QSize(1920, 1080)));
+
+    Image2 = new PictureLabel(this);
+    Image2->setGeometry(912, 16, 81, 65);
+    Image2->setImage(Artwork::trophy(QSize(162, 130)));
+    Image2->setClickable(true);
+    Image2->setToolTip(QStringLiteral("点击查询中奖名单"));
+    connect(Image2, &PictureLabel::clicked, this, &TFormmaincj::Image2Click);
+
+    lts = makeLabel(this, QRect(168, 646, 400, 48), true);
+    QFont bold = lts->font();
+    bold.setBold(true);
+    lts->setFont(bold);
+
+    lstart = new PictureLabel(this);
+    lstart->setGeometry(848, 650, 100, 50);
+    lstart->setImage(Artwork::startButton(QSize(200, 100)));
+    lstart->setClickable(true);
+    lstart->setToolTip(QStringLiteral("按空格键开始抽奖，再按一下停止！"));
+    connect(lstart, &PictureLabel::clicked, this, &TFormmaincj::lstartClick);
+
+    lxm = makeLabel(this, QRect(136, 79, 737, 31), false);
+    lxm->setAlignment(Qt::AlignCenter);
+    lxm->setFont(bold);
+    lxm->setStyleSheet(QStringLiteral("color: yellow"));
+    lxm->hide();
+
+    Label4 = makeLabel(this, QRect(774, 8, 221, 14), true);
+    Label4->setText(QStringLiteral("点击奖杯查询中奖名单(分辨率1024*768)"));
+    QFont small = Label4->font();
+    small.setPixelSize(12);
+    Label4->setFont(small);
+    Label4->setStyleSheet(QStringLiteral("color: white"));
+    Label4->adjustSize();
+
+    lbt = makeLabel(this, QRect(144, 9, 777, 54), false);
+    lbt->setAlignment(Qt::AlignCenter);
+    lbt->setFont(bold);
+    lbt->setText(QStringLiteral("Tavro软件公司年终大会抽奖活动"));
+
+    imagev1 = new PhotoFrame(this);
+    imagev1->setGeometry(178, 154, 645, 440);
+    imagev1->setWallpaper(Artwork::frameWallpaper(QSize(645, 440)));
+    imagev1->hide();
+
+    PopupMenu1 = new QMenu(this);
+    N1 = PopupMenu1->addAction(QStringLiteral("退出"));
+    connect(N1, &QAction::triggered, this, &TFormmaincj::N1Click);
+
+    FormResizer1.record(this, {Image2, lts, lstart, lxm, Label4, lbt, imagev1});
+}
+
+void TFormmaincj::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFormmaincj::FormShow() {
+    EnsureWorkFolders(m_installDir);
+    if (!OpenDrawDatabase(dbhouse, m_installDir)) {
+        ShowDataError(this);
+        return; // the window keeps its designed look
+    }
+    lxm->clear();
+    try {
+        // Paths first, so a fresh installation finds its pictures at once.
+        RebaseStoredPaths(dbhouse, m_installDir);
+        m_setup = LoadScreenSetup(dbhouse);
+        applyLook();
+        lts->setText(m_engine.startupCaption());
+        lts->adjustSize();
+        lstart->show();
+    } catch (const DbError& e) {
+        showError(e.message());
+        return;
+    }
+    tcjjg.setInterval(m_setup.autoStopMs);
+    tgdjg.setInterval(std::max(m_setup.rollIntervalMs, kMinRollIntervalMs));
+    m_engine.setHighestPhotoNo(m_setup.highestPhotoNo);
+    // The look as stored is what scales with the window from now on.
+    FormResizer1.record(this, {Image2, lts, lstart, lxm, Label4, lbt, imagev1});
+    m_prefetch.setTarget(imagev1->size(), m_setup.look.stretch);
+    Timer4.start();
+}
+
+void TFormmaincj::applyLook() {
+    imagev1->blank();
+    const QImage back = readPicture(m_setup.backpath);
+    if (!back.isNull()) {
+        imagev1->setWallpaper(back);
+        Image1->setImage(back);
+    }
+    const ScreenLook& l = m_setup.look;
+    const QString colour =
+        QStringLiteral("color: %1").arg(Palette::color(l.ztys).name());
+    QFont f = lts->font();
+    f.setFamily(l.ztlx);
+    f.setPointSize(std::max(1, l.ztdx));
+    lts->setFont(f);
+    lts->setStyleSheet(colour);
+    lbt->setText(l.btmc);
+    lbt->move(l.leftr, l.topr);
+    lbt->setFont(f);
+    lbt->setStyleSheet(colour);
+    lbt->resize(std::max(lbt->width(), lbt->sizeHint().width()), std::max(lbt->height(), lbt->sizeHint().height()));
+    imagev1->setGeometry(l.zpleft, l.zptop, std::max(1, l.zpcd), std::max(1, l.zpkd));
+    placeTrophy();
+    const QImage wall = readPicture(l.zppath);
+    if (!wall.isNull())
+        imagev1->setWallpaper(wall);
+}
+
+void TFormmaincj::placeTrophy() {
+    // The trophy keeps its distance to the frame's left edge, but never leaves
+    // the window: it is the only way to the winners list.
+    const int wanted = m_setup.look.zpleft + 882;
+    Image2->move(std::clamp(wanted, 0, std::max(0, width() - Image2->width() - 2)), Image2->y());
+}
+
+void TFormmaincj::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Image1->setGeometry(rect());
+    FormResizer1.rescale(size());
+    if (m_shown)
+        m_prefetch.setTarget(imagev1->size(), m_setup.look.stretch);
+}
+
+void TFormmaincj::Timer4Timer() {
+    Timer4.stop();
+    if (QScreen* s = screen())
+        setGeometry(s->geometry());
+    setWindowState(windowState() | Qt::WindowFullScreen);
+}
+
+void TFormmaincj::lstartClick() {
+    if (!lstart->isEnabled() || m_pausing)
+        return;
+    lstart->setEnabled(false);
+    const auto enableAgain = qScopeGuard([this] {
+        if (!m_pausing)
+            lstart->setEnabled(true);
+    });
+    DrawEngine::PressResult r;
+    try {
+        r = m_engine.press();
+    } catch (const DbError& e) {
+        showError(e.message());
+        return;
+    }
+    if (!r.caption.isEmpty()) {
+        lts->setText(r.caption);
+        lts->adjustSize();
+    }
+    switch (r.outcome) {
+    case DrawEngine::Outcome::CapacityFailed:
+        lxm->clear();
+        showMessage(r.message);
+        break;
+    case DrawEngine::Outcome::AllDrawn:
+        imagev1->hide();
+        lxm->clear();
+        stopRolling();
+        break;
+    case DrawEngine::Outcome::NoEligible:
+        stopRolling();
+        showMessage(r.message);
+        break;
+    case DrawEngine::Outcome::Started:
+        m_stopWhenShown = false;
+        tgdjg.start();
+        if (m_setup.autoStopMs > 0)
+            tcjjg.start(m_setup.autoStopMs);
+        lstart->hide();
+        imagev1->show();
+        requestUpcoming();
+        break;
+    case DrawEngine::Outcome::NothingShown:
+        // Nothing was on the screen to win yet: stop at the first photo shown.
+        m_stopWhenShown = true;
+        break;
+    case DrawEngine::Outcome::Recorded:
+        stopRolling();
+        lxm->setText(r.winner.xm);
+        startPause();
+        break;
+    case DrawEngine::Outcome::RecordFailed:
+        stopRolling();
+        imagev1->blank();
+        lxm->clear();
+        showError(r.message);
+        break;
+    }
+}
+
+void TFormmaincj::stopRolling() {
+    tgdjg.stop();
+    tcjjg.stop();
+    m_stopWhenShown = false;
+    lstart->show();
+}
+
+void TFormmaincj::requestUpcoming() {
+    for (const RollPhoto& p : m_engine.upcoming(8))
+        m_prefetch.request(p.tpid, p.pzpath);
+}
+
+void TFormmaincj::tgdjgTimer() {
+    if (!m_engine.isRolling())
+        return;
+    const RollPhoto& next = m_engine.nextPhoto();
+    QImage photo;
+    if (m_prefetch.take(next.tpid, &photo)) {
+        // A missing or broken file rolls as a blank frame; the name stays.
+        if (!photo.isNull())
+            lxm->setText(next.xm);
+        imagev1->setPhoto(photo);
+        m_engine.markShown();
+    }
+    requestUpcoming();
+    if (m_stopWhenShown && m_engine.shownThisDraw())
+        lstartClick();
+}
+
+void TFormmaincj::tcjjgTimer() {
+    tcjjg.stop();
+    lstartClick();
+}
+
+void TFormmaincj::startPause() {
+    // The winner stays frozen on the screen: input waits, painting goes on.
+    m_pausing = true;
+    lstart->setEnabled(false);
+    m_pendingKey = 0;
+    m_pauseTimer.start(std::max(0, m_setup.rollIntervalMs) + 1200);
+}
+
+void TFormmaincj::endPause() {
+    if (!m_pausing)
+        return;
+    m_pauseTimer.stop();
+    m_pausing = false;
+    lstart->setEnabled(true);
+    if (m_setup.playWinnerSound)
+        m_sound->play(m_setup.winnerSoundPath);
+    const int key = m_pendingKey;
+    m_pendingKey = 0;
+    if (key == Qt::Key_Space)
+        lstartClick();
+    else if (key == Qt::Key_Escape)
+        close();
+}
+
+void TFormmaincj::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key != Qt::Key_Space && key != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (event->isAutoRepeat())
+        return;
+    if (m_pausing)
+        m_pendingKey = key; // handled once the pause is over
+    else if (key == Qt::Key_Space)
+        lstartClick();
+    else
+        close();
+}
+
+void TFormmaincj::contextMenuEvent(QContextMenuEvent* event) {
+    PopupMenu1->popup(event->globalPos());
+}
+
+void TFormmaincj::N1Click() { close(); }
+
+void TFormmaincj::Image2Click() {
+    if (openWinnersList) {
+        openWinnersList();
+        refreshCaption();
+    }
+}
+
+void TFormmaincj::refreshCaption() {
+    try {
+        QString caption = m_engine.startupCaption();
+        if (caption.isEmpty() && m_engine.state() == DrawEngine::State::AllDrawn)
+            caption = DrawEngine::kAllDrawnCaption;
+        lts->setText(caption);
+        lts->adjustSize();
+    } catch (const DbError& e) {
+        showError(e.message());
+    }
+}
+
+void TFormmaincj::closeEvent(QCloseEvent* event) {
+    if (!m_closeAsked && dbhouse.adoacccon.isOpen()) {
+        m_closeAsked = true;
+        tgdjg.stop();
+        tcjjg.stop();
+        if (askQuestion(QStringLiteral("您要清除保存了的中奖记录吗？"))) {
+            try {
+                ResetDrawResults(dbhouse);
+            } catch (const DbError& e) {
+                showError(e.message());
+            }
+        }
+    }
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "drawengine.h"
+#include "formresizer.h"
+#include "photoprefetcher.h"
+#include "screensetup.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QAction;
+class PhotoFrame;
+class PictureLabel;
+class Tdbhouse;
+class WinnerSound;
+class PlayerPanel;
+
+// The full-screen draw screen. Handlers keep their designed names; the draw
+// itself is DrawEngine's, this window only forwards events and shows results.
+class TFormmaincj : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kDesignedWidth = 995;
+    static constexpr int kDesignedHeight = 720;
+    static constexpr int kMinRollIntervalMs = 10;
+
+    TFormmaincj(Tdbhouse& db, const QString& installDir, QWidget* parent = nullptr);
+    ~TFormmaincj() override;
+
+    // Message boxes go through these, so tests can answer them.
+    std::function<void(const QString&)> showMessage;
+    std::function<void(const QString&)> showError;
+    std::function<bool(const QString&)> askQuestion;
+    // Opens the winners list (set by the program; none in tests).
+    std::function<void()> openWinnersList;
+
+    void FormShow();
+    void lstartClick();
+    void tgdjgTimer();
+    void tcjjgTimer();
+    void Timer4Timer();
+    void N1Click();
+    void Image2Click();
+    void endPause(); // the pause after a stop is over
+
+    DrawEngine& engine() { return m_engine; }
+    PhotoFrame* photoFrame() const { return imagev1; }
+    QLabel* prizeCaption() const { return lts; }
+    QLabel* titleLabel() const { return lbt; }
+    PictureLabel* startPicture() const { return lstart; }
+    PictureLabel* trophy() const { return Image2; }
+    const ScreenSetup& setup() const { return m_setup; }
+    bool isPausing() const { return m_pausing; }
+    QTimer& rollTimer() { return tgdjg; }
+    QTimer& autoStopTimer() { return tcjjg; }
+    PhotoPrefetcher& prefetcher() { return m_prefetch; }
+    void refreshCaption(); // after the winners list closes
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void buildControls();
+    void applyLook();
+    void placeTrophy();
+    void stopRolling();
+    void requestUpcoming();
+    void startPause();
+
+    Tdbhouse& dbhouse;
+    QString m_installDir;
+    DrawEngine m_engine;
+    ScreenSetup m_setup;
+    PhotoPrefetcher m_prefetch;
+    FormResizer FormResizer1;
+
+    PictureLabel* Image1 = nullptr;
+    PictureLabel* Image2 = nullptr;
+    QLabel* lts = nullptr;
+    PictureLabel* lstart = nullptr;
+    QLabel* lxm = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* lbt = nullptr;
+    PhotoFrame* imagev1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* N1 = nullptr;
+    QTimer tcjjg;
+    QTimer tgdjg;
+    QTimer Timer4;
+    QTimer m_pauseTimer;
+    WinnerSound* m_sound = nullptr;
+    PlayerPanel* m_music = nullptr;
+
+    bool m_shown = false;
+    bool m_pausing = false;
+    bool m_stopWhenShown = false;
+    int m_pendingKey = 0;
+    bool m_closeAsked = false;
+};

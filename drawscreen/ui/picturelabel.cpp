@@ -1,0 +1,39 @@
+#include "picturelabel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureLabel::PictureLabel(QWidget* parent, Mode mode) : QWidget(parent), m_mode(mode) {
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void PictureLabel::setImage(const QImage& image) {
+    m_image = image;
+    m_scaled = QPixmap();
+    update();
+}
+
+void PictureLabel::setClickable(bool on) {
+    m_clickable = on;
+    setCursor(on ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void PictureLabel::paintEvent(QPaintEvent*) {
+    if (m_image.isNull() || size().isEmpty())
+        return;
+    const QSize target = m_mode == Mode::Stretch
+                             ? size()
+                             : m_image.size().scaled(size(), Qt::KeepAspectRatio);
+    if (m_scaled.size() != target)
+        m_scaled = QPixmap::fromImage(
+            m_image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QPainter p(this);
+    p.drawPixmap((width() - target.width()) / 2, (height() - target.height()) / 2, m_scaled);
+}
+
+void PictureLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_clickable && isEnabled() && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
+        emit clicked();
+    QWidget::mouseReleaseEvent(event);
+}
