@@ -138,7 +138,7 @@ void TFormmaincj::showEvent(QShowEvent* event) {
 void TFormmaincj::FormShow() {
     EnsureWorkFolders(m_installDir);
     if (!OpenDrawDatabase(dbhouse, m_installDir)) {
-        ShowDataError(this);
+        showError(QStringLiteral("data error"));
         return; // the window keeps its designed look
     }
     lxm->clear();

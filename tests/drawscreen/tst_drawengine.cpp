@@ -1,0 +1,301 @@
+// The draw engine on real database files.
+#include "dbhouse.h"
+#include "drawengine.h"
+#include "eligiblepicker.h"
+#include "testinstall.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using Outcome = DrawEngine::Outcome;
+
+namespace {
+
+// Start, roll `ticks` steps, stop.
+DrawEngine::PressResult drawOne(DrawEngine& e, int ticks = 3) {
+    const auto start = e.press();
+    if (start.outcome != Outcome::Started)
+        return start;
+    for (int i = 0; i < ticks; ++i)
+        e.PickRollingPhoto();
+    return e.press();
+}
+
+} // namespace
+
+class TestDrawEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void prizesAreDrawnInOrderWithTheirCaptions();
+    void capacityCheckRefusesAtEveryPress();
+    void prizeWithoutWinnersIsNeverFinished();
+    void noPrizeMeansAllDrawn();
+    void nobodyEligibleStopsWithAMessage();
+    void stopBeforeAPhotoWasShownRecordsNothing();
+    void photoThatWonMeanwhileIsNotRecordedTwice();
+    void failedRecordLeavesNothingBehind();
+    void invariantHoldsAfterEveryDraw();
+    void photosAddedAfterStartUpAreNotRolled();
+    void rollingNeverRepeatsAPhoto();
+    void pickIsUniform_data();
+    void pickIsUniform();
+};
+
+void TestDrawEngine::prizesAreDrawnInOrderWithTheirCaptions() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(10);
+    inst.addPrize("一等奖", 2, "电脑");
+    inst.addPrize("二等奖", 1, "手机");
+    DrawEngine e(inst.db());
+    e.setHighestPhotoNo(10);
+    QCOMPARE(e.startupCaption(), QStringLiteral("一等奖(1/2)"));
+
+    auto r = e.press();
+    QCOMPARE(r.outcome, Outcome::Started);
+    QCOMPARE(r.caption, QStringLiteral("一等奖(1/2)"));
+    const RollPhoto shown = e.PickRollingPhoto();
+    r = e.press();
+    QCOMPARE(r.outcome, Outcome::Recorded);
+    QCOMPARE(r.caption, QStringLiteral("一等奖(1/2)")); // the winner just fixed
+    QCOMPARE(r.winner.tpid, shown.tpid);
+    QCOMPARE(r.winner.xm, shown.xm);
+
+    r = drawOne(e);
+    QCOMPARE(r.outcome, Outcome::Recorded);
+    QCOMPARE(r.caption, QStringLiteral("一等奖(2/2)"));
+    r = drawOne(e);
+    QCOMPARE(r.caption, QStringLiteral("二等奖(1/1)"));
+    QCOMPARE(r.prize, QStringLiteral("二等奖"));
+    r = e.press();
+    QCOMPARE(r.outcome, Outcome::AllDrawn);
+    QCOMPARE(r.caption, QStringLiteral("全部奖项已抽完"));
+    QCOMPARE(e.state(), DrawEngine::State::AllDrawn);
+    QCOMPARE(e.press().outcome, Outcome::AllDrawn);
+
+    QCOMPARE(inst.scalar("select count(*) from cjjlb where wcbz='Y'"), 2);
+    inst.db().qcx.setSql("select mc, zxnr from cjjlmxb order by iid");
+    inst.db().qcx.open();
+    QCOMPARE(inst.db().qcx.rowCount(), 3);
+    QCOMPARE(inst.db().qcx.textField("zxnr"), QStringLiteral("电脑"));
+}
+
+void TestDrawEngine::capacityCheckRefusesAtEveryPress() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(2);
+    inst.addPrize("一等奖", 1);
+    DrawEngine e(inst.db());
+    e.setHighestPhotoNo(2);
+    QCOMPARE(e.press().outcome, Outcome::Started);
+    e.PickRollingPhoto();
+    // The settings program adds a prize meanwhile: the stop is refused too,
+    // and the rolling goes on.
+    inst.addPrize("二等奖", 5);
+    const auto r = e.press();
+    QCOMPARE(r.outcome, Outcome::CapacityFailed);
+    QCOMPARE(r.message, QStringLiteral("奖项总人数大于照片人数，请增加照片人数！"));
+    QVERIFY(e.isRolling());
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 0);
+}
+
+void TestDrawEngine::prizeWithoutWinnersIsNeverFinished() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(5);
+    inst.addPrize("纪念奖", 0);
+    DrawEngine e(inst.db());
+    e.setHighestPhotoNo(5);
+    QCOMPARE(e.startupCaption(), QString()); // empty at start-up
+    QCOMPARE(drawOne(e).caption, QStringLiteral("纪念奖(1/0)"));
+    QCOMPARE(drawOne(e).caption, QStringLiteral("纪念奖(2/0)"));
+    QCOMPARE(inst.scalar("select count(*) from cjjlb where wcbz='N'"), 1);
+}
+
+void TestDrawEngine::noPrizeMeansAllDrawn() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    DrawEngine e(inst.db()); // no photos either: 0 needed, 0 there
+    QCOMPARE(e.press().outcome, Outcome::AllDrawn);
+    QCOMPARE(e.startupCaption(), QString());
+}
+
+void TestDrawEngine::nobodyEligibleStopsWithAMessage() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(3, "Y"); // all voided winners: still out of the draw
+    inst.addPrize("一等奖", 1);
+    DrawEngine e(inst.db());
+    e.setHighestPhotoNo(3);
+    const auto r = e.press();
+    QCOMPARE(r.outcome, Outcome::NoEligible);
+    QVERIFY(!r.message.isEmpty());
+    QVERIFY(!e.isRolling());
+}
+
+void TestDrawEngine::stopBeforeAPhotoWasShownRecordsNothing() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(4);
+    inst.addPrize("一等奖", 3);
+    DrawEngine e(inst.db());
+    e.setHighestPhotoNo(4);
+    QCOMPARE(drawOne(e).outcome, Outcome::Recorded);
+    // Second draw: stop pressed before the first rolling step.
+    QCOMPARE(e.press().outcome, Outcome::Started);
+    QCOMPARE(e.press().outcome, Outcome::NothingShown);
+    QVERIFY(e.isRolling());
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+    QCOMPARE(inst.scalar("select yjlrs from cjjlb"), 1);
+    e.PickRollingPhoto();
+    QCOMPARE(e.press().outcome, Outcome::Recorded);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 2);
+}
+
+void TestDrawEngine::photoThatWonMeanwhileIsNotRecordedTwice() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(3);
+    inst.addPrize("一等奖", 2);
+    DrawEngine e(inst.db());
+    e.setHighestPhotoNo(3);
+    QCOMPARE(e.press().outcome, Outcome::Started);
+    const RollPhoto shown = e.PickRollingPhoto();
+    auto other = inst.openAnother();
+    other->qup.setSql("update pztpb set zjbz='Y' where tpid= :tpid");
+    other->qup.setParam("tpid", shown.tpid);
+    other->qup.execSql();
+    const auto r = e.press();
+    QCOMPARE(r.outcome, Outcome::RecordFailed);
+    QCOMPARE(r.message, DrawEngine::kAlreadyWonMessage);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 0);
+    QCOMPARE(inst.scalar("select yjlrs from cjjlb"), 0);
+    QVERIFY(!e.isRolling());
+    // The next draw goes on normally, without that photo.
+    const auto next = drawOne(e, 5);
+    QCOMPARE(next.outcome, Outcome::Recorded);
+    QVERIFY(next.winner.tpid != shown.tpid);
+}
+
+void TestDrawEngine::failedRecordLeavesNothingBehind() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(3);
+    inst.addPrize("一等奖", 1);
+    inst.exec("create trigger fail_insert before insert on cjjlmxb "
+              "begin select raise(abort, 'disk full'); end");
+    DrawEngine e(inst.db());
+    e.setHighestPhotoNo(3);
+    const auto r = drawOne(e);
+    QCOMPARE(r.outcome, Outcome::RecordFailed);
+    QVERIFY(r.message.contains("disk full"));
+    QCOMPARE(r.winner.tpid, 0);
+    QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='Y'"), 0);
+    QCOMPARE(inst.scalar("select yjlrs from cjjlb"), 0);
+    QCOMPARE(inst.scalar("select count(*) from cjjlb where wcbz='Y'"), 0);
+}
+
+void TestDrawEngine::invariantHoldsAfterEveryDraw() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(60);
+    inst.exec("update pztpb set xm='同名' where tpid<=10"); // names repeat
+    inst.addPrize("一等奖", 5);
+    inst.addPrize("二等奖", 15);
+    inst.addPrize("三等奖", 20);
+    DrawEngine e(inst.db());
+    e.setHighestPhotoNo(60);
+    int recorded = 0;
+    for (;;) {
+        const auto r = drawOne(e, 1 + recorded % 4);
+        if (r.outcome == Outcome::AllDrawn)
+            break;
+        QCOMPARE(r.outcome, Outcome::Recorded);
+        ++recorded;
+        QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='Y'"), recorded);
+        QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), recorded);
+    }
+    QCOMPARE(recorded, 40);
+    // Each winner mark has exactly one record, and counts match records.
+    QCOMPARE(inst.scalar("select count(*) from pztpb p where zjbz='Y' and "
+                         "(select count(*) from cjjlmxb m where m.pzpath=p.pzpath)<>1"),
+             0);
+    QCOMPARE(inst.scalar("select count(*) from cjjlb c where yjlrs<>"
+                         "(select count(*) from cjjlmxb m where m.mc=c.mc)"),
+             0);
+    QCOMPARE(inst.scalar("select count(*) from cjjlb where wcbz='Y'"), 3);
+}
+
+void TestDrawEngine::photosAddedAfterStartUpAreNotRolled() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(2);
+    inst.addPrize("一等奖", 3);
+    DrawEngine e(inst.db());
+    e.setHighestPhotoNo(2);
+    QCOMPARE(e.press().outcome, Outcome::CapacityFailed);
+    inst.addPhotos(5); // the capacity check counts them at once...
+    QCOMPARE(e.press().outcome, Outcome::Started);
+    for (int i = 0; i < 50; ++i) // ...the rolling only after a restart
+        QVERIFY(e.PickRollingPhoto().tpid <= 2);
+}
+
+void TestDrawEngine::rollingNeverRepeatsAPhoto() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(2);
+    inst.addPrize("一等奖", 1);
+    DrawEngine e(inst.db());
+    e.setHighestPhotoNo(2);
+    QCOMPARE(e.press().outcome, Outcome::Started);
+    qint64 last = e.PickRollingPhoto().tpid;
+    for (int i = 0; i < 100; ++i) {
+        const qint64 now = e.PickRollingPhoto().tpid;
+        QVERIFY(now != last);
+        last = now;
+    }
+    // The look-ahead for preparing pictures is what the steps then show.
+    const QVector<RollPhoto> ahead = e.upcoming(5);
+    for (const RollPhoto& p : ahead)
+        QCOMPARE(e.PickRollingPhoto().tpid, p.tpid);
+}
+
+void TestDrawEngine::pickIsUniform_data() {
+    QTest::addColumn<bool>("excludeLast");
+    QTest::newRow("independent picks") << false;
+    QTest::newRow("never the previous one") << true;
+}
+
+void TestDrawEngine::pickIsUniform() {
+    QFETCH(bool, excludeLast);
+    QRandomGenerator rng(20261213);
+    EligiblePicker picker(&rng);
+    QVector<RollPhoto> photos;
+    const int n = 10;
+    for (int i = 1; i <= 2 * n; ++i)
+        photos.push_back({i, QString::number(i), QString()});
+    picker.reset(photos);
+    for (int i = 2; i <= 2 * n; i += 2)
+        picker.remove(i); // gaps, as after winners leave the set
+    QCOMPARE(picker.size(), n);
+    const int picks = 200000;
+    QHash<qint64, int> counts;
+    qint64 last = -1;
+    for (int i = 0; i < picks; ++i) {
+        const qint64 t = picker.pick(excludeLast ? last : -1).tpid;
+        QVERIFY(t % 2 == 1);
+        if (excludeLast)
+            QVERIFY(t != last);
+        ++counts[t];
+        last = t;
+    }
+    double chi2 = 0;
+    const double expected = double(picks) / n;
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        chi2 += (it.value() - expected) * (it.value() - expected) / expected;
+    QCOMPARE(counts.size(), n);
+    QVERIFY2(chi2 < 27.88, qPrintable(QString("chi2 = %1 (9 df, p = 0.001)").arg(chi2)));
+}
+
+QTEST_GUILESS_MAIN(TestDrawEngine)
+#include "tst_drawengine.moc"

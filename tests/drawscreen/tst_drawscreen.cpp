@@ -1,0 +1,194 @@
+// The draw screen as the operator uses it, offscreen.
+#include "dbhouse.h"
+#include "maincj.h"
+#include "paths.h"
+#include "photoframe.h"
+#include "picturelabel.h"
+#include "testinstall.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+void writePhotos(const TestInstall& inst, int count) {
+    for (int i = 1; i <= count; ++i) {
+        QImage img(40, 60, QImage::Format_RGB32);
+        img.fill(QColor::fromHsv(i * 30 % 360, 200, 200));
+        QVERIFY(img.save(Paths::workFile(inst.dir(), "photo", QString("%1.jpg").arg(i))));
+    }
+}
+
+struct Screen {
+    explicit Screen(TestInstall& inst) : window(inst.db(), inst.dir()) {
+        window.showMessage = [this](const QString& m) { messages << m; };
+        window.showError = [this](const QString& m) { errors << m; };
+        window.askQuestion = [this](const QString& q) {
+            questions << q;
+            return answer;
+        };
+        window.show();
+    }
+    // One rolling step once the upcoming photos are prepared.
+    void roll() {
+        window.prefetcher().waitForIdle();
+        window.tgdjgTimer();
+    }
+    TFormmaincj window;
+    QStringList messages, errors, questions;
+    bool answer = false;
+};
+
+} // namespace
+
+class TestDrawScreen : public QObject {
+    Q_OBJECT
+private slots:
+    void spaceTwiceStoresAWinner();
+    void spaceDuringThePauseStartsTheNextDraw();
+    void autoStopBeforeAnyPhotoWaitsForOne();
+    void layoutScalesFromTheStoredLook();
+    void closeQuestionClearsResults_data();
+    void closeQuestionClearsResults();
+    void missingDatabaseSaysDataError();
+};
+
+void TestDrawScreen::spaceTwiceStoresAWinner() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 5);
+    inst.addPhotos(5);
+    inst.addPrize("一等奖", 2);
+    Screen s(inst);
+    QCOMPARE(s.window.prizeCaption()->text(), QStringLiteral("一等奖(1/2)"));
+    QVERIFY(s.window.startPicture()->isVisible());
+    QVERIFY(!s.window.photoFrame()->isVisible());
+
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QVERIFY(s.window.engine().isRolling());
+    QVERIFY(!s.window.startPicture()->isVisible());
+    QVERIFY(s.window.photoFrame()->isVisible());
+    QVERIFY(s.window.rollTimer().isActive());
+    QVERIFY(s.window.autoStopTimer().isActive());
+    s.roll();
+    QVERIFY(!s.window.photoFrame()->photo().isNull());
+    const qint64 shown = s.window.engine().currentPhotoNo();
+    QVERIFY(shown >= 1);
+
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QVERIFY(!s.window.engine().isRolling());
+    QVERIFY(!s.window.rollTimer().isActive());
+    QVERIFY(s.window.startPicture()->isVisible());
+    QVERIFY(s.window.isPausing());
+    // Stored at once, before the pause is over.
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+    QCOMPARE(inst.scalar(QString("select count(*) from pztpb where zjbz='Y' and tpid=%1").arg(shown)),
+             1);
+    QCOMPARE(s.window.prizeCaption()->text(), QStringLiteral("一等奖(1/2)"));
+    QVERIFY(s.errors.isEmpty());
+    QVERIFY(s.messages.isEmpty());
+}
+
+void TestDrawScreen::spaceDuringThePauseStartsTheNextDraw() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 3);
+    inst.addPhotos(3);
+    inst.addPrize("一等奖", 2);
+    Screen s(inst);
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    s.roll();
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QVERIFY(s.window.isPausing());
+    QTest::keyClick(&s.window, Qt::Key_Space); // waits for the pause
+    s.window.lstartClick();                    // a click is not handled meanwhile
+    QVERIFY(!s.window.engine().isRolling());
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+    s.window.endPause();
+    QVERIFY(s.window.engine().isRolling());
+    QCOMPARE(s.window.prizeCaption()->text(), QStringLiteral("一等奖(2/2)"));
+}
+
+void TestDrawScreen::autoStopBeforeAnyPhotoWaitsForOne() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 3);
+    inst.addPhotos(3);
+    inst.addPrize("一等奖", 1);
+    inst.exec("update qtcsb set cjjg=0, gdjg=0"); // no automatic stop, fastest rolling
+    Screen s(inst);
+    QCOMPARE(s.window.rollTimer().interval(), TFormmaincj::kMinRollIntervalMs);
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QVERIFY(!s.window.autoStopTimer().isActive());
+    s.window.tcjjgTimer(); // fires before the first photo
+    QVERIFY(s.window.engine().isRolling());
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 0);
+    s.roll(); // the first photo appears and is the winner
+    QVERIFY(!s.window.engine().isRolling());
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+    QCOMPARE(inst.scalar("select tpid from pztpb where zjbz='Y'"),
+             s.window.engine().currentPhotoNo());
+}
+
+void TestDrawScreen::layoutScalesFromTheStoredLook() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.exec("update ztb set zpleft=100, zptop=50, zpcd=400, zpkd=300, leftr=20, topr=10, ztdx=20");
+    Screen s(inst);
+    QCOMPARE(s.window.photoFrame()->geometry(), QRect(100, 50, 400, 300));
+    QCOMPARE(s.window.titleLabel()->pos(), QPoint(20, 10));
+    s.window.resize(2 * TFormmaincj::kDesignedWidth, 2 * TFormmaincj::kDesignedHeight);
+    QCOMPARE(s.window.photoFrame()->geometry(), QRect(200, 100, 800, 600));
+    QCOMPARE(s.window.titleLabel()->pos(), QPoint(40, 20));
+    QCOMPARE(s.window.titleLabel()->font().pointSize(), 40);
+    s.window.resize(TFormmaincj::kDesignedWidth, TFormmaincj::kDesignedHeight);
+    QCOMPARE(s.window.photoFrame()->geometry(), QRect(100, 50, 400, 300));
+    // The trophy stays reachable even where the stored frame puts it outside.
+    inst.exec("update ztb set zpleft=600");
+    Screen wide(inst);
+    const QRect trophy = wide.window.trophy()->geometry();
+    QVERIFY(QRect(QPoint(0, 0), wide.window.size()).contains(trophy));
+}
+
+void TestDrawScreen::closeQuestionClearsResults_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("yes clears") << true;
+    QTest::newRow("no keeps") << false;
+}
+
+void TestDrawScreen::closeQuestionClearsResults() {
+    QFETCH(bool, answer);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 3);
+    inst.addPhotos(3);
+    inst.addPrize("一等奖", 1);
+    Screen s(inst);
+    s.answer = answer;
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    s.roll();
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    s.window.endPause();
+    QTest::keyClick(&s.window, Qt::Key_Escape);
+    QCOMPARE(s.questions, QStringList{QStringLiteral("您要清除保存了的中奖记录吗？")});
+    QVERIFY(!s.window.isVisible());
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), answer ? 0 : 1);
+    QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='Y'"), answer ? 0 : 1);
+    QCOMPARE(inst.scalar("select yjlrs from cjjlb"), answer ? 0 : 1);
+}
+
+void TestDrawScreen::missingDatabaseSaysDataError() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.db().adoacccon.close();
+    QFile::remove(inst.dbFile());
+    Screen s(inst);
+    QCOMPARE(s.errors, QStringList{QStringLiteral("data error")});
+    QVERIFY(!QFile::exists(inst.dbFile()));
+    QTest::keyClick(&s.window, Qt::Key_Space); // no connection: an error, no crash
+    QCOMPARE(s.errors.size(), 2);
+}
+
+QTEST_MAIN(TestDrawScreen)
+#include "tst_drawscreen.moc"
