@@ -3,6 +3,7 @@
 #include "playerlog.h"
 #include "pubunit.h"
 
+#include <QAudioOutput>
 #include <QUrl>
 
 void PreferGStreamerMedia() {
@@ -10,64 +11,79 @@ void PreferGStreamerMedia() {
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
 }
 
-namespace {
-QObject* prepared(QObject* parent) {
+QtMediaBackend::QtMediaBackend(QObject* parent) : MediaBackend(parent) {
     PreferGStreamerMedia();
-    return parent;
 }
-} // namespace
 
-QtMediaBackend::QtMediaBackend(QObject* parent) : MediaBackend(prepared(parent)) {
-    setObjectName(QStringLiteral("MediaPlayer1"));
-    m_player.setAudioOutput(&m_output);
-    m_output.setVolume(OutputVolume::instance().linear());
-    connect(&OutputVolume::instance(), &OutputVolume::changed, &m_output,
-            &QAudioOutput::setVolume);
-    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &QtMediaBackend::onStatus);
-    connect(&m_player, &QMediaPlayer::errorOccurred, this, &QtMediaBackend::onError);
-    connect(&m_player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
-        if (ms > 0)
-            emit durationKnown(ms);
-    });
+QtMediaBackend::~QtMediaBackend() {
+    close();
 }
 
 bool QtMediaBackend::load(const QString& path, QString* error) {
-    m_player.stop();
-    m_player.setSource(QUrl::fromLocalFile(path));
-    if (m_player.error() != QMediaPlayer::NoError) {
+    close();
+    m_player = new QMediaPlayer(this);
+    auto* output = new QAudioOutput(m_player);
+    output->setVolume(OutputVolume::instance().linear());
+    connect(&OutputVolume::instance(), &OutputVolume::changed, output, &QAudioOutput::setVolume);
+    m_player->setAudioOutput(output);
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &QtMediaBackend::onStatus);
+    connect(m_player, &QMediaPlayer::errorOccurred, this, &QtMediaBackend::onError);
+    connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
+        if (ms > 0)
+            emit durationKnown(ms);
+    });
+    m_player->setSource(QUrl::fromLocalFile(path));
+    if (m_player->error() != QMediaPlayer::NoError) {
         if (error)
-            *error = m_player.errorString();
-        m_player.setSource(QUrl());
+            *error = m_player->errorString();
+        close();
         return false;
     }
     return true;
 }
 
-void QtMediaBackend::play() { m_player.play(); }
-
-void QtMediaBackend::pause() { m_player.pause(); }
-
-void QtMediaBackend::stop() {
-    m_player.stop();
-    m_player.setSource(QUrl());
+void QtMediaBackend::play() {
+    if (m_player)
+        m_player->play();
 }
 
-qint64 QtMediaBackend::position() const { return m_player.position(); }
+void QtMediaBackend::pause() {
+    if (m_player)
+        m_player->pause();
+}
 
-qint64 QtMediaBackend::duration() const { return m_player.duration(); }
+void QtMediaBackend::stop() {
+    close();
+}
+
+qint64 QtMediaBackend::position() const {
+    return m_player ? m_player->position() : 0;
+}
+
+qint64 QtMediaBackend::duration() const {
+    return m_player ? m_player->duration() : 0;
+}
+
+void QtMediaBackend::close() {
+    if (!m_player)
+        return;
+    m_player->disconnect(this);
+    m_player->stop();
+    m_player->deleteLater();
+    m_player = nullptr;
+}
 
 void QtMediaBackend::onStatus(QMediaPlayer::MediaStatus status) {
-    if (m_player.source().isEmpty())
-        return;
-    if (status == QMediaPlayer::EndOfMedia)
+    if (status == QMediaPlayer::EndOfMedia) {
         emit endOfMedia();
-    else if (status == QMediaPlayer::InvalidMedia)
-        emit failed(m_player.errorString().isEmpty() ? tr("the file cannot be played")
-                                                     : m_player.errorString());
+    } else if (status == QMediaPlayer::InvalidMedia) {
+        const QString text = m_player->errorString();
+        emit failed(text.isEmpty() ? tr("the file cannot be played") : text);
+    }
 }
 
 void QtMediaBackend::onError(QMediaPlayer::Error error, const QString& text) {
-    if (error == QMediaPlayer::NoError || m_player.source().isEmpty())
+    if (error == QMediaPlayer::NoError)
         return;
     qCDebug(lcPlayer) << "media error" << error << text;
     emit failed(text);

@@ -2,7 +2,6 @@
 
 #include "mediabackend.h"
 
-#include <QAudioOutput>
 #include <QMediaPlayer>
 
 // Selects the GStreamer media backend for this process unless the user chose
@@ -12,10 +11,13 @@ void PreferGStreamerMedia();
 
 // Plays through QMediaPlayer into the default audio output, at the volume of
 // OutputVolume. Works without any audio device: playback then runs silently.
+// Every file gets a fresh media player, so that late reports about a file that
+// failed cannot reach the next one.
 class QtMediaBackend : public MediaBackend {
     Q_OBJECT
 public:
     explicit QtMediaBackend(QObject* parent = nullptr);
+    ~QtMediaBackend() override;
 
     bool load(const QString& path, QString* error) override;
     void play() override;
@@ -25,10 +27,12 @@ public:
     qint64 duration() const override;
 
 private:
+    // Closes the file. The player goes later, as the call may come from one
+    // of its own signals.
+    void close();
     void onStatus(QMediaPlayer::MediaStatus status);
     void onError(QMediaPlayer::Error error, const QString& text);
 
-    // Declared in this order so the player goes before the output it uses.
-    QAudioOutput m_output;
-    QMediaPlayer m_player;
+    // The open file's player; its audio output is its child.
+    QMediaPlayer* m_player = nullptr;
 };
