@@ -93,6 +93,7 @@ bool DbConnection::open(const QString& path, const QString& key) {
 }
 
 void DbConnection::close() {
+    clearStatements();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -119,4 +120,35 @@ sqlite3* DbConnection::handle() const {
     if (!m_db)
         throw DbError(QStringLiteral("no database connection"));
     return m_db;
+}
+
+sqlite3_stmt* DbConnection::acquire(const QString& sql) {
+    sqlite3* db = handle();
+    if (sqlite3_stmt* cached = m_statements.take(sql))
+        return cached; // taken out while in use, so nobody shares it
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v2(db, text.constData(), text.size(), &st, nullptr);
+    if (rc != SQLITE_OK)
+        throw DbError(errorOf(db) + QStringLiteral(" [") + sql + QLatin1Char(']'), rc);
+    return st;
+}
+
+void DbConnection::release(sqlite3_stmt* statement) {
+    if (!statement)
+        return;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    const QString sql = QString::fromUtf8(sqlite3_sql(statement));
+    if (!m_db || m_statements.contains(sql) || m_statements.size() >= kStatementCacheSize) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    m_statements.insert(sql, statement);
+}
+
+void DbConnection::clearStatements() {
+    for (sqlite3_stmt* st : std::as_const(m_statements))
+        sqlite3_finalize(st);
+    m_statements.clear();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // One SQLCipher connection. open() never creates a file: a missing file, a
 // wrong key, a file that is not a database or a damaged one all fail, and the
@@ -25,10 +27,19 @@ public:
     qint64 lastInsertId() const;
     sqlite3* handle() const;
 
+    // Prepared statements are kept per SQL text and reused: a statement run
+    // again skips parsing. acquire() throws DbError; release() resets it.
+    sqlite3_stmt* acquire(const QString& sql);
+    void release(sqlite3_stmt* statement);
+
     static constexpr int BusyTimeoutMs = 8000;
+    static constexpr int kStatementCacheSize = 64;
 
 private:
+    void clearStatements();
+
     sqlite3* m_db = nullptr;
+    QHash<QString, sqlite3_stmt*> m_statements;
     QString m_error;
     QString m_path;
 };

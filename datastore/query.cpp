@@ -9,17 +9,12 @@
 
 namespace {
 
+// A prepared statement borrowed from the connection for one run.
 class Statement {
 public:
-    Statement(sqlite3* db, const QString& sql) : m_db(db) {
-        const QByteArray text = sql.toUtf8();
-        const int rc = sqlite3_prepare_v2(db, text.constData(), text.size(), &m_st, nullptr);
-        if (rc != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(" [") + sql +
-                              QLatin1Char(']'),
-                          rc);
-    }
-    ~Statement() { sqlite3_finalize(m_st); }
+    Statement(DbConnection& conn, const QString& sql)
+        : m_conn(conn), m_db(conn.handle()), m_st(conn.acquire(sql)) {}
+    ~Statement() { m_conn.release(m_st); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     sqlite3_stmt* get() const { return m_st; }
@@ -28,8 +23,9 @@ public:
     }
 
 private:
+    DbConnection& m_conn;
     sqlite3* m_db;
-    sqlite3_stmt* m_st = nullptr;
+    sqlite3_stmt* m_st;
 };
 
 void bindValue(const Statement& st, int index, const QVariant& v) {
@@ -128,8 +124,7 @@ void Query::close() {
 
 void Query::run(bool keepRows) {
     close();
-    sqlite3* db = m_conn.handle();
-    Statement st(db, m_sql);
+    Statement st(m_conn, m_sql);
     sqlite3_stmt* s = st.get();
     const int count = sqlite3_bind_parameter_count(s);
     for (int i = 1; i <= count; ++i) {

@@ -1,11 +1,13 @@
 #include "dbhouse.h"
 #include "maincj.h"
 #include "paths.h"
+#include "qtmediabackend.h"
 #include "singleinstance.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    PreferGStreamerMedia(); // before any media object exists
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lorvenix"));
     const QString installDir = Paths::installDir();

@@ -11,6 +11,9 @@
 #include "startup.h"
 #include "winnersound.h"
 
+#include "musicplayer.h"
+#include "playerpanel.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -68,6 +71,8 @@ TFormmaincj::TFormmaincj(Tdbhouse& db, const QString& installDir, QWidget* paren
     connect(&Timer4, &QTimer::timeout, this, &TFormmaincj::Timer4Timer);
     connect(&m_pauseTimer, &QTimer::timeout, this, &TFormmaincj::endPause);
     m_sound = new WinnerSound(this);
+    m_music = new PlayerPanel(PlayerPanel::Host::DrawScreen, nullptr, this);
+    m_music->hide();
 }
 
 TFormmaincj::~TFormmaincj() = default;
@@ -160,7 +165,11 @@ void TFormmaincj::FormShow() {
     // The look as stored is what scales with the window from now on.
     FormResizer1.record(this, {Image2, lts, lstart, lxm, Label4, lbt, imagev1});
     m_prefetch.setTarget(imagev1->size(), m_setup.look.stretch);
+    m_music->player()->setLoopPlaylist(true);
+    m_music->player()->setPlaylist(m_setup.playlist);
     Timer4.start();
+    if (m_setup.playBackgroundMusic)
+        m_music->playButtonClick();
 }
 
 void TFormmaincj::applyLook() {

@@ -1,0 +1,120 @@
+// Rolling on a large roster: the real engine and draw screen, offscreen, on a
+// demo installation of 4000x3000 photos with 90% of the participants already
+// won. Prints tick times (pick plus drawing the photo into the frame, on the
+// window's thread), the share of ticks that showed a new photo, the time to
+// be ready for Space and the memory, at 1,000 and at 10,000 participants.
+#include "benchutil.h"
+#include "dbhouse.h"
+#include "demoinstall.h"
+#include "maincj.h"
+#include "photoframe.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace {
+
+QString prepareInstallation(int participants) {
+    const QString dir = QDir::tempPath() + QStringLiteral("/vanteo-bench-%1-4000x3000").arg(participants);
+    Tdbhouse db;
+    bool ready = false;
+    if (QFileInfo::exists(dir + "/dat/dzxcb.mdb") && OpenDrawDatabase(db, dir + "/")) {
+        db.qcx.setSql("select count(*) as n from pztpb");
+        db.qcx.open();
+        ready = db.qcx.intField("n") == participants;
+    }
+    if (!ready) {
+        DemoOptions o;
+        o.folder = dir;
+        o.participants = participants;
+        o.photoSize = QSize(4000, 3000);
+        o.distinctPhotos = 120;
+        o.force = true;
+        o.quiet = true;
+        QString message;
+        if (!makeDemoInstallation(o, &message))
+            qFatal("makedemo: %s", qPrintable(message));
+        OpenDrawDatabase(db, dir + "/");
+    }
+    // 90% have won; results start afresh each run.
+    db.qcx.setSql("delete from cjjlmxb");
+    db.qcx.execSql();
+    db.qcx.setSql("update cjjlb set yjlrs=0, wcbz='N'");
+    db.qcx.execSql();
+    db.qcx.setSql("update pztpb set zjbz=case when tpid % 10 = 0 then 'N' else 'Y' end");
+    db.qcx.execSql();
+    db.qcx.setSql("update qtcsb set gdjg=100, cjjg=3600, sfbfback='N', sfbfzj='N'");
+    db.qcx.execSql();
+    return dir + "/";
+}
+
+void run(int participants, int ticks) {
+    const QString dir = prepareInstallation(participants);
+    const QString n = QString::number(participants);
+
+    QElapsedTimer startClock;
+    startClock.start();
+    Tdbhouse db;
+    TFormmaincj window(db, dir);
+    window.showMessage = [](const QString& m) { qWarning("message: %s", qPrintable(m)); };
+    window.showError = [](const QString& m) { qWarning("error: %s", qPrintable(m)); };
+    window.askQuestion = [](const QString&) { return false; };
+    window.show();
+    const double startMs = startClock.nsecsElapsed() / 1e6;
+    window.Timer4Timer();
+    window.resize(1920, 1080);
+    QCoreApplication::processEvents();
+
+    QElapsedTimer pressClock;
+    pressClock.start();
+    window.lstartClick();
+    const double pressMs = pressClock.nsecsElapsed() / 1e6;
+    if (!window.engine().isRolling())
+        qFatal("the draw did not start");
+
+    QVector<double> times;
+    int fresh = 0;
+    qint64 last = 0;
+    QElapsedTimer wall;
+    wall.start();
+    for (int i = 0; i < ticks; ++i) {
+        // The window's loop runs between ticks, as it would at 100 ms.
+        const qint64 due = (i + 1) * 100;
+        while (wall.elapsed() < due)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, int(due - wall.elapsed()));
+        QElapsedTimer t;
+        t.start();
+        window.tgdjgTimer();
+        window.photoFrame()->repaint();
+        times << t.nsecsElapsed() / 1e6;
+        if (window.engine().currentPhotoNo() != last)
+            ++fresh;
+        last = window.engine().currentPhotoNo();
+    }
+    window.rollTimer().stop();
+    window.autoStopTimer().stop();
+
+    BenchUtil::print("start_ms_n" + n, startMs, "ms");
+    BenchUtil::print("press_ms_n" + n, pressMs, "ms");
+    BenchUtil::print("tick_p50_ms_n" + n, BenchUtil::percentile(times, 50), "ms");
+    BenchUtil::print("tick_p99_ms_n" + n, BenchUtil::percentile(times, 99), "ms");
+    BenchUtil::print("fresh_pct_n" + n, 100.0 * fresh / ticks, "%");
+    BenchUtil::print("rss_mb_n" + n, BenchUtil::residentMb(), "MB");
+    window.hide();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int ticks = argc > 1 ? std::max(10, atoi(argv[1])) : 200;
+    run(1000, ticks);
+    run(10000, ticks);
+    BenchUtil::print("rss_peak_mb", BenchUtil::residentMb(true), "MB");
+    return 0;
+}
