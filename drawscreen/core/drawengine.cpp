@@ -82,7 +82,10 @@ DrawEngine::PressResult DrawEngine::press() {
     r.caption = PrizeCaption(prize.mc, prize.drawn, prize.winners);
     r.prize = prize.mc;
     if (m_state != State::Rolling) {
-        loadEligible();
+        if (loadEligible())
+            m_queue.clear(); // picked from a smaller set: not fair to the newcomers
+        else
+            keepEligibleInQueue();
         if (m_picker.isEmpty()) {
             r.outcome = Outcome::NoEligible;
             r.message = kNoEligibleMessage;
@@ -90,7 +93,6 @@ DrawEngine::PressResult DrawEngine::press() {
         }
         m_state = State::Rolling;
         m_shownThisDraw = false;
-        m_queue.clear();
         refill(kLookahead);
         r.outcome = Outcome::Started;
         return r;
@@ -102,7 +104,30 @@ DrawEngine::PressResult DrawEngine::press() {
     return RecordWinner(prize);
 }
 
-void DrawEngine::loadEligible() {
+void DrawEngine::prepare() {
+    if (m_state == State::Rolling)
+        return;
+    if (loadEligible())
+        m_queue.clear();
+    else
+        keepEligibleInQueue();
+    refill(kLookahead);
+}
+
+void DrawEngine::keepEligibleInQueue() {
+    std::deque<RollPhoto> kept;
+    qint64 previous = m_currentPhotoNo;
+    for (RollPhoto& p : m_queue) {
+        // Dropping a photo must not put the same one twice in a row.
+        if (!m_picker.contains(p.tpid) || p.tpid == previous)
+            continue;
+        previous = p.tpid;
+        kept.push_back(std::move(p));
+    }
+    m_queue.swap(kept);
+}
+
+bool DrawEngine::loadEligible() {
     Query& q = m_db.qgd;
     q.setSql(QStringLiteral("select tpid,xm,pzpath from pztpb where zjbz= :zjbz and tpid>= 1 "
                             "and tpid<= :tpid order by tpid"));
@@ -121,7 +146,14 @@ void DrawEngine::loadEligible() {
         photos.push_back(std::move(p));
     }
     q.close();
+    bool joined = false;
+    for (const RollPhoto& p : photos)
+        if (!m_picker.contains(p.tpid)) {
+            joined = true;
+            break;
+        }
     m_picker.reset(std::move(photos));
+    return joined;
 }
 
 void DrawEngine::refill(int depth) {

@@ -59,6 +59,9 @@ public:
     void markShown();
     // nextPhoto() then markShown(), for callers that show without preparing.
     RollPhoto PickRollingPhoto();
+    // Between draws: reads who can win and picks the first photos of the next
+    // draw, so their pictures can be ready before Space is pressed.
+    void prepare();
 
     // "name(k/n)" for a prize with `drawn` winners so far and `winners` in all.
     static QString PrizeCaption(const QString& mc, qint64 drawn, qint64 winners);
@@ -74,7 +77,8 @@ private:
         QString zxnr;
     };
     bool currentPrize(Prize* prize);
-    void loadEligible();
+    bool loadEligible(); // true when someone joined the set
+    void keepEligibleInQueue();
     void refill(int depth);
     PressResult RecordWinner(const Prize& prize);
 

@@ -165,6 +165,7 @@ void TFormmaincj::FormShow() {
     // The look as stored is what scales with the window from now on.
     FormResizer1.record(this, {Image2, lts, lstart, lxm, Label4, lbt, imagev1});
     m_prefetch.setTarget(imagev1->size(), m_setup.look.stretch);
+    prepareNextDraw();
     m_music->player()->setLoopPlaylist(true);
     m_music->player()->setPlaylist(m_setup.playlist);
     Timer4.start();
@@ -210,8 +211,10 @@ void TFormmaincj::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Image1->setGeometry(rect());
     FormResizer1.rescale(size());
-    if (m_shown)
+    if (m_shown) {
         m_prefetch.setTarget(imagev1->size(), m_setup.look.stretch);
+        requestUpcoming();
+    }
 }
 
 void TFormmaincj::Timer4Timer() {
@@ -271,6 +274,7 @@ void TFormmaincj::lstartClick() {
         stopRolling();
         lxm->setText(r.winner.xm);
         startPause();
+        requestUpcoming(); // the next draw's first photos, during the pause
         break;
     case DrawEngine::Outcome::RecordFailed:
         stopRolling();
@@ -288,7 +292,19 @@ void TFormmaincj::stopRolling() {
     lstart->show();
 }
 
+void TFormmaincj::prepareNextDraw() {
+    try {
+        m_engine.prepare();
+        requestUpcoming();
+    } catch (const DbError& e) {
+        // The next press reads again and reports what is wrong.
+        qCWarning(lcScreen) << "preparing the next draw:" << e.message();
+    }
+}
+
 void TFormmaincj::requestUpcoming() {
+    if (m_engine.state() == DrawEngine::State::AllDrawn)
+        return;
     for (const RollPhoto& p : m_engine.upcoming(8))
         m_prefetch.request(p.tpid, p.pzpath);
 }

@@ -57,6 +57,7 @@ public:
     QTimer& rollTimer() { return tgdjg; }
     QTimer& autoStopTimer() { return tcjjg; }
     PhotoPrefetcher& prefetcher() { return m_prefetch; }
+    PlayerPanel* musicPanel() const { return m_music; }
     void refreshCaption(); // after the winners list closes
 
 protected:
@@ -72,6 +73,7 @@ private:
     void placeTrophy();
     void stopRolling();
     void requestUpcoming();
+    void prepareNextDraw();
     void startPause();
 
     Tdbhouse& dbhouse;

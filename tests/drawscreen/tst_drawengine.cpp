@@ -37,6 +37,7 @@ private slots:
     void invariantHoldsAfterEveryDraw();
     void photosAddedAfterStartUpAreNotRolled();
     void rollingNeverRepeatsAPhoto();
+    void photosPreparedAheadFollowTheRoster();
     void pickIsUniform_data();
     void pickIsUniform();
 };
@@ -258,6 +259,41 @@ void TestDrawEngine::rollingNeverRepeatsAPhoto() {
     const QVector<RollPhoto> ahead = e.upcoming(5);
     for (const RollPhoto& p : ahead)
         QCOMPARE(e.PickRollingPhoto().tpid, p.tpid);
+}
+
+void TestDrawEngine::photosPreparedAheadFollowTheRoster() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(10, "Y");
+    inst.exec("update pztpb set zjbz='N' where tpid in (3, 7, 9)");
+    inst.addPrize("一等奖", 2);
+    QRandomGenerator rng(7);
+    DrawEngine e(inst.db(), &rng);
+    e.setHighestPhotoNo(10);
+    e.prepare(); // before Space: the first photos of the draw are picked
+    QSet<qint64> ahead;
+    for (const RollPhoto& p : e.upcoming(12))
+        ahead << p.tpid;
+    QCOMPARE(ahead, (QSet<qint64>{3, 7, 9}));
+    // One of them wins meanwhile elsewhere: it is no longer shown.
+    inst.exec("update pztpb set zjbz='Y' where tpid=7");
+    QCOMPARE(e.press().outcome, Outcome::Started);
+    qint64 last = 0;
+    for (int i = 0; i < 30; ++i) {
+        const qint64 t = e.PickRollingPhoto().tpid;
+        QVERIFY(t == 3 || t == 9);
+        QVERIFY(t != last);
+        last = t;
+    }
+    QCOMPARE(e.press().outcome, Outcome::Recorded);
+    // The results are cleared elsewhere: the next draw picks from everyone.
+    inst.exec("update pztpb set zjbz='N'");
+    e.prepare();
+    QSet<qint64> all;
+    QCOMPARE(e.press().outcome, Outcome::Started);
+    for (int i = 0; i < 200; ++i)
+        all << e.PickRollingPhoto().tpid;
+    QCOMPARE(all.size(), 10);
 }
 
 void TestDrawEngine::pickIsUniform_data() {

@@ -4,10 +4,14 @@
 #include "paths.h"
 #include "photoframe.h"
 #include "picturelabel.h"
+#include "playerpanel.h"
+#include "musicplayer.h"
+#include "singleinstance.h"
 #include "testinstall.h"
 
 #include <QImage>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -52,6 +56,8 @@ private slots:
     void closeQuestionClearsResults_data();
     void closeQuestionClearsResults();
     void missingDatabaseSaysDataError();
+    void playlistLoadsInPlayOrder();
+    void secondInstanceRaisesTheFirst();
 };
 
 void TestDrawScreen::spaceTwiceStoresAWinner() {
@@ -188,6 +194,32 @@ void TestDrawScreen::missingDatabaseSaysDataError() {
     QVERIFY(!QFile::exists(inst.dbFile()));
     QTest::keyClick(&s.window, Qt::Key_Space); // no connection: an error, no crash
     QCOMPARE(s.errors.size(), 2);
+}
+
+void TestDrawScreen::playlistLoadsInPlayOrder() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.exec("update qtcsb set one=1, sfbfback='N'");
+    inst.exec("insert into yyb(yypath,wjm,pxid) values('/m/b.wav','b.wav',2)");
+    inst.exec("insert into yyb(yypath,wjm,pxid) values('/m/a.wav','a.wav',1)");
+    Screen s(inst);
+    QCOMPARE(s.window.musicPanel()->player()->playlist(), (QStringList{"/m/a.wav", "/m/b.wav"}));
+    QVERIFY(s.window.musicPanel()->player()->loopPlaylist());
+    QVERIFY(s.window.musicPanel()->isHidden());
+}
+
+void TestDrawScreen::secondInstanceRaisesTheFirst() {
+    TestInstall inst;
+    SingleInstance first(inst.dir());
+    QVERIFY(first.claim());
+    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+    SingleInstance second(inst.dir());
+    QVERIFY(!second.claim());
+    QVERIFY(raised.wait(2000));
+    // Another installation folder is another draw.
+    TestInstall other;
+    SingleInstance elsewhere(other.dir());
+    QVERIFY(elsewhere.claim());
 }
 
 QTEST_MAIN(TestDrawScreen)
