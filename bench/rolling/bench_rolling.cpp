@@ -51,7 +51,9 @@ QString prepareInstallation(int participants) {
     return dir + "/";
 }
 
-void run(int participants, int ticks) {
+// `appStartMs` is how long the application object took to come up at the
+// first line of main(); added to the window's start it is launch to ready.
+void run(int participants, int ticks, double appStartMs) {
     const QString dir = prepareInstallation(participants);
     const QString n = QString::number(participants);
 
@@ -98,6 +100,8 @@ void run(int participants, int ticks) {
     window.autoStopTimer().stop();
 
     BenchUtil::print("start_ms_n" + n, startMs, "ms");
+    if (appStartMs >= 0)
+        BenchUtil::print("launch_to_ready_ms_n" + n, appStartMs + startMs, "ms");
     BenchUtil::print("press_ms_n" + n, pressMs, "ms");
     BenchUtil::print("tick_p50_ms_n" + n, BenchUtil::percentile(times, 50), "ms");
     BenchUtil::print("tick_p99_ms_n" + n, BenchUtil::percentile(times, 99), "ms");
@@ -109,12 +113,15 @@ void run(int participants, int ticks) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    QElapsedTimer sinceLaunch;
+    sinceLaunch.start();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const double appStartMs = sinceLaunch.nsecsElapsed() / 1e6;
     const int ticks = argc > 1 ? std::max(10, atoi(argv[1])) : 200;
-    run(1000, ticks);
-    run(10000, ticks);
+    run(10000, ticks, appStartMs);
+    run(1000, ticks, -1);
     BenchUtil::print("rss_peak_mb", BenchUtil::residentMb(true), "MB");
     return 0;
 }
