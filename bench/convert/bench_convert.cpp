@@ -1,0 +1,183 @@
+// Converts 40 photos of 4000 x 3000 to JPEG fitted in 800 x 600 at quality 85,
+// with the converter's batch and with mogrify and vipsthumbnail on the same
+// files, and prints files per second for each and our ratio to each.
+#include "batchconverter.h"
+
+#include <Magick++.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kFiles = 40, kWidth = 4000, kHeight = 3000;
+
+// A photo-like picture: smooth shapes under fine grain, shifted per file.
+std::vector<unsigned char> photoPixels(int shift)
+{
+    std::vector<double> sx(kWidth), cx(kWidth), cy(kHeight), sy(kHeight);
+    for (int x = 0; x < kWidth; ++x) {
+        sx[x] = std::sin((x + shift * 37) / 180.0);
+        cx[x] = std::cos((x + shift * 53) / 230.0);
+    }
+    for (int y = 0; y < kHeight; ++y) {
+        cy[y] = std::cos((y + shift * 11) / 140.0);
+        sy[y] = std::sin((y + shift * 29) / 90.0);
+    }
+    std::vector<unsigned char> px(size_t(kWidth) * kHeight * 3);
+    quint32 seed = quint32(shift) * 2654435761u + 1;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            unsigned char* p = &px[(size_t(y) * kWidth + x) * 3];
+            const int base[3] = {int(128 + 90 * sx[x] * cy[y]), int(128 + 40 * (sx[x] + sy[y])),
+                                 int(128 + 35 * (cx[x] + sy[y]))};
+            for (int c = 0; c < 3; ++c) {
+                seed = seed * 1664525u + 1013904223u;
+                const int grain = int(seed >> 26) - 32; // -32 .. 31
+                p[c] = static_cast<unsigned char>(std::clamp(base[c] + grain, 0, 255));
+            }
+        }
+    return px;
+}
+
+void makePhotos(const QString& folder)
+{
+    for (int i = 0; i < kFiles; ++i) {
+        const std::vector<unsigned char> px = photoPixels(i);
+        Magick::Image image;
+        image.read(kWidth, kHeight, "RGB", MagickCore::CharPixel, px.data());
+        image.magick("JPEG");
+        image.quality(92);
+        Magick::Blob blob;
+        image.write(&blob);
+        QFile f(QStringLiteral("%1/photo%2.jpg").arg(folder).arg(i, 2, 10, QLatin1Char('0')));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(static_cast<const char*>(blob.data()), qint64(blob.length()));
+    }
+}
+
+QStringList photos(const QString& folder)
+{
+    QStringList list;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+        list << folder + QLatin1Char('/') + name;
+    return list;
+}
+
+double filesPerSecond(qint64 ms)
+{
+    return ms > 0 ? kFiles * 1000.0 / double(ms) : 0.0;
+}
+
+double oursOnce(const QStringList& files, const QString& out, int threads, int magickThreads = 0)
+{
+    qxconv::BatchRequest r;
+    for (const QString& f : files)
+        r.items.push_back({f, true});
+    r.outputFolder = out;
+    r.threads = threads;
+    r.magickThreads = magickThreads;
+    r.options.type = imaging::OutputType::Jpeg;
+    r.options.jpegQuality = 85;
+    r.options.resize = imaging::ResizeMode::Fit;
+    r.options.filter = imaging::ResampleFilter::Lanczos3;
+    r.options.width = 800;
+    r.options.height = 600;
+    QElapsedTimer t;
+    t.start();
+    const qxconv::BatchResult result = qxconv::BatchConverter().run(r);
+    const qint64 ms = t.elapsed();
+    if (result.converted != kFiles)
+        std::fprintf(stderr, "only %d of %d files converted\n", result.converted, kFiles);
+    return filesPerSecond(ms);
+}
+
+// Runs a tool over the files; 0 when it is missing or fails.
+double toolOnce(const QString& tool, const QStringList& args)
+{
+    const QString exe = QStandardPaths::findExecutable(tool, {QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+    if (exe.isEmpty())
+        return 0.0;
+    QProcess p;
+    QElapsedTimer t;
+    t.start();
+    p.start(exe, args);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(tool), p.readAllStandardError().constData());
+        return 0.0;
+    }
+    return filesPerSecond(t.elapsed());
+}
+
+// Every contender reads the files from the page cache.
+void warmUp(const QStringList& files)
+{
+    for (const QString& name : files) {
+        QFile f(name);
+        if (f.open(QIODevice::ReadOnly))
+            f.readAll();
+    }
+}
+
+void print(const char* name, double value, const char* unit)
+{
+    std::printf("%s %.2f %s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    Magick::InitializeMagick(*argv);
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in"));
+    QDir().mkpath(in);
+    makePhotos(in);
+    const QStringList files = photos(in);
+    warmUp(files);
+    auto outFolder = [&](const char* name) {
+        const QString out = dir.filePath(QString::fromLatin1(name));
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        return out;
+    };
+
+    const double ours = std::invoke([&] { return oursOnce(files, outFolder("ours"), 0); });
+    const double oursOne = std::invoke([&] { return oursOnce(files, outFolder("ours1"), 1); });
+    const double oursUnlimited = std::invoke([&] { return oursOnce(files, outFolder("ours2"), 0, 2); });
+    const double mogrify = std::invoke([&] {
+        return toolOnce(QStringLiteral("mogrify"), QStringList{QStringLiteral("-path"), outFolder("mogrify"),
+                                                               QStringLiteral("-resize"), QStringLiteral("800x600"),
+                                                               QStringLiteral("-quality"), QStringLiteral("85")}
+                                                       + files);
+    });
+    const double vips = std::invoke([&] {
+        return toolOnce(QStringLiteral("vipsthumbnail"),
+                        QStringList{QStringLiteral("--size"), QStringLiteral("800x600"), QStringLiteral("-o"),
+                                    outFolder("vips") + QStringLiteral("/%s.jpg[Q=85]")}
+                            + files);
+    });
+
+    print("convert_ours", ours, "files/s");
+    print("convert_ours_one_thread", oursOne, "files/s");
+    print("convert_ours_magick_threads_2", oursUnlimited, "files/s");
+    print("convert_mogrify", mogrify, "files/s");
+    print("convert_vipsthumbnail", vips, "files/s");
+    print("convert_ratio_to_mogrify", mogrify > 0 ? ours / mogrify : 0.0, "x");
+    print("convert_ratio_to_vipsthumbnail", vips > 0 ? ours / vips : 0.0, "x");
+    return 0;
+}

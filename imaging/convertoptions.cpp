@@ -1,0 +1,11 @@
+#include "convertoptions.h"
+
+namespace imaging {
+
+QString outputExtension(OutputType type)
+{
+    static const char* const ext[] = {".bmp", ".jpg", ".png", ".tif", ".gif", ".pcx", ".tga", ".wmf", ".ico"};
+    return QString::fromLatin1(ext[int(type)]);
+}
+
+} // namespace imaging

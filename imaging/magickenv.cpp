@@ -1,0 +1,79 @@
+#include "magickenv.h"
+
+#include <Magick++.h>
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <mutex>
+
+namespace imaging {
+namespace {
+
+std::once_flag g_init;
+MagickCore::MagickSizeType g_defaultThreads = 0;
+
+const QHash<QString, QByteArray>& extensionReaders()
+{
+    static const QHash<QString, QByteArray> readers = {
+        {"bmp", "BMP"},  {"dib", "BMP"},  {"jpg", "JPEG"}, {"jpeg", "JPEG"}, {"jpe", "JPEG"},
+        {"jfif", "JPEG"}, {"png", "PNG"}, {"tif", "TIFF"}, {"tiff", "TIFF"}, {"gif", "GIF"},
+        {"pcx", "PCX"},  {"tga", "TGA"},  {"ico", "ICO"},  {"cur", "CUR"},   {"wmf", "WMF"},
+        {"emf", "EMF"},  {"ppm", "PPM"},  {"pgm", "PGM"},  {"pbm", "PBM"},   {"pnm", "PNM"},
+        {"jp2", "JP2"},  {"j2k", "J2K"},  {"psd", "PSD"},  {"webp", "WEBP"},
+    };
+    return readers;
+}
+
+} // namespace
+
+void ensureMagick()
+{
+    std::call_once(g_init, [] {
+        Magick::InitializeMagick(nullptr);
+        g_defaultThreads = Magick::ResourceLimits::thread();
+    });
+}
+
+void setMagickThreads(unsigned threads)
+{
+    ensureMagick();
+    Magick::ResourceLimits::thread(threads == 0 ? g_defaultThreads : threads);
+}
+
+QByteArray readerForExtension(const QString& fileName)
+{
+    ensureMagick();
+    const QByteArray magick = extensionReaders().value(QFileInfo(fileName).suffix().toLower());
+    if (magick.isEmpty())
+        return {};
+    try {
+        return Magick::CoderInfo(magick.toStdString()).isReadable() ? magick : QByteArray();
+    } catch (const Magick::Exception&) {
+        return {};
+    }
+}
+
+bool isAcceptedPictureFormat(const QByteArray& magick)
+{
+    static const QSet<QByteArray> accepted = {
+        "BMP", "BMP2", "BMP3", "DIB", "JPEG", "PNG", "TIFF", "TIFF64", "GIF", "GIF87", "PCX", "TGA",
+        "ICO", "ICON", "CUR", "WMF", "EMF", "PNM", "PPM", "PGM", "PBM", "JP2", "J2K", "PSD", "WEBP",
+    };
+    return accepted.contains(magick);
+}
+
+QString magickReason(const Magick::Exception& e)
+{
+    QString text = QString::fromLocal8Bit(e.what());
+    const int colon = text.indexOf(QLatin1String(": "));
+    if (text.startsWith(QLatin1String("Magick")) && colon >= 0)
+        text = text.mid(colon + 2);
+    const int at = text.lastIndexOf(QLatin1String(" @ "));
+    if (at > 0)
+        text.truncate(at);
+    return text.trimmed();
+}
+
+} // namespace imaging

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "pictureheader.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace imaging {
+
+// What a picture file holds, as the converter's log and the previews report it.
+struct PictureInfo {
+    bool valid = false;
+    QByteArray magick;   // "JPEG", "PNG", "TIFF", ...
+    QString description; // e.g. "Portable Network Graphics (PNG)"
+    int width = 0;
+    int height = 0;
+    int dpi = 0;
+    int jpegQuality = 0;
+    PictureHeader header;
+    QString error; // why the picture could not be read
+};
+
+// Reads only what the header tells; the pixels are not decoded.
+PictureInfo describePicture(const QByteArray& data, const QByteArray& magickHint = {});
+PictureInfo readPictureInfo(const QString& path);
+
+} // namespace imaging

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "convertoptions.h"
+#include "pictureconverter.h"
+#include "pictureinfo.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace qxconv {
+
+// What happened to one file of a batch.
+struct FileOutcome {
+    QString source;
+    QString output;
+    imaging::ConvertResult result; // decoding and encoding
+    bool written = false;          // the output file is in place
+    QString writeError;            // why it is not
+    imaging::PictureInfo info;     // the written picture as read back
+};
+
+// The log lines of one file, in the order the steps ran, ending with an empty line.
+QStringList fileLogLines(const FileOutcome& file, const imaging::ConvertOptions& options);
+
+// Writes the lines ended by CR LF, replacing an earlier log file.
+bool saveLogFile(const QString& path, const QStringList& lines, QString* reason);
+
+} // namespace qxconv

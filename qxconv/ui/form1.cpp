@@ -1,0 +1,264 @@
+#include "form1.h"
+
+#include "batchtext.h"
+#include "converterprofile.h"
+#include "pictureinfo.h"
+#include "preview.h"
+#include "previewview.h"
+#include "sourcepanel.h"
+#include "targetpanel.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolTip>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+TForm1::TForm1(TfrmStatus* status, const QString& profilePath, const QString& logPath, QWidget* parent)
+    : QWidget(parent), frmStatus(status), profilePath_(profilePath), logPath_(logPath)
+{
+    setWindowTitle(QStringLiteral("Tavro图片格式批量转换工具"));
+    resize(880, 699);
+    showMessage = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
+    chooseFolder = [this](const QString& start) {
+        return QFileDialog::getExistingDirectory(this, start, start);
+    };
+    buildLayout();
+    connectHandlers();
+    FormCreate();
+}
+
+void TForm1::buildLayout()
+{
+    GroupBox2 = new SourcePanel(this);
+    GroupBox1 = new TargetPanel(this);
+    btnStart = new QPushButton(QStringLiteral("开始转换"), this);
+    btnStart->setToolTip(QStringLiteral("Start converting files"));
+    btnClose = new QPushButton(QStringLiteral("退出"), this);
+    hintLabel = new QLabel(QStringLiteral("提示：WIN7操作系统下右键以管理员身份运行！"), this);
+    hintLabel->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    auto* panels = new QHBoxLayout;
+    panels->addWidget(GroupBox2, 1);
+    panels->addWidget(GroupBox1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(hintLabel, 1);
+    buttons->addWidget(btnStart);
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(panels, 1);
+    layout->addLayout(buttons);
+}
+
+void TForm1::connectHandlers()
+{
+    TargetPanel* t = GroupBox1;
+    connect(btnClose, &QPushButton::clicked, this, &TForm1::btnCloseClick);
+    connect(btnStart, &QPushButton::clicked, this, &TForm1::btnStartClick);
+    connect(GroupBox2->btnSelectAll, &QPushButton::clicked, this, &TForm1::btnSelectAllClick);
+    connect(t->btnBrowse, &QPushButton::clicked, this, &TForm1::btnBrowseClick);
+    connect(t->edtOutputFolder, &QLineEdit::textChanged, this, &TForm1::edtOutputFolderChange);
+    connect(t->edtWidth, &QSpinBox::valueChanged, this, &TForm1::edtWidthChange);
+    connect(t->edtHeight, &QSpinBox::valueChanged, this, &TForm1::edtHeightChange);
+    connect(t->TrackBar2, &QSlider::valueChanged, this, &TForm1::TrackBar2Change);
+    QTreeView* list = GroupBox2->ShellListView1;
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::ShellListView1Change);
+    connect(list, &QTreeView::clicked, this, &TForm1::ShellListView1Click);
+}
+
+void TForm1::FormCreate()
+{
+    GroupBox1->cmbOutputTypeFilter->setCurrentIndex(4);
+    GroupBox2->edtInputFilename->setText(QStringLiteral("*.bmp"));
+    FSourceFolder = FOutputFolder = qxconv::WithTrailingBackslash(QDir::homePath());
+    GroupBox2->InputFolderLabel->setText(QStringLiteral("Source Folder: ") + FSourceFolder);
+    GroupBox2->setFolder(QDir::homePath());
+    coupling.syncing = true;
+    coupling.setReference(640, 480);
+    GroupBox2->SourceImageEnView->clear();
+    GroupBox1->DestImageEnView->clear();
+    applyProfile();
+}
+
+void TForm1::applyProfile()
+{
+    const qxconv::ConverterProfile p = qxconv::ConverterProfile::load(profilePath_);
+    move(p.left, p.top);
+    savedState_ = p.windowState;
+    TargetPanel* t = GroupBox1;
+    t->cbAspectRatio->setChecked(p.aspectRatio);
+    t->cbDither->setChecked(p.dither);
+    t->cbQuantize->setChecked(p.quantize);
+    t->cbResizeOutput->setChecked(p.resizeOutput);
+    t->cmbOutputColor->setCurrentIndex(p.outputColor);
+    t->edtWidth->setValue(p.width);
+    t->edtHeight->setValue(p.height);
+    t->edtOutputFolder->setText(p.outputFolder);
+}
+
+void TForm1::showAsSaved()
+{
+    if (savedState_ == 2)
+        showMaximized();
+    else if (savedState_ == 1)
+        showMinimized();
+    else
+        show();
+}
+
+void TForm1::FormActivate()
+{
+    coupling.syncing = false;
+}
+
+void TForm1::FormDestroy()
+{
+    if (saved_)
+        return;
+    saved_ = true;
+    qxconv::ConverterProfile p;
+    p.left = x();
+    p.top = y();
+    p.windowState = isMaximized() ? 2 : isMinimized() ? 1 : 0;
+    const TargetPanel* t = GroupBox1;
+    p.aspectRatio = t->cbAspectRatio->isChecked();
+    p.dither = t->cbDither->isChecked();
+    p.quantize = t->cbQuantize->isChecked();
+    p.resizeOutput = t->cbResizeOutput->isChecked();
+    p.outputColor = t->cmbOutputColor->currentIndex();
+    p.width = t->edtWidth->value();
+    p.height = t->edtHeight->value();
+    p.outputFolder = t->edtOutputFolder->text();
+    p.save(profilePath_);
+}
+
+bool TForm1::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QWidget::event(e);
+}
+
+void TForm1::showEvent(QShowEvent* e)
+{
+    if (!centred_ && savedState_ == 0) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+    centred_ = true;
+    QWidget::showEvent(e);
+}
+
+void TForm1::closeEvent(QCloseEvent* e)
+{
+    FormDestroy();
+    QWidget::closeEvent(e);
+}
+
+void TForm1::btnCloseClick()
+{
+    close();
+}
+
+void TForm1::btnSelectAllClick()
+{
+    GroupBox2->ShellListView1->selectAll();
+}
+
+void TForm1::edtOutputFolderChange()
+{
+    const QString text = GroupBox1->edtOutputFolder->text();
+    if (QFileInfo(text).isDir())
+        FOutputFolder = text;
+}
+
+void TForm1::showPreviews(bool visible)
+{
+    GroupBox2->SourceImageEnView->setVisible(visible);
+    GroupBox1->DestImageEnView->setVisible(visible);
+}
+
+void TForm1::ShellListView1Change()
+{
+    const int selected = GroupBox2->selectedCount();
+    showPreviews(selected < 2);
+    GroupBox2->SourceImageEnView->clear();
+    GroupBox1->DestImageEnView->clear();
+    if (selected >= 2) {
+        GroupBox2->edtInputFilename->setText(QStringLiteral("*.*"));
+        GroupBox2->InputFolderLabel->setText(QStringLiteral("Source Folder: %1 files selected").arg(selected));
+        return;
+    }
+    if (selected == 1) {
+        FCurrentFile = GroupBox2->firstSelectedPath();
+        GroupBox2->edtInputFilename->setText(QFileInfo(FCurrentFile).fileName());
+    }
+    GroupBox2->InputFolderLabel->setText(QStringLiteral("Source Folder: ") + FSourceFolder);
+    if (selected != 1 || !QFileInfo(FCurrentFile).isFile())
+        return;
+    const imaging::PictureInfo info = imaging::readPictureInfo(FCurrentFile);
+    if (!info.valid)
+        return;
+    GroupBox2->SourceImageEnView->setPicture(qxconv::loadPreview(FCurrentFile, QSize(236, 176)));
+    GroupBox2->SourceImageEnView->setToolTip(qxconv::sourceHint(info));
+    coupling.setReference(info.width, info.height);
+    GroupBox1->edtWidth->setValue(info.width);
+    GroupBox1->edtHeight->setValue(info.height);
+}
+
+void TForm1::ShellListView1Click()
+{
+    const QString path = GroupBox2->firstSelectedPath();
+    if (path.isEmpty())
+        return;
+    const bool folder = GroupBox2->isFolder(path);
+    if (folder)
+        FSourceFolder = GroupBox2->folder();
+    GroupBox2->InputFolderLabel->setText(
+        qxconv::ShortenMiddle(QStringLiteral("Source Folder: ") + QFileInfo(path).absolutePath(), 70));
+    if (!folder)
+        GroupBox2->SelectedFilesLabel->setText(QStringLiteral("Selected files: %1").arg(GroupBox2->selectedCount()));
+}
+
+void TForm1::edtWidthChange()
+{
+    const auto height = coupling.heightForWidth(GroupBox1->edtWidth->value(), GroupBox1->cbAspectRatio->isChecked());
+    if (!height)
+        return;
+    coupling.syncing = true;
+    GroupBox1->edtHeight->setValue(*height);
+    coupling.syncing = false;
+}
+
+void TForm1::edtHeightChange()
+{
+    const auto width = coupling.widthForHeight(GroupBox1->edtHeight->value(), GroupBox1->cbAspectRatio->isChecked());
+    if (!width)
+        return;
+    coupling.syncing = true;
+    GroupBox1->edtWidth->setValue(*width);
+    coupling.syncing = false;
+}
+
+void TForm1::TrackBar2Change()
+{
+    const int step = GroupBox1->TrackBar2->value();
+    const QString text = QString::number(step);
+    GroupBox1->TrackBar2->setToolTip(text);
+    QToolTip::showText(QCursor::pos(), text, GroupBox1->TrackBar2);
+    GroupBox1->edtWidth->setSingleStep(step);
+    GroupBox1->edtHeight->setSingleStep(step);
+}

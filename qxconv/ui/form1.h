@@ -1,0 +1,74 @@
+#pragma once
+
+#include "batchconverter.h"
+#include "sizecoupling.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class SourcePanel;
+class TargetPanel;
+class TfrmStatus;
+
+// The converter's main window: the source list on the left, the target
+// choices on the right, and the start button.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    TForm1(TfrmStatus* status, const QString& profilePath, const QString& logPath, QWidget* parent = nullptr);
+
+    void showAsSaved(); // shows the window in the state kept in the profile
+
+    void FormCreate();
+    void FormActivate();
+    void FormDestroy();
+    void btnCloseClick();
+    void btnSelectAllClick();
+    void btnStartClick();
+    void btnBrowseClick();
+    void edtOutputFolderChange();
+    void ShellListView1Change();
+    void ShellListView1Click();
+    void edtWidthChange();
+    void edtHeightChange();
+    void TrackBar2Change();
+    void ConvertSelectedFiles();
+
+    SourcePanel* GroupBox2;
+    TargetPanel* GroupBox1;
+    QPushButton* btnStart;
+    QPushButton* btnClose;
+    QLabel* hintLabel;
+    TfrmStatus* frmStatus;
+
+    QString FSourceFolder;
+    QString FOutputFolder;
+    QString FCurrentFile;
+    QString FOutputFile;
+    qxconv::SizeCoupling coupling; // FRefWidth, FRefHeight, FSyncing
+
+    qxconv::BatchResult lastRun;
+    // Replaceable so tests can answer the dialogs.
+    std::function<void(const QString&)> showMessage;
+    std::function<QString(const QString& start)> chooseFolder;
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildLayout();
+    void connectHandlers();
+    void applyProfile();
+    void showPreviews(bool visible);
+
+    QString profilePath_;
+    QString logPath_;
+    int savedState_ = 0;
+    bool centred_ = false;
+    bool saved_ = false;
+};

@@ -1,0 +1,101 @@
+// The start and browse handlers of TForm1 and the batch run they lead to.
+#include "form1.h"
+
+#include "batchtext.h"
+#include "foldercheck.h"
+#include "pictureinfo.h"
+#include "preview.h"
+#include "previewview.h"
+#include "sourcepanel.h"
+#include "statusform.h"
+#include "targetpanel.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProgressBar>
+
+namespace {
+
+const QString kSameFolderAtStart =
+    QStringLiteral("Input path and output path are the same.  Output files will overwrite input files!");
+const QString kSameFolderAtBrowse =
+    QStringLiteral("Input path and output path are the same.  Output files will overright input files!");
+
+} // namespace
+
+void TForm1::btnStartClick()
+{
+    const QString output = GroupBox1->edtOutputFolder->text();
+    if (!output.isEmpty() && !QFileInfo(output).isDir())
+        QDir().mkdir(output); // one level; a failure shows at the first write
+    btnSelectAllClick();
+    ConvertSelectedFiles();
+}
+
+void TForm1::btnBrowseClick()
+{
+    const QString chosen = chooseFolder(FOutputFolder);
+    if (chosen.isEmpty())
+        return;
+    FOutputFolder = chosen;
+    GroupBox1->edtOutputFolder->setText(qxconv::WithTrailingBackslash(QDir::toNativeSeparators(chosen)));
+    if (qxconv::isSameFolder(FSourceFolder, FOutputFolder))
+        showMessage(kSameFolderAtBrowse);
+}
+
+void TForm1::ConvertSelectedFiles()
+{
+    qxconv::BatchRequest request;
+    request.items = GroupBox2->items();
+    int selected = 0;
+    for (const qxconv::BatchItem& item : request.items) {
+        if (item.selected && selected++ == 0) {
+            FCurrentFile = item.path;
+            FSourceFolder = qxconv::WithTrailingBackslash(QFileInfo(item.path).absolutePath());
+        }
+    }
+    if (selected == 0)
+        return;
+    frmStatus->ProgressBar1->setValue(0);
+    request.outputFolder = GroupBox1->edtOutputFolder->text();
+    if (qxconv::isSameFolder(FSourceFolder, request.outputFolder)) {
+        showMessage(kSameFolderAtStart);
+        return;
+    }
+    request.options = qxconv::toConvertOptions(GroupBox1->choices());
+    if (GroupBox1->cbSaveLogFile->isChecked())
+        request.logFile = logPath_;
+
+    showPreviews(selected < 2);
+    frmStatus->clearLog();
+    frmStatus->ProgressBar1->setMaximum(std::max(0, selected - 1));
+    frmStatus->show();
+    frmStatus->repaint();
+    setEnabled(false);
+    lastRun = qxconv::BatchConverter().run(request, [this](int position, const QStringList& lines) {
+        frmStatus->appendLines(lines);
+        if (position >= 0)
+            frmStatus->ProgressBar1->setValue(position);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    setEnabled(true);
+    frmStatus->ProgressBar1->setValue(0);
+
+    FOutputFolder = request.outputFolder;
+    FCurrentFile = lastRun.lastSource;
+    FOutputFile = lastRun.lastOutput;
+    if (selected < 2) {
+        GroupBox2->SourceImageEnView->setPicture(qxconv::loadPreview(FCurrentFile, QSize(236, 176)));
+        GroupBox1->DestImageEnView->setPicture(qxconv::loadPreview(FOutputFile, QSize(180, 180)));
+    }
+    if (!FOutputFile.isEmpty())
+        GroupBox1->DestImageEnView->setToolTip(qxconv::resultHint(imaging::readPictureInfo(FOutputFile)));
+    if (!lastRun.logError.isEmpty())
+        showMessage(QStringLiteral("Cannot save the log file %1: %2").arg(request.logFile, lastRun.logError));
+    // With files left unconverted the log stays on screen for the user to read.
+    if (lastRun.failed == 0)
+        frmStatus->hide();
+}

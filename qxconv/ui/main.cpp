@@ -1,0 +1,45 @@
+#include "form1.h"
+#include "programfiles.h"
+#include "splashform.h"
+#include "statusform.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QStyleFactory>
+
+#include <memory>
+
+namespace {
+
+void pause(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, ms - int(timer.elapsed()));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    auto splash = std::make_unique<TfrmSplash>();
+    splash->show();
+    splash->repaint();
+    QCoreApplication::setApplicationName(QStringLiteral("QXConvert"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    splash->ShowStartProgress(25);
+    pause(200);
+    TForm1 form(nullptr, qxconv::profileFile(), qxconv::logFile());
+    splash->ShowStartProgress(66);
+    pause(200);
+    TfrmStatus status;
+    form.frmStatus = &status;
+    splash->ShowStartProgress(100);
+    pause(400);
+    splash->repaint();
+    splash.reset();
+    form.showAsSaved();
+    return app.exec();
+}

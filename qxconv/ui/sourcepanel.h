@@ -1,0 +1,42 @@
+#pragma once
+
+#include "batchconverter.h"
+
+#include <QGroupBox>
+
+class PreviewView;
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+
+// The source side of the converter window ("图片源"): a folder chooser and
+// the list of the folder's items, the source preview and its labels.
+class SourcePanel : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit SourcePanel(QWidget* parent = nullptr);
+
+    void setFolder(const QString& folder);
+    QString folder() const; // with closing separator
+
+    QList<qxconv::BatchItem> items() const; // every item in list order with its selected state
+    int selectedCount() const;
+    QString firstSelectedPath() const;
+    bool isFolder(const QString& path) const;
+
+    QComboBox* ShellComboBox1;
+    QTreeView* ShellListView1;
+    QFileSystemModel* model;
+    PreviewView* SourceImageEnView;
+    QLabel* SelectedFilesLabel;
+    QLineEdit* edtInputFilename;
+    QPushButton* btnSelectAll;
+    QLabel* InputFolderLabel;
+
+private:
+    void fillFolderChain();
+    void openItem(const QModelIndex& index);
+};

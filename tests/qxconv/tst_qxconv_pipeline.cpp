@@ -1,0 +1,344 @@
+// Converting single pictures: formats, colour modes, sizes, tone, failures.
+#include "fixtures.h"
+#include "magickenv.h"
+#include "pictureconverter.h"
+#include "pictureinfo.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace imaging;
+using Status = ConvertResult::Status;
+
+Q_DECLARE_METATYPE(imaging::OutputType)
+Q_DECLARE_METATYPE(imaging::ColorMode)
+Q_DECLARE_METATYPE(imaging::TiffCompression)
+
+class TestPipeline : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString source; // 64 x 48 colourful PNG
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // Reads a pixel of a PNG output with Qt's own reader.
+    static QColor pixelOf(const QString& file, int x, int y)
+    {
+        return QImage(file).pixelColor(x, y);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        source = path("source.png");
+        QVERIFY(fixtures::writePicture(source, 64, 48));
+    }
+
+    void typesAndColourModes_data()
+    {
+        QTest::addColumn<OutputType>("type");
+        QTest::addColumn<ColorMode>("mode");
+        QTest::addColumn<QByteArray>("magick");
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<int>("palette");
+
+        QTest::newRow("bmp black and white") << OutputType::Bmp << ColorMode::BlackWhite << QByteArray("BMP") << 1 << 1 << 2;
+        QTest::newRow("bmp 16 grey") << OutputType::Bmp << ColorMode::Gray16 << QByteArray("BMP") << 4 << 1 << 16;
+        QTest::newRow("bmp 256 grey") << OutputType::Bmp << ColorMode::Gray256 << QByteArray("BMP") << 8 << 1 << 256;
+        QTest::newRow("bmp 16 colours") << OutputType::Bmp << ColorMode::Colors16 << QByteArray("BMP") << 4 << 1 << 16;
+        QTest::newRow("bmp 256 colours") << OutputType::Bmp << ColorMode::Colors256 << QByteArray("BMP") << 8 << 1 << 256;
+        QTest::newRow("bmp true colour") << OutputType::Bmp << ColorMode::TrueColor << QByteArray("BMP") << 8 << 3 << 0;
+        QTest::newRow("bmp 32 bit") << OutputType::Bmp << ColorMode::Bit32 << QByteArray("BMP") << 8 << 4 << 0;
+        QTest::newRow("jpeg 256 grey") << OutputType::Jpeg << ColorMode::Gray256 << QByteArray("JPEG") << 8 << 1 << 0;
+        QTest::newRow("jpeg true colour") << OutputType::Jpeg << ColorMode::TrueColor << QByteArray("JPEG") << 8 << 3 << 0;
+        QTest::newRow("jpeg 32 bit") << OutputType::Jpeg << ColorMode::Bit32 << QByteArray("JPEG") << 8 << 3 << 0;
+        QTest::newRow("png black and white") << OutputType::Png << ColorMode::BlackWhite << QByteArray("PNG") << 1 << 1 << 0;
+        QTest::newRow("png 16 grey") << OutputType::Png << ColorMode::Gray16 << QByteArray("PNG") << 4 << 1 << 0;
+        QTest::newRow("png 16 colours") << OutputType::Png << ColorMode::Colors16 << QByteArray("PNG") << 4 << 1 << 16;
+        QTest::newRow("png true colour") << OutputType::Png << ColorMode::TrueColor << QByteArray("PNG") << 8 << 3 << 0;
+        QTest::newRow("png 32 bit") << OutputType::Png << ColorMode::Bit32 << QByteArray("PNG") << 8 << 4 << 0;
+        QTest::newRow("tiff black and white") << OutputType::Tiff << ColorMode::BlackWhite << QByteArray("TIFF") << 1 << 1 << 0;
+        QTest::newRow("tiff 16 grey") << OutputType::Tiff << ColorMode::Gray16 << QByteArray("TIFF") << 4 << 1 << 0;
+        QTest::newRow("tiff 256 colours") << OutputType::Tiff << ColorMode::Colors256 << QByteArray("TIFF") << 8 << 1 << 256;
+        QTest::newRow("tiff 32 bit") << OutputType::Tiff << ColorMode::Bit32 << QByteArray("TIFF") << 8 << 4 << 0;
+        QTest::newRow("gif black and white") << OutputType::Gif << ColorMode::BlackWhite << QByteArray("GIF") << 1 << 1 << 2;
+        QTest::newRow("gif 16 colours") << OutputType::Gif << ColorMode::Colors16 << QByteArray("GIF") << 4 << 1 << 16;
+        QTest::newRow("gif true colour") << OutputType::Gif << ColorMode::TrueColor << QByteArray("GIF") << 8 << 1 << 256;
+        QTest::newRow("pcx black and white") << OutputType::Pcx << ColorMode::BlackWhite << QByteArray("PCX") << 1 << 1 << 2;
+        QTest::newRow("pcx 256 colours") << OutputType::Pcx << ColorMode::Colors256 << QByteArray("PCX") << 8 << 1 << 256;
+        QTest::newRow("pcx true colour") << OutputType::Pcx << ColorMode::TrueColor << QByteArray("PCX") << 8 << 3 << 0;
+        QTest::newRow("tga 256 grey") << OutputType::Tga << ColorMode::Gray256 << QByteArray("TGA") << 8 << 1 << 0;
+        QTest::newRow("tga true colour") << OutputType::Tga << ColorMode::TrueColor << QByteArray("TGA") << 8 << 3 << 0;
+        QTest::newRow("ico 16 colours") << OutputType::Ico << ColorMode::Colors16 << QByteArray("ICO") << 4 << 1 << 16;
+        QTest::newRow("ico 256 grey") << OutputType::Ico << ColorMode::Gray256 << QByteArray("ICO") << 8 << 1 << 256;
+    }
+
+    void typesAndColourModes()
+    {
+        QFETCH(OutputType, type);
+        QFETCH(ColorMode, mode);
+        QFETCH(QByteArray, magick);
+        QFETCH(int, bits);
+        QFETCH(int, samples);
+        QFETCH(int, palette);
+
+        ConvertOptions o;
+        o.type = type;
+        o.color = mode;
+        const QString out = path("typed" + outputExtension(type));
+        const ConvertResult r = convertPicture(source, out, o);
+        QVERIFY2(r.ok(), qPrintable(r.reason));
+        const PictureInfo info = readPictureInfo(out);
+        QVERIFY2(info.valid, qPrintable(info.error));
+        QCOMPARE(info.magick.left(magick.size()), magick);
+        QCOMPARE(info.width, 64);
+        QCOMPARE(info.height, 48);
+        QCOMPARE(info.header.bitsPerSample, bits);
+        QCOMPARE(info.header.samplesPerPixel, samples);
+        QCOMPARE(info.header.paletteEntries, palette);
+    }
+
+    void blackAndWhiteHasTwoColours()
+    {
+        ConvertOptions o;
+        o.type = OutputType::Png;
+        o.color = ColorMode::BlackWhite;
+        QVERIFY(convertPicture(source, path("bw.png"), o).ok());
+        Magick::Image image(path("bw.png").toStdString());
+        QVERIFY(image.totalColors() <= 2);
+    }
+
+    void sizes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("rotate");
+        QTest::addColumn<QSize>("target");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("exact ignores proportions") << int(ResizeMode::Exact) << false << QSize(36, 48) << QSize(36, 48);
+        QTest::newRow("exact then rotated swaps") << int(ResizeMode::Exact) << true << QSize(36, 48) << QSize(48, 36);
+        QTest::newRow("fit keeps proportions") << int(ResizeMode::Fit) << false << QSize(32, 32) << QSize(32, 24);
+        QTest::newRow("fit may enlarge") << int(ResizeMode::Fit) << false << QSize(128, 128) << QSize(128, 96);
+        QTest::newRow("zero size leaves it") << int(ResizeMode::Exact) << false << QSize(0, 48) << QSize(64, 48);
+        QTest::newRow("rotation alone") << int(ResizeMode::Off) << true << QSize() << QSize(48, 64);
+    }
+
+    void sizes()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, rotate);
+        QFETCH(QSize, target);
+        QFETCH(QSize, expected);
+        ConvertOptions o;
+        o.type = OutputType::Png;
+        o.resize = ResizeMode(mode);
+        o.width = target.width();
+        o.height = target.height();
+        o.rotate90 = rotate;
+        QVERIFY(convertPicture(source, path("sized.png"), o).ok());
+        const PictureInfo info = readPictureInfo(path("sized.png"));
+        QCOMPARE(QSize(info.width, info.height), expected);
+    }
+
+    void rotationIsCounterClockwise()
+    {
+        // The top-right corner (red 255, green 0) comes to the top-left
+        // after a quarter turn counter-clockwise.
+        ConvertOptions o;
+        o.type = OutputType::Png;
+        o.color = ColorMode::TrueColor;
+        o.rotate90 = true;
+        QVERIFY(convertPicture(source, path("turned.png"), o).ok());
+        const QColor c = pixelOf(path("turned.png"), 0, 0);
+        QVERIFY(c.red() > 240);
+        QVERIFY(c.green() < 15);
+    }
+
+    void exifOrientationIsApplied()
+    {
+        Magick::Image image = fixtures::colourful(40, 20);
+        image.orientation(MagickCore::RightTopOrientation);
+        QVERIFY(fixtures::writeFile(path("oriented.tif"), fixtures::encode(image, "TIFF")));
+        ConvertOptions o;
+        o.type = OutputType::Png;
+        QVERIFY(convertPicture(path("oriented.tif"), path("upright.png"), o).ok());
+        const PictureInfo info = readPictureInfo(path("upright.png"));
+        QCOMPARE(QSize(info.width, info.height), QSize(20, 40));
+    }
+
+    void tone_data()
+    {
+        QTest::addColumn<int>("brightness");
+        QTest::addColumn<int>("contrast");
+        QTest::addColumn<int>("amount");
+        QTest::addColumn<int>("dark"); // the two grey levels after the step
+        QTest::addColumn<int>("light");
+        // Flat picture: left half 100, right half 150; mean 125.
+        QTest::newRow("brighter") << 0 << 2 << 20 << 120 << 170;
+        QTest::newRow("darker") << 1 << 2 << 20 << 80 << 130;
+        QTest::newRow("more contrast") << 2 << 0 << 10 << 75 << 175;  // f = 2
+        QTest::newRow("contrast held to the range") << 2 << 0 << 50 << 0 << 255; // f = 6
+        QTest::newRow("less contrast") << 2 << 1 << 25 << 112 << 138; // f = 1 - 5/10
+    }
+
+    void tone()
+    {
+        QFETCH(int, brightness);
+        QFETCH(int, contrast);
+        QFETCH(int, amount);
+        QFETCH(int, dark);
+        QFETCH(int, light);
+        Magick::Image image(Magick::Geometry(20, 10), Magick::ColorRGB(100 / 255.0, 100 / 255.0, 100 / 255.0));
+        image.fillColor(Magick::ColorRGB(150 / 255.0, 150 / 255.0, 150 / 255.0));
+        image.draw(Magick::DrawableRectangle(10, 0, 19, 9));
+        QVERIFY(fixtures::writeFile(path("flat.png"), fixtures::encode(image, "PNG24")));
+        ConvertOptions o;
+        o.type = OutputType::Png;
+        o.brightness = Adjust(brightness);
+        o.contrast = Adjust(contrast);
+        o.amount = amount;
+        QVERIFY(convertPicture(path("flat.png"), path("toned.png"), o).ok());
+        const int left = pixelOf(path("toned.png"), 2, 2).red();
+        const int right = pixelOf(path("toned.png"), 17, 2).green();
+        QVERIFY2(qAbs(left - dark) <= 1, qPrintable(QString::number(left)));
+        QVERIFY2(qAbs(right - light) <= 1, qPrintable(QString::number(right)));
+    }
+
+    void writeParameters_data()
+    {
+        QTest::addColumn<TiffCompression>("compression");
+        QTest::addColumn<int>("tag");
+        QTest::newRow("none") << TiffCompression::None << 1;
+        QTest::newRow("group 3") << TiffCompression::G3Fax1D << 3;
+        QTest::newRow("group 4") << TiffCompression::G4Fax << 4;
+        QTest::newRow("lzw") << TiffCompression::Lzw << 5;
+        QTest::newRow("packbits") << TiffCompression::PackBits << 32773;
+    }
+
+    void writeParameters()
+    {
+        QFETCH(TiffCompression, compression);
+        QFETCH(int, tag);
+        ConvertOptions o;
+        o.type = OutputType::Tiff;
+        o.tiffCompression = compression;
+        QVERIFY(convertPicture(source, path("packed.tif"), o).ok());
+        QCOMPARE(readPictureInfo(path("packed.tif")).header.tiffCompression, tag);
+    }
+
+    void jpegQualityIsKept()
+    {
+        for (int q : {40, 90}) {
+            ConvertOptions o;
+            o.jpegQuality = q;
+            QVERIFY(convertPicture(source, path("q.jpg"), o).ok());
+            QCOMPARE(readPictureInfo(path("q.jpg")).jpegQuality, q);
+        }
+    }
+
+    void largeJpegShrinksWhileReading()
+    {
+        QVERIFY(fixtures::writePicture(path("big.jpg"), 1600, 1200, "JPEG"));
+        ConvertOptions o;
+        o.resize = ResizeMode::Fit;
+        o.width = 200;
+        o.height = 200;
+        o.pixelLimit = 400'000; // the whole picture would not pass, an eighth does
+        const ConvertResult r = convertPicture(path("big.jpg"), path("small.jpg"), o);
+        QVERIFY2(r.ok(), qPrintable(r.reason));
+        const PictureInfo info = readPictureInfo(path("small.jpg"));
+        QCOMPARE(QSize(info.width, info.height), QSize(200, 150));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("status");
+        QTest::newRow("text file") << "notes.txt" << QByteArray("hello") << int(Status::Unsupported);
+        QTest::newRow("no extension") << "README" << QByteArray("hello") << int(Status::Unsupported);
+        QTest::newRow("not a jpeg") << "broken.jpg" << QByteArray("this is no picture") << int(Status::ReadFailed);
+        QTest::newRow("empty png") << "empty.png" << QByteArray() << int(Status::ReadFailed);
+        QTest::newRow("script named png") << "evil.png" << QByteArray("push graphic-context\nviewbox 0 0 1 1\n")
+                                          << int(Status::ReadFailed);
+    }
+
+    void failures()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(int, status);
+        QVERIFY(fixtures::writeFile(path(name), content));
+        const QString out = path("failed.png");
+        QFile::remove(out);
+        ConvertOptions o;
+        o.type = OutputType::Png;
+        const ConvertResult r = convertPicture(path(name), out, o);
+        QCOMPARE(int(r.status), status);
+        QVERIFY(!r.reason.isEmpty());
+        QVERIFY(!QFile::exists(out));
+    }
+
+    void pixelBombIsRefused()
+    {
+        const QByteArray bomb = fixtures::pixelBomb(12000, 12000);
+        QVERIFY(bomb.size() < 100'000);
+        QVERIFY(fixtures::writeFile(path("bomb.png"), bomb));
+        ConvertOptions o;
+        o.type = OutputType::Png;
+        const ConvertResult r = convertPicture(path("bomb.png"), path("bomb-out.png"), o);
+        QCOMPARE(r.status, Status::TooLarge);
+        QVERIFY(r.reason.contains("12000 x 12000"));
+        QVERIFY(!QFile::exists(path("bomb-out.png")));
+    }
+
+    void wmfCannotBeWritten()
+    {
+        ConvertOptions o;
+        o.type = OutputType::Wmf;
+        const ConvertResult r = convertPicture(source, path("out.wmf"), o);
+        QCOMPARE(r.status, Status::WriteFailed);
+        QVERIFY(!QFile::exists(path("out.wmf")));
+    }
+
+    void sourceIsNeverOverwritten()
+    {
+        const QString copy = path("self.png");
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(source, copy));
+        const QByteArray before = [&] { QFile f(copy); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        ConvertOptions o;
+        o.type = OutputType::Png;
+        o.rotate90 = true;
+        QCOMPARE(convertPicture(copy, copy, o).status, Status::WriteFailed);
+        QFile f(copy);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
+    void replacingLeavesNoTemporaryFiles()
+    {
+        QTemporaryDir out;
+        const QString target = out.filePath("photo.jpg");
+        QVERIFY(fixtures::writeFile(target, "old content"));
+        ConvertOptions o;
+        QVERIFY(convertPicture(source, target, o).ok());
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"photo.jpg"});
+        QCOMPARE(readPictureInfo(target).magick, QByteArray("JPEG"));
+    }
+
+    void unwritableTargetIsReported()
+    {
+        ConvertOptions o;
+        const ConvertResult r = convertPicture(source, path("missing/sub/out.jpg"), o);
+        QCOMPARE(r.status, Status::WriteFailed);
+        QVERIFY(!r.reason.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPipeline)
+#include "tst_qxconv_pipeline.moc"

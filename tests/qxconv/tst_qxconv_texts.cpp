@@ -1,0 +1,177 @@
+// Texts, size coupling, choices and the profile file.
+#include "batchtext.h"
+#include "converterprofile.h"
+#include "programfiles.h"
+#include "sizecoupling.h"
+#include "targetchoices.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qxconv;
+
+class TestTexts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void colorCountText_data()
+    {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1") << 1 << "2";
+        QTest::newRow("4") << 4 << "16";
+        QTest::newRow("8") << 8 << "256";
+        QTest::newRow("16") << 16 << "65,536";
+        QTest::newRow("24") << 24 << "16 Million";
+        QTest::newRow("32") << 32 << "32 Million";
+        QTest::newRow("12") << 12 << "Unknown";
+        QTest::newRow("0") << 0 << "Unknown";
+    }
+
+    void colorCountText()
+    {
+        QFETCH(int, bits);
+        QFETCH(QString, text);
+        QCOMPARE(ColorCountText(bits), text);
+    }
+
+    void shortenMiddle_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("short enough") << "Source Folder: /a" << 70 << "Source Folder: /a";
+        QTest::newRow("exactly 70") << QString(70, 'x') << 70 << QString(70, 'x');
+        QTest::newRow("cut in the middle") << QString(40, 'a') + QString(40, 'b') << 70
+                                           << QString(33, 'a') + "..." + QString(34, 'b');
+        // Chinese characters count two: 10 of them are 20 wide.
+        QTest::newRow("wide characters") << QString(10, QChar(0x56FE)) << 10
+                                         << QString(1, QChar(0x56FE)) + "..." + QString(2, QChar(0x56FE));
+    }
+
+    void shortenMiddle()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, maximum);
+        QFETCH(QString, expected);
+        QCOMPARE(ShortenMiddle(text, maximum), expected);
+    }
+
+    void trailingSeparator()
+    {
+        QCOMPARE(WithTrailingBackslash("/a/b"), QString("/a/b/"));
+        QCOMPARE(WithTrailingBackslash("/a/b/"), QString("/a/b/"));
+        QCOMPARE(WithTrailingBackslash(""), QString("/"));
+    }
+
+    void siblingFiles()
+    {
+        QCOMPARE(siblingFile("/opt/v/qxconv", ".ini"), QString("/opt/v/qxconv.ini"));
+        QCOMPARE(siblingFile("/opt/v/qxconv.exe", ".log"), QString("/opt/v/qxconv.log"));
+    }
+
+    void sizeCoupling()
+    {
+        SizeCoupling c;
+        QVERIFY(!c.heightForWidth(100, true)); // still syncing after creation
+        c.syncing = false;
+        c.setReference(1024, 768);
+        QCOMPARE(*c.heightForWidth(512, true), 384);
+        QCOMPARE(*c.widthForHeight(384, true), 512);
+        QVERIFY(!c.heightForWidth(512, false));
+        c.setReference(0, 0); // nothing previewed yet: 640 x 480
+        QCOMPARE(*c.heightForWidth(320, true), 240);
+        c.setReference(4, 1); // halves go to the even number
+        QCOMPARE(*c.heightForWidth(2, true), 0);
+        QCOMPARE(*c.heightForWidth(6, true), 2);
+    }
+
+    void choicesBecomeOptions()
+    {
+        TargetChoices c;
+        QCOMPARE(jpegQualityItems().size(), 25);
+        QCOMPARE(jpegQualityItems()[kDefaultJpegQuality], QString("90"));
+        c.jpegQuality = 7;
+        c.width = "abc";
+        c.height = " 480 ";
+        c.filter = -1;
+        imaging::ConvertOptions o = toConvertOptions(c);
+        QCOMPARE(o.type, imaging::OutputType::Gif);
+        QCOMPARE(o.jpegQuality, 15);
+        QCOMPARE(o.width, 0);
+        QCOMPARE(o.height, 480);
+        QCOMPARE(o.resize, imaging::ResizeMode::Off); // no filter chosen
+        QCOMPARE(o.tiffCompression, imaging::TiffCompression::Lzw);
+        c.filter = 5;
+        c.outputColor = -1;
+        o = toConvertOptions(c);
+        QCOMPARE(o.resize, imaging::ResizeMode::Exact);
+        QCOMPARE(o.filter, imaging::ResampleFilter::Lanczos3);
+        QCOMPARE(o.color, imaging::ColorMode::Unchanged);
+    }
+
+    void profileDefaults()
+    {
+        QTemporaryDir dir;
+        const ConverterProfile p = ConverterProfile::load(dir.filePath("qxconv.ini"));
+        QCOMPARE(p.left, 10);
+        QCOMPARE(p.top, 10);
+        QCOMPARE(p.windowState, 0);
+        QVERIFY(p.aspectRatio && p.dither && p.quantize && p.resizeOutput);
+        QCOMPARE(p.outputColor, 0);
+        QCOMPARE(p.width, 360);
+        QCOMPARE(p.height, 480);
+        QVERIFY(p.outputFolder.endsWith("converted"));
+    }
+
+    void profileRoundTrip()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("qxconv.ini");
+        ConverterProfile p;
+        p.left = 50;
+        p.top = -20;
+        p.windowState = 2;
+        p.dither = false;
+        p.resizeOutput = false;
+        p.outputColor = 4;
+        p.width = 1024;
+        p.height = 768;
+        p.outputFolder = "/srv/图片/out";
+        QVERIFY(p.save(file));
+        const ConverterProfile q = ConverterProfile::load(file);
+        QCOMPARE(q.left, 50);
+        QCOMPARE(q.top, -20);
+        QCOMPARE(q.windowState, 2);
+        QVERIFY(!q.dither && q.quantize && !q.resizeOutput && q.aspectRatio);
+        QCOMPARE(q.outputColor, 4);
+        QCOMPARE(q.width, 1024);
+        QCOMPARE(q.height, 768);
+        QCOMPARE(q.outputFolder, QString("/srv/图片/out"));
+        // sections and flags as written
+        const QSettings s(file, QSettings::IniFormat);
+        QCOMPARE(s.value("Configure/Dither").toString(), QString("0"));
+        QCOMPARE(s.value("Configure/Aspect Ratio").toString(), QString("1"));
+        QCOMPARE(s.value("Form/Window State").toInt(), 2);
+    }
+
+    void profileFlagsReadAsNumbers()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("qxconv.ini");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Configure]\nDither=0\nQuantize=7\nDimensions%20Width=800\n");
+        f.close();
+        const ConverterProfile p = ConverterProfile::load(file);
+        QVERIFY(!p.dither);
+        QVERIFY(p.quantize);
+        QCOMPARE(p.width, 800);
+        QCOMPARE(p.height, 480);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTexts)
+#include "tst_qxconv_texts.moc"

@@ -1,0 +1,264 @@
+// The converter window offscreen: defaults, selection, size coupling, start and browse.
+#include "fixtures.h"
+#include "form1.h"
+#include "previewview.h"
+#include "sourcepanel.h"
+#include "statusform.h"
+#include "targetpanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSettings>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <memory>
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> tmp;
+    std::unique_ptr<TfrmStatus> status;
+    std::unique_ptr<TForm1> form;
+    QStringList messages;
+
+    QString profile() const { return tmp->filePath("qxconv.ini"); }
+    QString logFile() const { return tmp->filePath("qxconv.log"); }
+
+    void open()
+    {
+        form = std::make_unique<TForm1>(status.get(), profile(), logFile());
+        form->showMessage = [this](const QString& m) { messages << m; };
+        form->show();
+        form->FormActivate();
+    }
+
+    // Shows `folder` in the file list and waits until its `count` items are listed.
+    void showFolder(const QString& folder, int count)
+    {
+        form->GroupBox2->setFolder(folder);
+        QTRY_COMPARE(form->GroupBox2->model->rowCount(form->GroupBox2->ShellListView1->rootIndex()), count);
+    }
+
+    void selectRow(int row)
+    {
+        QTreeView* list = form->GroupBox2->ShellListView1;
+        list->selectionModel()->select(list->model()->index(row, 0, list->rootIndex()),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    void clickRow(int row)
+    {
+        QTreeView* list = form->GroupBox2->ShellListView1;
+        const QRect r = list->visualRect(list->model()->index(row, 0, list->rootIndex()));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+private slots:
+    void init()
+    {
+        tmp = std::make_unique<QTemporaryDir>();
+        QVERIFY(tmp->isValid());
+        QVERIFY(QDir().mkpath(tmp->filePath("src")));
+        status = std::make_unique<TfrmStatus>();
+        messages.clear();
+    }
+
+    void cleanup()
+    {
+        form.reset();
+        status.reset();
+    }
+
+    void firstStartDefaults()
+    {
+        open();
+        TargetPanel* t = form->GroupBox1;
+        QCOMPARE(t->edtWidth->value(), 360);
+        QCOMPARE(t->edtHeight->value(), 480);
+        QCOMPARE(t->cmbOutputColor->currentText(), QString("Black and White"));
+        QCOMPARE(t->cmbOutputTypeFilter->currentText(), QString("GIF Files (*.gif)"));
+        QCOMPARE(t->cmbJPEG_Quality->currentText(), QString("90"));
+        QCOMPARE(t->cmbTIFF_Compression->currentText(), QString("TIFF_LZW"));
+        for (QCheckBox* c : {t->cbAspectRatio, t->cbDither, t->cbQuantize, t->cbResizeOutput})
+            QVERIFY(c->isChecked());
+        QVERIFY(!t->cbRotate90->isChecked());
+        QVERIFY(t->edtOutputFolder->text().endsWith("converted"));
+        QCOMPARE(form->GroupBox2->edtInputFilename->text(), QString("*.bmp"));
+        form->close();
+        const QSettings s(profile(), QSettings::IniFormat);
+        QCOMPARE(s.value("Configure/Dimensions Width").toInt(), 360);
+        QCOMPARE(s.value("Configure/Dimensions Height").toInt(), 480);
+        QCOMPARE(s.value("Configure/OutputColor").toInt(), 0);
+        QCOMPARE(s.value("Configure/Resize Output").toInt(), 1);
+        QVERIFY(s.value("Configure/Output Folder").toString().endsWith("converted"));
+        QVERIFY(s.contains("Form/Left") && s.contains("Form/Top") && s.contains("Form/Window State"));
+    }
+
+    void profileIsApplied()
+    {
+        QSettings s(profile(), QSettings::IniFormat);
+        s.setValue("Configure/Dimensions Width", 800);
+        s.setValue("Configure/Dimensions Height", 100);
+        s.setValue("Configure/Dither", 0);
+        s.setValue("Configure/OutputColor", 5);
+        s.sync();
+        open();
+        // read while syncing: the boxes do not couple
+        QCOMPARE(form->GroupBox1->edtWidth->value(), 800);
+        QCOMPARE(form->GroupBox1->edtHeight->value(), 100);
+        QVERIFY(!form->GroupBox1->cbDither->isChecked());
+        QCOMPARE(form->GroupBox1->cmbOutputColor->currentText(), QString("True Color"));
+    }
+
+    void singlePictureSetsSizeAndCoupling()
+    {
+        const QString src = tmp->filePath("src");
+        QVERIFY(fixtures::writePicture(src + "/big.png", 1024, 768));
+        open();
+        showFolder(src, 1);
+        selectRow(0);
+        QCOMPARE(form->GroupBox1->edtWidth->value(), 1024);
+        QCOMPARE(form->GroupBox1->edtHeight->value(), 768);
+        QCOMPARE(form->GroupBox2->edtInputFilename->text(), QString("big.png"));
+        QVERIFY(!form->GroupBox2->SourceImageEnView->picture().isNull());
+        QVERIFY(form->GroupBox2->SourceImageEnView->toolTip().contains("Dimensions: 1024 x 768 pixels"));
+        form->GroupBox1->edtWidth->setValue(512);
+        QCOMPARE(form->GroupBox1->edtHeight->value(), 384);
+        form->GroupBox1->edtHeight->setValue(600);
+        QCOMPARE(form->GroupBox1->edtWidth->value(), 800);
+        form->GroupBox1->cbAspectRatio->setChecked(false);
+        form->GroupBox1->edtWidth->setValue(100);
+        QCOMPARE(form->GroupBox1->edtHeight->value(), 600);
+    }
+
+    void severalFilesSelected()
+    {
+        const QString src = tmp->filePath("src");
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(fixtures::writePicture(src + QString("/%1.png").arg(i), 30, 20));
+        open();
+        showFolder(src, 5);
+        form->GroupBox1->edtWidth->setValue(200);
+        form->btnSelectAllClick();
+        QCOMPARE(form->GroupBox2->edtInputFilename->text(), QString("*.*"));
+        QCOMPARE(form->GroupBox2->InputFolderLabel->text(), QString("Source Folder: 5 files selected"));
+        QVERIFY(form->GroupBox2->SourceImageEnView->isHidden());
+        QVERIFY(form->GroupBox1->DestImageEnView->isHidden());
+        QCOMPARE(form->GroupBox1->edtWidth->value(), 200); // a multiple selection keeps the size
+    }
+
+    void sliderSetsTheStep()
+    {
+        open();
+        form->GroupBox1->TrackBar2->setValue(25);
+        QCOMPARE(form->GroupBox1->edtWidth->singleStep(), 25);
+        QCOMPARE(form->GroupBox1->edtHeight->singleStep(), 25);
+        QCOMPARE(form->GroupBox1->TrackBar2->toolTip(), QString("25"));
+        const int before = form->GroupBox1->edtHeight->value();
+        form->GroupBox1->cbAspectRatio->setChecked(false);
+        form->GroupBox1->edtHeight->stepUp();
+        QCOMPARE(form->GroupBox1->edtHeight->value(), before + 25);
+    }
+
+    void startConvertsTheFolder()
+    {
+        const QString src = tmp->filePath("src");
+        QVERIFY(fixtures::writePicture(src + "/a.png", 40, 30));
+        QVERIFY(fixtures::writePicture(src + "/b.bmp", 30, 40, "BMP3"));
+        QVERIFY(QDir().mkdir(src + "/folder"));
+        open();
+        showFolder(src, 3);
+        const QString out = tmp->filePath("out"); // missing: made by the start
+        form->GroupBox1->edtOutputFolder->setText(out);
+        form->GroupBox1->cmbOutputTypeFilter->setCurrentIndex(1);
+        form->GroupBox1->cmbOutputColor->setCurrentIndex(5);
+        form->GroupBox1->cbAspectRatio->setChecked(false);
+        form->GroupBox1->edtWidth->setValue(36);
+        form->GroupBox1->edtHeight->setValue(48);
+        form->btnStartClick();
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(form->lastRun.converted, 2);
+        QVERIFY(QFile::exists(out + "/a.jpg"));
+        QVERIFY(QFile::exists(out + "/b.jpg"));
+        QVERIFY(QFile::exists(logFile()));
+        QVERIFY(status->isHidden());
+        QVERIFY(status->lines().contains("Converting to 24 bit  ..."));
+        QCOMPARE(status->lines().last(), "Saving Log File as " + logFile());
+        QCOMPARE(status->ProgressBar1->maximum(), 2);
+        QCOMPARE(form->FOutputFolder, out);
+    }
+
+    void failedFilesKeepTheLogOnScreen()
+    {
+        const QString src = tmp->filePath("src");
+        QVERIFY(fixtures::writeFile(src + "/broken.png", "no picture"));
+        open();
+        showFolder(src, 1);
+        form->GroupBox1->edtOutputFolder->setText(tmp->filePath("out"));
+        form->btnStartClick();
+        QCOMPARE(form->lastRun.failed, 1);
+        QVERIFY(status->isVisible());
+        QVERIFY(status->lines().contains("Error reading broken.png ..."));
+    }
+
+    void sameFolderStopsTheStart()
+    {
+        const QString src = tmp->filePath("src");
+        QVERIFY(fixtures::writePicture(src + "/a.gif", 40, 30, "GIF"));
+        QFile original(src + "/a.gif");
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray before = original.readAll();
+        open();
+        showFolder(src, 1);
+        form->GroupBox1->edtOutputFolder->setText(src); // typed without the closing separator
+        form->btnStartClick();
+        QCOMPARE(messages, QStringList{"Input path and output path are the same.  "
+                                       "Output files will overwrite input files!"});
+        QVERIFY(!QFile::exists(logFile()));
+        original.seek(0);
+        QCOMPARE(original.readAll(), before);
+    }
+
+    void browseToTheListedFolderWarns()
+    {
+        const QString src = tmp->filePath("src");
+        QVERIFY(QDir().mkdir(src + "/inner"));
+        open();
+        showFolder(src, 1);
+        clickRow(0); // a folder item: the source folder becomes the listed folder
+        QCOMPARE(form->FSourceFolder, src + "/");
+        form->chooseFolder = [&](const QString&) { return src; };
+        form->btnBrowseClick();
+        QCOMPARE(form->GroupBox1->edtOutputFolder->text(), src + "/");
+        QCOMPARE(messages, QStringList{"Input path and output path are the same.  "
+                                       "Output files will overright input files!"});
+    }
+
+    void longSourceLabelIsShortened()
+    {
+        const QString deep = tmp->filePath("src/" + QString(30, 'd') + "/" + QString(30, 'e'));
+        QVERIFY(QDir().mkpath(deep));
+        QVERIFY(fixtures::writePicture(deep + "/p.png", 20, 20));
+        open();
+        showFolder(deep, 1);
+        clickRow(0);
+        const QString label = form->GroupBox2->InputFolderLabel->text();
+        QCOMPARE(label.size(), 70);
+        QVERIFY(label.startsWith("Source Folder: "));
+        QVERIFY(label.contains("..."));
+        QVERIFY(label.endsWith(QString(30, 'e')));
+        QCOMPARE(form->GroupBox2->SelectedFilesLabel->text(), QString("Selected files: 1"));
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "tst_qxconv_window.moc"
