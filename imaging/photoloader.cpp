@@ -12,6 +12,22 @@ QSize fittedSize(const QSize& picture, const QSize& box, bool enlarge) {
     return picture.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
+namespace {
+
+// JPEG decodes fastest at 1/2, 1/4 or 1/8 of its size. When one of those is
+// within a few percent of the wanted size, decode at it and make up the small
+// difference afterwards: far cheaper than decoding twice as large to shrink.
+QSize jpegFriendlySize(const QSize& stored, const QSize& wanted) {
+    for (int k : {8, 4, 2}) {
+        const QSize s((stored.width() + k - 1) / k, (stored.height() + k - 1) / k);
+        if (s.width() >= wanted.width() * 0.9 && s.height() >= wanted.height() * 0.9)
+            return s.width() < wanted.width() ? s : wanted;
+    }
+    return wanted;
+}
+
+} // namespace
+
 QImage loadFitted(const QString& path, const QSize& box, bool enlarge) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
@@ -24,8 +40,12 @@ QImage loadFitted(const QString& path, const QSize& box, bool enlarge) {
     const QSize shown = turned ? stored.transposed() : stored;
     const QSize target = fittedSize(shown, box, enlarge);
     const bool shrink = target.width() < shown.width();
-    if (shrink)
-        reader.setScaledSize(turned ? target.transposed() : target);
+    if (shrink) {
+        QSize decode = turned ? target.transposed() : target;
+        if (reader.format() == "jpeg")
+            decode = jpegFriendlySize(stored, decode);
+        reader.setScaledSize(decode);
+    }
     QImage img = reader.read();
     if (img.isNull())
         return img;
