@@ -3,6 +3,7 @@
 #include "paths.h"
 #include "qtmediabackend.h"
 #include "singleinstance.h"
+#include "xszj.h"
 
 #include <QApplication>
 
@@ -25,6 +26,12 @@ int main(int argc, char* argv[]) {
         Formmaincj.raise();
         Formmaincj.activateWindow();
     });
+    Formmaincj.openWinnersList = [&dbhouse, &Formmaincj] {
+        // Modal: the draw screen's timers keep running behind it.
+        TFormxszj Formxszj(dbhouse, &Formmaincj);
+        if (Formxszj.exec() == TFormxszj::ProgramEnds)
+            Formmaincj.closeWithoutQuestion();
+    };
     Formmaincj.show();
     return app.exec();
 }

@@ -9,6 +9,7 @@
 #include "pubui.h"
 #include "results.h"
 #include "startup.h"
+#include "winnerslist.h"
 #include "winnersound.h"
 
 #include "musicplayer.h"
@@ -387,13 +388,23 @@ void TFormmaincj::Image2Click() {
 void TFormmaincj::refreshCaption() {
     try {
         QString caption = m_engine.startupCaption();
-        if (caption.isEmpty() && m_engine.state() == DrawEngine::State::AllDrawn)
+        if (caption.isEmpty() && !WinnersList(dbhouse).hasUnfinishedPrize()) {
+            // Everything is drawn: the screen goes back to rest.
+            imagev1->hide();
+            lxm->clear();
+            stopRolling();
             caption = DrawEngine::kAllDrawnCaption;
+        }
         lts->setText(caption);
         lts->adjustSize();
     } catch (const DbError& e) {
         showError(e.message());
     }
+}
+
+void TFormmaincj::closeWithoutQuestion() {
+    m_closeAsked = true;
+    close();
 }
 
 void TFormmaincj::closeEvent(QCloseEvent* event) {

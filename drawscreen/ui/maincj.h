@@ -59,6 +59,7 @@ public:
     PhotoPrefetcher& prefetcher() { return m_prefetch; }
     PlayerPanel* musicPanel() const { return m_music; }
     void refreshCaption(); // after the winners list closes
+    void closeWithoutQuestion(); // the results were cleared: the program ends
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class Query;
+class Tdbhouse;
+
+// The winners list's work on the winner records, without any window: which
+// rows a prize filter shows and their display numbers, the filter's choices,
+// the void of one winner and the clear of every result.
+class WinnersList {
+public:
+    static const QString kAllPrizes;   // the filter choice that shows every prize
+    static const QString kChooseFirst; // the filter text is empty
+    static const QString kVoidDone;
+    static const QString kClearQuestion;
+    static const QString kClearDone;
+    static QString voidQuestion(const QString& xm);
+
+    explicit WinnersList(Tdbhouse& db);
+
+    // Numbers the filter's rows 1..k in the order they were drawn (pxid), in
+    // one transaction; rows of other prizes keep their numbers.
+    void RenumberWinnerRows(const QString& filter);
+    // Renumbers the filter's rows, then opens the grid query qzjmx on them in
+    // display order; both see the same records.
+    void show(const QString& filter);
+    // kAllPrizes first, then every prize that has winners.
+    QStringList prizeFilters();
+
+    // Voids exactly the record `iid`: its prize gets one winner less and is
+    // unfinished again; the photo stays out of the draw. One transaction.
+    // False when the record is gone already (nothing changed).
+    bool voidWinner(qint64 iid);
+    // Every winner record goes, every prize and photo is back in the draw.
+    void clearAll();
+
+    // True while some prize still needs winners.
+    bool hasUnfinishedPrize();
+
+    // The photo path of every row of an open winners query, one per row.
+    static QStringList photoPaths(const Query& rows);
+
+private:
+    void renumber(const QString& filter);
+
+    Tdbhouse& m_db;
+};

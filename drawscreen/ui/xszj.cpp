@@ -1,0 +1,326 @@
+#include "xszj.h"
+
+#include "dberror.h"
+#include "dbhouse.h"
+#include "photoloader.h"
+#include "picturelabel.h"
+#include "pubui.h"
+#include "querymodel.h"
+#include "thumbnaildelegate.h"
+#include "winnerthumbnails.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+QLabel* makeLabel(QWidget* parent, int left, int top, const QString& text, bool blue) {
+    auto* l = new QLabel(text, parent);
+    l->move(left, top);
+    if (blue)
+        l->setStyleSheet(QStringLiteral("color: blue"));
+    l->adjustSize();
+    return l;
+}
+
+QPushButton* makeButton(QWidget* parent, const QRect& bounds, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setGeometry(bounds);
+    b->setAutoDefault(false); // Enter never voids or clears by accident
+    return b;
+}
+
+QPixmap wallpaperTile() {
+    QPixmap tile(48, 48);
+    tile.fill(QColor(38, 52, 86));
+    QPainter p(&tile);
+    p.setPen(QPen(QColor(48, 64, 102), 2));
+    p.drawLine(0, 48, 48, 0);
+    p.drawLine(-24, 24, 24, -24);
+    p.drawLine(24, 72, 72, 24);
+    return tile;
+}
+
+} // namespace
+
+TFormxszj::TFormxszj(Tdbhouse& db, QWidget* parent) : QDialog(parent), dbhouse(db), m_list(db) {
+    setWindowTitle(QStringLiteral("显示中奖信息"));
+    QFont f(QStringLiteral("宋体"));
+    f.setPixelSize(14);
+    setFont(f);
+    setFixedSize(899, 653);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_photoPool.setMaxThreadCount(1);
+
+    showMessage = [this](const QString& m) { ShowInfo(this, m); };
+    showError = [this](const QString& m) { ShowErrorBox(this, m); };
+    askQuestion = [this](const QString& q) { return AskQuestion(this, q); };
+
+    buildControls();
+}
+
+TFormxszj::~TFormxszj() = default;
+
+void TFormxszj::buildControls() {
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(0, 0, 321, height());
+    Label1 = makeLabel(Panel1, 8, 16, QStringLiteral("选择"), false);
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setGeometry(40, 11, 185, 22);
+    ComboBox1->setEditable(true);
+    ComboBox1->setCompleter(nullptr);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setEditText(WinnersList::kAllPrizes);
+    BitBtn2 = makeButton(Panel1, QRect(8, 40, 97, 25), QStringLiteral("显示所有照片"));
+    BitBtn4 = makeButton(Panel1, QRect(112, 40, 97, 25), QStringLiteral("作废此中奖人"));
+    Label2 = makeLabel(Panel1, 8, 67, QStringLiteral("提示：双击下面网格显示一张中奖照片"), true);
+    Label3 =
+        makeLabel(Panel1, 8, 87, QStringLiteral("在抽奖主界面按“ESC”键可以关闭本软件！"), true);
+    Label4 = makeLabel(Panel1, 8, 105,
+                       QStringLiteral("在抽奖主界面按空格键开始抽奖，再按一下停止！"), true);
+
+    m_rows = new QueryModel(this);
+    DBGrid1 = new QTableView(Panel1);
+    DBGrid1->setGeometry(8, 123, 305, 481);
+    DBGrid1->setModel(m_rows);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setShowGrid(true);
+    DBGrid1->horizontalHeader()->setSectionsMovable(false);
+    DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    BitBtn1 = makeButton(Panel1, QRect(40, 610, 233, 25),
+                         QStringLiteral("清除以前的抽奖记录,以便重新抽奖"));
+
+    m_thumbs = new WinnerThumbnails(this);
+    ImageEnMView2 = new QListView(this);
+    ImageEnMView2->setGeometry(321, 0, width() - 321, height());
+    ImageEnMView2->setViewMode(QListView::IconMode);
+    ImageEnMView2->setMovement(QListView::Static);
+    ImageEnMView2->setResizeMode(QListView::Adjust);
+    ImageEnMView2->setUniformItemSizes(true);
+    ImageEnMView2->setSpacing(4);
+    ImageEnMView2->setFrameShape(QFrame::NoFrame);
+    ImageEnMView2->setSelectionMode(QAbstractItemView::SingleSelection);
+    ImageEnMView2->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    ImageEnMView2->setItemDelegate(new ThumbnailDelegate(ImageEnMView2));
+    ImageEnMView2->setModel(m_thumbs);
+    QPalette wall = ImageEnMView2->palette();
+    wall.setBrush(QPalette::Base, QBrush(wallpaperTile()));
+    ImageEnMView2->setPalette(wall);
+
+    Panel2 = new QFrame(this);
+    Panel2->setGeometry(ImageEnMView2->geometry());
+    Panel2->setAutoFillBackground(true);
+    Panel2->hide();
+    ImageEnView1 = new PictureLabel(Panel2, PictureLabel::Mode::Fit);
+    ImageEnView1->setGeometry(32, 64, 505, 489);
+    ImageEnView1->hide();
+
+    connect(ComboBox1, &QComboBox::activated, this, &TFormxszj::ComboBox1Change);
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TFormxszj::ComboBox1Change);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormxszj::BitBtn2Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &TFormxszj::BitBtn4Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFormxszj::BitBtn1Click);
+    connect(DBGrid1, &QTableView::clicked, this, &TFormxszj::DBGrid1CellClick);
+    connect(DBGrid1, &QTableView::doubleClicked, this, &TFormxszj::DBGrid1DblClick);
+}
+
+void TFormxszj::setupGridColumns() {
+    // The record key and the display number stay out of sight.
+    static const struct {
+        const char* column;
+        const char* title;
+        int width;
+    } shown[] = {{"mc", "奖项名称", 100},
+                 {"xm", "中奖姓名", 103},
+                 {"zxnr", "奖品内容", 130},
+                 {"pzpath", "照片位置", 178}};
+    QHeaderView* header = DBGrid1->horizontalHeader();
+    for (int c = 0; c < m_rows->columnCount(); ++c)
+        DBGrid1->setColumnHidden(c, true);
+    for (int i = 0; i < int(std::size(shown)); ++i) {
+        const QString column = QLatin1String(shown[i].column);
+        m_rows->setHeader(column, QString::fromUtf8(shown[i].title));
+        const int c = m_rows->columnIndex(column);
+        if (c < 0)
+            continue;
+        DBGrid1->setColumnHidden(c, false);
+        header->moveSection(header->visualIndex(c), i);
+        DBGrid1->setColumnWidth(c, shown[i].width);
+    }
+}
+
+void TFormxszj::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFormxszj::FormShow() {
+    try {
+        fillFilterList();
+        showRows(WinnersList::kAllPrizes);
+    } catch (const DbError& e) {
+        showError(e.message());
+    }
+    ComboBox1->setEditText(WinnersList::kAllPrizes);
+    selectThumbnail(0);
+}
+
+void TFormxszj::fillFilterList() {
+    const QStringList prizes = m_list.prizeFilters();
+    ComboBox1->clear();
+    ComboBox1->addItems(prizes);
+}
+
+void TFormxszj::showRows(const QString& filter) {
+    m_list.show(filter);
+    m_rows->reload(dbhouse.qzjmx);
+    setupGridColumns();
+    LoadWinnerThumbnails();
+    if (m_rows->rowCount() > 0)
+        DBGrid1->setCurrentIndex(m_rows->index(0, m_rows->columnIndex(QStringLiteral("mc"))));
+}
+
+void TFormxszj::LoadWinnerThumbnails() {
+    // Straight from the grid's rows: thumbnail i is always row i's photo.
+    m_thumbs->setPhotos(WinnersList::photoPaths(dbhouse.qzjmx));
+}
+
+void TFormxszj::ComboBox1Change() {
+    const QString text = ComboBox1->currentText();
+    if (text.isEmpty()) {
+        showMessage(WinnersList::kChooseFirst);
+        return;
+    }
+    showThumbnails();
+    try {
+        showRows(text);
+    } catch (const DbError& e) {
+        showError(e.message());
+        return;
+    }
+    selectThumbnail(0);
+}
+
+void TFormxszj::BitBtn2Click() {
+    ComboBox1Change();
+    showThumbnails();
+}
+
+void TFormxszj::showThumbnails() {
+    ImageEnView1->hide();
+    ImageEnMView2->show();
+    Panel2->hide();
+}
+
+void TFormxszj::DBGrid1CellClick() {
+    const int row = currentRow();
+    if (row >= 0)
+        selectThumbnail(row);
+}
+
+void TFormxszj::DBGrid1DblClick() {
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    selectThumbnail(row);
+    ImageEnView1->show();
+    Panel2->show();
+    Panel2->raise();
+    ImageEnView1->setImage(QImage());
+    // Decoded off the window's thread; a missing file leaves the view blank.
+    const QString path = m_rows->value(row, QStringLiteral("pzpath")).toString();
+    const quint64 generation = ++m_photoGeneration;
+    const QSize box = ImageEnView1->size();
+    m_photoPool.start([this, path, box, generation] {
+        const QImage image = PhotoLoader::loadFitted(path, box, true);
+        QMetaObject::invokeMethod(
+            this, [this, generation, image] { photoLoaded(generation, image); },
+            Qt::QueuedConnection);
+    });
+}
+
+void TFormxszj::photoLoaded(quint64 generation, const QImage& image) {
+    if (generation == m_photoGeneration)
+        ImageEnView1->setImage(image);
+}
+
+void TFormxszj::BitBtn4Click() {
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const QString xm = m_rows->value(row, QStringLiteral("xm")).toString();
+    const qint64 iid = m_rows->value(row, QStringLiteral("iid")).toLongLong();
+    if (!askQuestion(WinnersList::voidQuestion(xm)))
+        return;
+    bool voided = false;
+    try {
+        voided = m_list.voidWinner(iid);
+        fillFilterList();
+        showRows(WinnersList::kAllPrizes);
+    } catch (const DbError& e) {
+        showError(e.message());
+        return;
+    }
+    ComboBox1->setEditText(WinnersList::kAllPrizes);
+    selectThumbnail(0);
+    if (voided)
+        showMessage(WinnersList::kVoidDone);
+}
+
+void TFormxszj::BitBtn1Click() {
+    if (!askQuestion(WinnersList::kClearQuestion))
+        return;
+    try {
+        m_list.clearAll();
+    } catch (const DbError& e) {
+        showError(e.message());
+        return;
+    }
+    showMessage(WinnersList::kClearDone);
+    done(ProgramEnds);
+}
+
+int TFormxszj::currentRow() const {
+    if (m_rows->rowCount() == 0)
+        return -1;
+    const QModelIndex current = DBGrid1->currentIndex();
+    return current.isValid() ? current.row() : 0;
+}
+
+void TFormxszj::selectThumbnail(int row) {
+    if (row < 0 || row >= m_thumbs->rowCount()) {
+        ImageEnMView2->clearSelection();
+        return;
+    }
+    const QModelIndex i = m_thumbs->index(row);
+    ImageEnMView2->setCurrentIndex(i);
+    ImageEnMView2->scrollTo(i);
+}
+
+int TFormxszj::selectedThumbnail() const {
+    const QModelIndexList s = ImageEnMView2->selectionModel()->selectedIndexes();
+    return s.isEmpty() ? -1 : s.first().row();
+}
+
+QWidget* TFormxszj::photoPanel() const {
+    return Panel2;
+}
+
+void TFormxszj::waitForPhoto() {
+    m_photoPool.waitForDone();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "winnerslist.h"
+
+#include <QDialog>
+#include <QThreadPool>
+#include <functional>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListView;
+class QPushButton;
+class QTableView;
+class PictureLabel;
+class QueryModel;
+class Tdbhouse;
+class WinnerThumbnails;
+
+// The winners list: the winner records in a grid and as thumbnails, filtered
+// by prize, with one winner's photo in large, the void of a winner and the
+// clear of all results. The work on the records is WinnersList's.
+class TFormxszj : public QDialog {
+    Q_OBJECT
+public:
+    // exec() gives this after the clear: the draw program ends.
+    static constexpr int ProgramEnds = 2;
+
+    explicit TFormxszj(Tdbhouse& db, QWidget* parent = nullptr);
+    ~TFormxszj() override;
+
+    // Message boxes go through these, so tests can answer them.
+    std::function<void(const QString&)> showMessage;
+    std::function<void(const QString&)> showError;
+    std::function<bool(const QString&)> askQuestion;
+
+    void FormShow();
+    void ComboBox1Change();
+    void BitBtn2Click();
+    void DBGrid1CellClick();
+    void DBGrid1DblClick();
+    void BitBtn4Click();
+    void BitBtn1Click();
+    void LoadWinnerThumbnails();
+
+    QComboBox* filter() const { return ComboBox1; }
+    QTableView* grid() const { return DBGrid1; }
+    QueryModel* gridModel() const { return m_rows; }
+    QListView* thumbnailView() const { return ImageEnMView2; }
+    WinnerThumbnails* thumbnails() const { return m_thumbs; }
+    QWidget* photoPanel() const;
+    PictureLabel* photoView() const { return ImageEnView1; }
+    QPushButton* voidButton() const { return BitBtn4; }
+    QPushButton* clearButton() const { return BitBtn1; }
+    QPushButton* showAllButton() const { return BitBtn2; }
+    int selectedThumbnail() const;
+    void waitForPhoto(); // tests only
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void setupGridColumns();
+    void fillFilterList();
+    void showRows(const QString& filter);
+    void showThumbnails();
+    void selectThumbnail(int row);
+    int currentRow() const;
+    void photoLoaded(quint64 generation, const QImage& image);
+
+    Tdbhouse& dbhouse;
+    WinnersList m_list;
+    QueryModel* m_rows = nullptr;
+    WinnerThumbnails* m_thumbs = nullptr;
+
+    QFrame* Panel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* BitBtn4 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QListView* ImageEnMView2 = nullptr;
+    QFrame* Panel2 = nullptr;
+    PictureLabel* ImageEnView1 = nullptr;
+
+    bool m_shown = false;
+    quint64 m_photoGeneration = 0;
+    QThreadPool m_photoPool; // last member: gone first, waiting for its work
+};

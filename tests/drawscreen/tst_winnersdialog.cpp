@@ -1,0 +1,465 @@
+// The winners list dialog as the operator uses it, offscreen, on real
+// database files and real photo files.
+#include "dbhouse.h"
+#include "drawengine.h"
+#include "maincj.h"
+#include "paths.h"
+#include "photoframe.h"
+#include "photoloader.h"
+#include "picturelabel.h"
+#include "querymodel.h"
+#include "testinstall.h"
+#include "transaction.h"
+#include "winnerthumbnails.h"
+#include "xszj.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+QColor photoColour(qint64 tpid) {
+    return QColor::fromHsv(int(tpid * 47 % 360), 220, 220);
+}
+
+QString photoPath(const TestInstall& inst, qint64 tpid) {
+    return Paths::workFile(inst.dir(), "photo", QString("%1.jpg").arg(tpid));
+}
+
+void writePhotos(const TestInstall& inst, int count) {
+    for (int i = 1; i <= count; ++i) {
+        QImage img(300, 400, QImage::Format_RGB32);
+        img.fill(photoColour(i));
+        QVERIFY(img.save(photoPath(inst, i)));
+    }
+}
+
+void draw(TestInstall& inst, int count) {
+    DrawEngine e(inst.db());
+    e.setHighestPhotoNo(inst.scalar("select max(tpid) from pztpb"));
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(e.press().outcome, DrawEngine::Outcome::Started);
+        e.PickRollingPhoto();
+        QCOMPARE(e.press().outcome, DrawEngine::Outcome::Recorded);
+    }
+}
+
+bool similar(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
+           std::abs(a.blue() - b.blue()) < 24;
+}
+
+// The dialog with its message boxes answered by the test.
+struct Dialog {
+    explicit Dialog(TestInstall& inst, QWidget* parent = nullptr) : form(inst.db(), parent) {
+        form.showMessage = [this](const QString& m) { messages << m; };
+        form.showError = [this](const QString& m) { errors << m; };
+        form.askQuestion = [this](const QString& q) {
+            questions << q;
+            return answer;
+        };
+    }
+    void open() {
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+    }
+    void clickRow(int row) {
+        QTableView* g = form.grid();
+        const QModelIndex i = g->model()->index(row, form.gridModel()->columnIndex("mc"));
+        g->scrollTo(i);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+    }
+    void doubleClickRow(int row) {
+        QTableView* g = form.grid();
+        const QModelIndex i = g->model()->index(row, form.gridModel()->columnIndex("xm"));
+        const QPoint at = g->visualRect(i).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at); // a double click's first click
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+    }
+    void typeFilter(const QString& text) {
+        QLineEdit* edit = form.filter()->lineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        if (text.isEmpty()) {
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        } else {
+            // Chinese arrives from the input method as one committed text.
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QCoreApplication::sendEvent(edit, &commit);
+        }
+    }
+    // Every thumbnail asked for and prepared, as a view scrolled over all.
+    void loadAllThumbnails() {
+        WinnerThumbnails* t = form.thumbnails();
+        for (int r = 0; r < t->rowCount(); ++r)
+            t->request(r);
+        t->waitForIdle();
+    }
+    QString cell(int row, const char* column) const {
+        return form.gridModel()->value(row, column).toString();
+    }
+    TFormxszj form;
+    QStringList messages, errors, questions;
+    bool answer = false;
+};
+
+} // namespace
+
+class TestWinnersDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void opensOnADrawAndVoidsARow();
+    void closingAfterTheLastWinnerShowsAllDrawn();
+    void missingPhotoKeepsRowsAndThumbnailsInStep();
+    void filterShowsOnePrize();
+    void emptyFilterAsksToChoose();
+    void doubleClickShowsOnePhoto_data();
+    void doubleClickShowsOnePhoto();
+    void clearEndsTheProgram_data();
+    void clearEndsTheProgram();
+    void thousandWinnersLoadOnlyWhatIsShown();
+};
+
+void TestWinnersDialog::opensOnADrawAndVoidsARow() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 4);
+    inst.addPhotos(4);
+    inst.exec("update pztpb set xm='张伟' where tpid<=2");
+    inst.exec("update pztpb set xm='李娜' where tpid>2");
+    inst.addPrize("一等奖", 1, "电脑");
+    inst.addPrize("二等奖", 2, "手机");
+
+    TFormmaincj screen(inst.db(), inst.dir());
+    QStringList screenMessages;
+    screen.showMessage = [&](const QString& m) { screenMessages << m; };
+    screen.showError = [&](const QString& m) { screenMessages << m; };
+    screen.show();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(&screen, Qt::Key_Space);
+        screen.prefetcher().waitForIdle();
+        screen.tgdjgTimer();
+        QTest::keyClick(&screen, Qt::Key_Space);
+        screen.endPause();
+    }
+    QTest::keyClick(&screen, Qt::Key_Space);
+    QCOMPARE(screen.prizeCaption()->text(), DrawEngine::kAllDrawnCaption);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 3);
+
+    // The second-prize winner to void, and who else carries the same name.
+    inst.db().qedit.setSql("select iid, xm from cjjlmxb where mc='二等奖' order by iid");
+    inst.db().qedit.open();
+    const qint64 voided = inst.db().qedit.value(0, 0).toLongLong();
+    const QString name = inst.db().qedit.value(0, 1).toString();
+    inst.db().qedit.close();
+    const qint64 namesakes = inst.scalar(
+        QString("select count(*) from cjjlmxb where xm='%1' and iid<>%2").arg(name).arg(voided));
+
+    bool opened = false;
+    screen.openWinnersList = [&] {
+        Dialog d(inst, &screen);
+        d.open();
+        opened = true;
+        QCOMPARE(d.form.gridModel()->rowCount(), 3);
+        QCOMPARE(d.form.thumbnails()->rowCount(), 3);
+        QCOMPARE(d.form.filter()->currentText(), QStringLiteral("所有"));
+        QCOMPARE(d.form.selectedThumbnail(), 0);
+        const int row = 1; // drawing order: the first-prize winner, then the second prize's
+        QCOMPARE(d.cell(row, "iid").toLongLong(), voided);
+        d.clickRow(row);
+        QCOMPARE(d.form.selectedThumbnail(), row);
+
+        d.answer = false;
+        d.form.voidButton()->click();
+        QCOMPARE(d.questions,
+                 QStringList{QStringLiteral("您确定要删除中奖姓名为 %1 的记录吗？").arg(name)});
+        QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 3);
+
+        d.answer = true;
+        d.form.voidButton()->click();
+        QCOMPARE(d.messages, QStringList{QStringLiteral("作废成功！")});
+        QVERIFY(d.errors.isEmpty());
+        QCOMPARE(d.form.gridModel()->rowCount(), 2);
+        QCOMPARE(d.form.thumbnails()->rowCount(), 2);
+        QCOMPARE(d.cell(0, "pxid"), QStringLiteral("1"));
+        QCOMPARE(d.cell(1, "pxid"), QStringLiteral("2"));
+        QCOMPARE(d.form.filter()->currentText(), QStringLiteral("所有"));
+        d.form.accept();
+    };
+    screen.Image2Click();
+    QVERIFY(opened);
+
+    QCOMPARE(inst.scalar(QString("select count(*) from cjjlmxb where iid=%1").arg(voided)), 0);
+    QCOMPARE(inst.scalar(QString("select count(*) from cjjlmxb where xm='%1'").arg(name)),
+             namesakes);
+    QCOMPARE(inst.scalar("select yjlrs from cjjlb where mc='二等奖'"), 1);
+    QCOMPARE(inst.scalar("select wcbz='N' from cjjlb where mc='二等奖'"), 1);
+    QCOMPARE(inst.scalar("select yjlrs from cjjlb where mc='一等奖'"), 1);
+    QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='Y'"), 3);
+    // Back on the draw screen the reopened prize is drawn again.
+    QCOMPARE(screen.prizeCaption()->text(), QStringLiteral("二等奖(2/2)"));
+    QTest::keyClick(&screen, Qt::Key_Space);
+    QVERIFY(screen.engine().isRolling());
+    screen.prefetcher().waitForIdle();
+    screen.tgdjgTimer();
+    QTest::keyClick(&screen, Qt::Key_Space);
+    QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='Y'"), 4);
+    QVERIFY(screenMessages.isEmpty());
+    screen.askQuestion = [](const QString&) { return false; };
+}
+
+void TestWinnersDialog::closingAfterTheLastWinnerShowsAllDrawn() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 2);
+    inst.addPhotos(2);
+    inst.addPrize("一等奖", 1);
+    TFormmaincj screen(inst.db(), inst.dir());
+    screen.askQuestion = [](const QString&) { return false; };
+    screen.show();
+    QTest::keyClick(&screen, Qt::Key_Space);
+    screen.prefetcher().waitForIdle();
+    screen.tgdjgTimer();
+    QTest::keyClick(&screen, Qt::Key_Space);
+    screen.endPause();
+    QVERIFY(screen.photoFrame()->isVisible()); // the winner on the screen
+    QCOMPARE(screen.prizeCaption()->text(), QStringLiteral("一等奖(1/1)"));
+
+    screen.openWinnersList = [&] {
+        Dialog d(inst, &screen);
+        d.open();
+        QCOMPARE(d.form.gridModel()->rowCount(), 1);
+        d.form.reject();
+    };
+    screen.Image2Click();
+    QCOMPARE(screen.prizeCaption()->text(), DrawEngine::kAllDrawnCaption);
+    QVERIFY(!screen.photoFrame()->isVisible());
+    QVERIFY(screen.startPicture()->isVisible());
+    QVERIFY(!screen.rollTimer().isActive());
+}
+
+void TestWinnersDialog::missingPhotoKeepsRowsAndThumbnailsInStep() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 4);
+    inst.addPhotos(4);
+    inst.addPrize("一等奖", 4);
+    draw(inst, 4);
+    inst.db().qedit.setSql("select pzpath from cjjlmxb order by iid");
+    inst.db().qedit.open();
+    const QString gone = inst.db().qedit.value(1, 0).toString();
+    inst.db().qedit.close();
+    QVERIFY(QFile::remove(gone));
+
+    Dialog d(inst);
+    d.open();
+    d.loadAllThumbnails();
+    WinnerThumbnails* t = d.form.thumbnails();
+    QCOMPARE(t->rowCount(), d.form.gridModel()->rowCount());
+    for (int r = 0; r < t->rowCount(); ++r) {
+        const QString path = d.cell(r, "pzpath");
+        QCOMPARE(t->data(t->index(r), WinnerThumbnails::PathRole).toString(), path);
+        QCOMPARE(t->data(t->index(r), Qt::DisplayRole).toString(), Paths::fileNamePart(path));
+        if (r == 1) {
+            QCOMPARE(t->state(r), WinnerThumbnails::State::Missing);
+            continue;
+        }
+        QCOMPARE(t->state(r), WinnerThumbnails::State::Ready);
+        const QImage thumb = t->data(t->index(r), Qt::DecorationRole).value<QPixmap>().toImage();
+        QCOMPARE(thumb.size(), PhotoLoader::fittedSize(QSize(300, 400), QSize(150, 150), false));
+        const qint64 tpid = QFileInfo(path).baseName().toLongLong();
+        QVERIFY(
+            similar(thumb.pixelColor(thumb.width() / 2, thumb.height() / 2), photoColour(tpid)));
+    }
+    // Clicking the last row selects its own thumbnail, past the missing one.
+    d.clickRow(3);
+    QCOMPARE(d.form.selectedThumbnail(), 3);
+    d.clickRow(1);
+    QCOMPARE(d.form.selectedThumbnail(), 1);
+    QVERIFY(!d.form.grab().isNull()); // the placeholder paints
+}
+
+void TestWinnersDialog::filterShowsOnePrize() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 6);
+    inst.addPhotos(6);
+    inst.addPrize("一等奖", 2);
+    inst.addPrize("二等奖", 3);
+    draw(inst, 5);
+    Dialog d(inst);
+    d.open();
+    QStringList choices;
+    for (int i = 0; i < d.form.filter()->count(); ++i)
+        choices << d.form.filter()->itemText(i);
+    QCOMPARE(choices, (QStringList{"所有", "一等奖", "二等奖"}));
+
+    d.typeFilter("二等奖");
+    QCOMPARE(d.form.gridModel()->rowCount(), 3);
+    QCOMPARE(d.form.thumbnails()->rowCount(), 3);
+    for (int r = 0; r < 3; ++r) {
+        QCOMPARE(d.cell(r, "mc"), QStringLiteral("二等奖"));
+        QCOMPARE(d.cell(r, "pxid").toInt(), r + 1);
+    }
+    QCOMPARE(d.form.selectedThumbnail(), 0);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb where pxid=1"),
+             2); // 一等奖 keeps its numbers
+
+    d.form.filter()->setCurrentIndex(0);
+    emit d.form.filter()->activated(0); // chosen from the list
+    QCOMPARE(d.form.gridModel()->rowCount(), 5);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb where pxid=1"), 1);
+    QVERIFY(d.messages.isEmpty());
+}
+
+void TestWinnersDialog::emptyFilterAsksToChoose() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(2);
+    inst.addPrize("一等奖", 2);
+    draw(inst, 2);
+    Dialog d(inst);
+    d.open();
+    d.typeFilter(QString());
+    QCOMPARE(d.messages, QStringList{QStringLiteral("请您先选择！")});
+    QCOMPARE(d.form.gridModel()->rowCount(), 2); // the list stays as it was
+}
+
+void TestWinnersDialog::doubleClickShowsOnePhoto_data() {
+    QTest::addColumn<bool>("fileThere");
+    QTest::newRow("photo") << true;
+    QTest::newRow("missing photo") << false;
+}
+
+void TestWinnersDialog::doubleClickShowsOnePhoto() {
+    QFETCH(bool, fileThere);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 2);
+    inst.addPhotos(2);
+    inst.addPrize("一等奖", 2);
+    draw(inst, 2);
+    Dialog d(inst);
+    d.open();
+    const QString path = d.cell(1, "pzpath");
+    if (!fileThere)
+        QVERIFY(QFile::remove(path));
+    d.doubleClickRow(1);
+    d.form.waitForPhoto();
+    QVERIFY(d.form.photoPanel()->isVisible());
+    QVERIFY(d.form.photoView()->isVisible());
+    QCOMPARE(d.form.selectedThumbnail(), 1);
+    const QImage shown = d.form.photoView()->image();
+    QCOMPARE(shown.isNull(), !fileThere);
+    if (fileThere) {
+        QCOMPARE(shown.height(), d.form.photoView()->height()); // enlarged to the view
+        const qint64 tpid = QFileInfo(path).baseName().toLongLong();
+        QVERIFY(
+            similar(shown.pixelColor(shown.width() / 2, shown.height() / 2), photoColour(tpid)));
+    }
+    // Back to the thumbnails of the current filter.
+    d.form.showAllButton()->click();
+    QVERIFY(!d.form.photoPanel()->isVisible());
+    QVERIFY(d.form.thumbnailView()->isVisible());
+    QCOMPARE(d.form.gridModel()->rowCount(), 2);
+}
+
+void TestWinnersDialog::clearEndsTheProgram_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("yes clears and ends") << true;
+    QTest::newRow("no keeps") << false;
+}
+
+void TestWinnersDialog::clearEndsTheProgram() {
+    QFETCH(bool, answer);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(3);
+    inst.addPrize("一等奖", 3);
+    draw(inst, 3);
+    TFormmaincj screen(inst.db(), inst.dir());
+    QStringList screenQuestions;
+    screen.askQuestion = [&](const QString& q) {
+        screenQuestions << q;
+        return false;
+    };
+    screen.show();
+    screen.openWinnersList = [&] {
+        Dialog d(inst, &screen);
+        d.open();
+        d.answer = answer;
+        d.form.clearButton()->click();
+        QCOMPARE(d.questions, QStringList{QStringLiteral("您确定要清除以前的抽奖记录吗？")});
+        QCOMPARE(d.form.isVisible(), !answer);
+        if (answer) {
+            QCOMPARE(d.form.result(), TFormxszj::ProgramEnds);
+            QCOMPARE(d.messages,
+                     QStringList{QStringLiteral("清除成功，先要退出程序，再进入本程序！")});
+            screen.closeWithoutQuestion(); // as the program does on that result
+        } else {
+            QVERIFY(d.messages.isEmpty());
+            d.form.reject();
+        }
+    };
+    screen.Image2Click();
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), answer ? 0 : 3);
+    QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='Y'"), answer ? 0 : 3);
+    QCOMPARE(inst.scalar("select yjlrs from cjjlb"), answer ? 0 : 3);
+    QCOMPARE(inst.scalar("select count(*) from cjjlb where wcbz='N'"), answer ? 1 : 0);
+    // The program ends without the draw screen's own clearing question.
+    QCOMPARE(screen.isVisible(), !answer);
+    QVERIFY(screenQuestions.isEmpty());
+}
+
+void TestWinnersDialog::thousandWinnersLoadOnlyWhatIsShown() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 10);
+    {
+        Transaction tx(inst.db().adoacccon);
+        for (int i = 0; i < 1000; ++i) {
+            Query& q = inst.db().adoins;
+            q.setSql("insert into cjjlmxb(mc,xm,pzpath,zxnr) values(:mc,:xm,:pzpath,:zxnr)");
+            q.setParam("mc", i < 500 ? "一等奖" : "二等奖");
+            q.setParam("xm", QString("员工%1").arg(i));
+            q.setParam("pzpath", photoPath(inst, i % 10 + 1));
+            q.setParam("zxnr", "纪念品");
+            q.execSql();
+        }
+        tx.commit();
+    }
+    Dialog d(inst);
+    d.open();
+    WinnerThumbnails* t = d.form.thumbnails();
+    QCOMPARE(t->rowCount(), 1000);
+    d.form.grab(); // paints the visible thumbnails: they are asked for, not decoded here
+    QCOMPARE(t->loadedCount(), 0);
+    t->waitForIdle();
+    d.form.grab();
+    const int first = t->loadedCount();
+    QVERIFY(first > 0);
+    QVERIFY(first < 60);
+    QCOMPARE(t->state(999), WinnerThumbnails::State::Loading);
+
+    // Scrolled to the end: the last ones come, the total stays bounded.
+    QListView* view = d.form.thumbnailView();
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    d.form.grab();
+    t->waitForIdle();
+    QCOMPARE(t->state(999), WinnerThumbnails::State::Ready);
+    QVERIFY(t->loadedCount() < 120);
+    d.clickRow(999);
+    QCOMPARE(d.form.selectedThumbnail(), 999);
+}
+
+QTEST_MAIN(TestWinnersDialog)
+#include "tst_winnersdialog.moc"

@@ -1,0 +1,252 @@
+// The winners list's work on real database files: filter, renumbering, void
+// and clear.
+#include "dberror.h"
+#include "dbhouse.h"
+#include "drawengine.h"
+#include "testinstall.h"
+#include "winnerslist.h"
+
+#include <QTest>
+
+namespace {
+
+// Draws `count` winners through the engine, as the draw screen does.
+void draw(TestInstall& inst, int count) {
+    DrawEngine e(inst.db());
+    e.setHighestPhotoNo(inst.scalar("select max(tpid) from pztpb"));
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(e.press().outcome, DrawEngine::Outcome::Started);
+        e.PickRollingPhoto();
+        QCOMPARE(e.press().outcome, DrawEngine::Outcome::Recorded);
+    }
+}
+
+qint64 iidOf(TestInstall& inst, const QString& mc) {
+    return inst.scalar(QString("select iid from cjjlmxb where mc='%1'").arg(mc));
+}
+
+QString pxids(TestInstall& inst, const QString& where = QString()) {
+    inst.db().qedit.setSql("select pxid from cjjlmxb " + where + " order by iid");
+    inst.db().qedit.open();
+    QStringList out;
+    for (int r = 0; r < inst.db().qedit.rowCount(); ++r) {
+        const QVariant v = inst.db().qedit.value(r, 0);
+        out << (v.isNull() ? QStringLiteral("-") : v.toString());
+    }
+    inst.db().qedit.close();
+    return out.join(',');
+}
+
+// Two photos with the same name: the first prize's winner and the second's.
+void sameNameInTwoPrizes(TestInstall& inst) {
+    inst.addPhotos(2);
+    inst.exec("update pztpb set xm='张伟'");
+    inst.addPrize("一等奖", 1, "电脑");
+    inst.addPrize("二等奖", 1, "手机");
+    draw(inst, 2);
+}
+
+} // namespace
+
+class TestWinnersList : public QObject {
+    Q_OBJECT
+private slots:
+    void voidTakesOnlyTheChosenRecord();
+    void voidReopensAFinishedPrize();
+    void voidOfARecordAlreadyGoneChangesNothing();
+    void voidIsAllOrNothing();
+    void clearPutsEverythingBack();
+    void clearIsAllOrNothing();
+    void renumbering_data();
+    void renumbering();
+    void filterListsEveryPrizeWithWinnersOnce();
+    void showOpensTheFilteredRowsInDisplayOrder();
+    void photoPathsGiveOneEntryPerRow();
+};
+
+void TestWinnersList::voidTakesOnlyTheChosenRecord() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    sameNameInTwoPrizes(inst);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb where xm='张伟'"), 2);
+
+    WinnersList list(inst.db());
+    QVERIFY(list.voidWinner(iidOf(inst, "二等奖")));
+
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb where mc='一等奖'"), 1);
+    QCOMPARE(inst.scalar("select yjlrs from cjjlb where mc='一等奖'"), 1);
+    QCOMPARE(inst.scalar("select count(*) from cjjlb where mc='一等奖' and wcbz='Y'"), 1);
+    QCOMPARE(inst.scalar("select yjlrs from cjjlb where mc='二等奖'"), 0);
+    QCOMPARE(inst.scalar("select count(*) from cjjlb where mc='二等奖' and wcbz='N'"), 1);
+    // Both photos stay out of the draw.
+    QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='Y'"), 2);
+}
+
+void TestWinnersList::voidReopensAFinishedPrize() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(6);
+    inst.addPrize("一等奖", 2);
+    inst.addPrize("二等奖", 2);
+    draw(inst, 4);
+    WinnersList list(inst.db());
+    QVERIFY(!list.hasUnfinishedPrize());
+    DrawEngine e(inst.db());
+    e.setHighestPhotoNo(6);
+    QCOMPARE(e.startupCaption(), QString());
+
+    inst.db().qedit.setSql("select iid from cjjlmxb where mc='一等奖' order by iid");
+    inst.db().qedit.open();
+    const qint64 second = inst.db().qedit.value(1, 0).toLongLong();
+    inst.db().qedit.close();
+    QVERIFY(list.voidWinner(second));
+
+    QVERIFY(list.hasUnfinishedPrize());
+    QCOMPARE(e.startupCaption(), QStringLiteral("一等奖(2/2)"));
+    // The voided person cannot win again: the prize goes to a new photo.
+    QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='Y'"), 4);
+    const qint64 lowFree = inst.scalar("select min(tpid) from pztpb where zjbz='N'");
+    const qint64 highFree = inst.scalar("select max(tpid) from pztpb where zjbz='N'");
+    QCOMPARE(e.press().outcome, DrawEngine::Outcome::Started);
+    e.PickRollingPhoto();
+    const DrawEngine::PressResult r = e.press();
+    QCOMPARE(r.outcome, DrawEngine::Outcome::Recorded);
+    QVERIFY(r.winner.tpid == lowFree || r.winner.tpid == highFree);
+    QCOMPARE(inst.scalar("select yjlrs from cjjlb where mc='一等奖'"), 2);
+    QCOMPARE(inst.scalar("select count(*) from cjjlb where wcbz='Y'"), 2);
+    QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='Y'"), 5);
+}
+
+void TestWinnersList::voidOfARecordAlreadyGoneChangesNothing() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    sameNameInTwoPrizes(inst);
+    WinnersList list(inst.db());
+    const qint64 iid = iidOf(inst, "一等奖");
+    QVERIFY(list.voidWinner(iid));
+    QVERIFY(!list.voidWinner(iid)); // a second void of the same row
+    QCOMPARE(inst.scalar("select yjlrs from cjjlb where mc='一等奖'"), 0);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+}
+
+void TestWinnersList::voidIsAllOrNothing() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    sameNameInTwoPrizes(inst);
+    // The delete, the void's last statement, fails.
+    inst.exec(
+        "create trigger keep before delete on cjjlmxb begin select raise(abort, 'kept'); end");
+    WinnersList list(inst.db());
+    QVERIFY_THROWS_EXCEPTION(DbError, list.voidWinner(iidOf(inst, "一等奖")));
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 2);
+    QCOMPARE(inst.scalar("select yjlrs from cjjlb where mc='一等奖'"), 1);
+    QCOMPARE(inst.scalar("select count(*) from cjjlb where wcbz='Y'"), 2);
+}
+
+void TestWinnersList::clearPutsEverythingBack() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    sameNameInTwoPrizes(inst);
+    WinnersList(inst.db()).clearAll();
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 0);
+    QCOMPARE(inst.scalar("select sum(yjlrs) from cjjlb"), 0);
+    QCOMPARE(inst.scalar("select count(*) from cjjlb where wcbz='N'"), 2);
+    QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='N'"), 2);
+    // The same program draws again from scratch.
+    draw(inst, 2);
+}
+
+void TestWinnersList::clearIsAllOrNothing() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    sameNameInTwoPrizes(inst);
+    // The clear's last statement, on the roster, fails.
+    inst.exec("create trigger keep before update on pztpb begin select raise(abort, 'kept'); end");
+    QVERIFY_THROWS_EXCEPTION(DbError, WinnersList(inst.db()).clearAll());
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 2);
+    QCOMPARE(inst.scalar("select sum(yjlrs) from cjjlb"), 2);
+}
+
+void TestWinnersList::renumbering_data() {
+    QTest::addColumn<QStringList>("filters"); // chosen one after the other
+    QTest::addColumn<QString>("numbers");     // pxid of the rows in drawing order
+    QTest::newRow("all") << QStringList{"所有"} << "1,2,3,4,5";
+    QTest::newRow("one prize only") << QStringList{"二等奖"} << "-,-,1,2,3";
+    QTest::newRow("others keep older numbers") << QStringList{"所有", "二等奖"} << "1,2,1,2,3";
+    QTest::newRow("all again") << QStringList{"二等奖", "所有"} << "1,2,3,4,5";
+    QTest::newRow("unknown prize") << QStringList{"三等奖"} << "-,-,-,-,-";
+}
+
+void TestWinnersList::renumbering() {
+    QFETCH(QStringList, filters);
+    QFETCH(QString, numbers);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(8);
+    inst.addPrize("一等奖", 2);
+    inst.addPrize("二等奖", 3);
+    draw(inst, 5);
+    WinnersList list(inst.db());
+    for (const QString& f : filters)
+        list.RenumberWinnerRows(f);
+    QCOMPARE(pxids(inst), numbers);
+}
+
+void TestWinnersList::filterListsEveryPrizeWithWinnersOnce() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(8);
+    inst.addPrize("一等奖", 1);
+    inst.addPrize("二等奖", 2);
+    inst.addPrize("三等奖", 3);
+    WinnersList list(inst.db());
+    QCOMPARE(list.prizeFilters(), QStringList{"所有"});
+    draw(inst, 3);
+    QCOMPARE(list.prizeFilters(), (QStringList{"所有", "一等奖", "二等奖"}));
+}
+
+void TestWinnersList::showOpensTheFilteredRowsInDisplayOrder() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(8);
+    inst.addPrize("一等奖", 2);
+    inst.addPrize("二等奖", 3);
+    draw(inst, 5);
+    // Older numbers in reverse must not decide the order.
+    inst.exec("update cjjlmxb set pxid=100-iid");
+    WinnersList list(inst.db());
+    Query& q = inst.db().qzjmx;
+    list.show("二等奖");
+    QCOMPARE(q.rowCount(), 3);
+    for (q.first(); !q.eof(); q.next()) {
+        QCOMPARE(q.textField("mc"), QStringLiteral("二等奖"));
+        QCOMPARE(q.intField("pxid"), q.position() + 1);
+    }
+    list.show("所有");
+    QCOMPARE(q.rowCount(), 5);
+    qint64 lastIid = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        QVERIFY(q.intField("iid") > lastIid);
+        lastIid = q.intField("iid");
+        QCOMPARE(q.intField("pxid"), q.position() + 1);
+    }
+}
+
+void TestWinnersList::photoPathsGiveOneEntryPerRow() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(3);
+    inst.addPrize("一等奖", 3);
+    draw(inst, 3);
+    inst.exec("update cjjlmxb set pzpath='' where iid=2"); // no photo at all
+    WinnersList list(inst.db());
+    list.show("所有");
+    const QStringList paths = WinnersList::photoPaths(inst.db().qzjmx);
+    QCOMPARE(paths.size(), 3);
+    QCOMPARE(paths[1], QString());
+    QVERIFY(paths[2].endsWith(".jpg"));
+}
+
+QTEST_GUILESS_MAIN(TestWinnersList)
+#include "tst_winnerslist.moc"
