@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class Tdbhouse;
+
+// The timing and music switches of the draw screen, as the options page
+// shows them (table qtcsb). Defaults are what the fields show before the page
+// was first entered.
+struct DrawOptions {
+    QString interval = QStringLiteral("10");      // cjjg, seconds until the automatic stop
+    QString rollInterval = QStringLiteral("100"); // gdjg, milliseconds between photos
+    bool playBackground = true;                   // sfbfback
+    bool playWinnerSound = true;                  // sfbfzj
+};
+
+namespace OptionTexts {
+inline const QString kIntervalEmpty = QStringLiteral("间隔时间不能为空！");
+inline const QString kRollIntervalEmpty = QStringLiteral("滚动间隔时间不能为空！");
+inline const QString kSaved = QStringLiteral("设置成功！");
+// The conversion error of a text that is not a 32-bit integer.
+QString notAnInteger(const QString& text);
+} // namespace OptionTexts
+
+// Reads "select * from qtcsb "; a flag counts as set only when it is exactly "Y".
+// Throws DbError.
+DrawOptions LoadDrawOptions(Tdbhouse& db);
+
+// The outcome of a save: the message to show and whether it reports an error.
+struct OptionsSaveResult {
+    enum class Kind { Saved, Refused, ConversionFailed };
+    Kind kind;
+    QString message;
+};
+
+// Checks the two intervals (empty, then not a 32-bit integer) before the one
+// update of qtcsb runs; nothing is written when a check fails. Throws DbError.
+OptionsSaveResult SaveDrawOptions(Tdbhouse& db, const DrawOptions& options);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The other programs of the suite, started from the settings program's folder.
+namespace Launcher {
+
+inline const QString kDrawProgram = QStringLiteral("Vanteo");
+inline const QString kConverter = QStringLiteral("qxconv");
+
+// Full path of a program of the suite in the given folder (".exe" added on Windows).
+QString programPath(const QString& folder, const QString& program);
+
+// Starts the program as a process of its own, without arguments and in the
+// current working folder, and does not wait for it. Returns false (and why)
+// when it could not be started; the settings program shows nothing of its own
+// then, so callers only log it.
+bool LaunchProgram(const QString& folder, const QString& program, QString* why = nullptr);
+
+} // namespace Launcher

@@ -1,0 +1,46 @@
+#include "prizesettings.h"
+
+#include "dberror.h"
+#include "prizetables.h"
+#include "setuplog.h"
+
+void PrizeSettings::load() {
+    m_list.clear();
+    try {
+        m_list = LoadPrizeList(m_db);
+    } catch (const DbError& e) {
+        qCWarning(lcSetup) << "prize list not loaded:" << e.message();
+    }
+}
+
+QString PrizeSettings::add(const PrizeEntry& entry) {
+    const QString refused = PrizeInputError(entry);
+    if (!refused.isEmpty())
+        return refused;
+    if (PrizeNameStored(m_db, entry.caption))
+        return PrizeTexts::kDuplicate;
+    PrizeList next = m_list;
+    next.push_back(entry);
+    RewritePrizeTables(m_db, next);
+    m_list = next;
+    return QString();
+}
+
+void PrizeSettings::remove(int index) {
+    if (index < 0 || index >= m_list.size()) {
+        RewritePrizeTables(m_db, m_list);
+        return;
+    }
+    PrizeList next = m_list;
+    const QString mc = next.takeAt(index).caption;
+    RemovePrizeAndRewrite(m_db, mc, next);
+    m_list = next;
+}
+
+int PrizeSettings::move(int index, MoveDirection direction) {
+    PrizeList next = m_list;
+    const int moved = MovePrizeItem(next, index, direction);
+    RewritePrizeTables(m_db, next);
+    m_list = next;
+    return moved;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "setupdata.h"
+
+#include <QWidget>
+
+class ColorGrid;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The inner page "奖项字体设置": title, caption font and photo frame of the
+// draw screen (designed controls; start-up fills them from ztb).
+class FontPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit FontPage(QWidget* parent = nullptr);
+
+    void setFontNames(const QStringList& names);
+    // Start-up fills the fields it names; the stretch option, the photo
+    // background and the preview label stay as they are.
+    void showStartupAppearance(const SetupData::Appearance& a);
+
+    QComboBox* sizeBox() const { return ComboBox3; }
+    QComboBox* fontBox() const { return ComboBox4; }
+    ColorGrid* colours() const { return ColorGrid1; }
+    QLineEdit* titleField() const { return Edit18; }
+
+private:
+    QComboBox* ComboBox3 = nullptr;
+    QComboBox* ComboBox4 = nullptr;
+    ColorGrid* ColorGrid1 = nullptr;
+    QLabel* lys = nullptr;
+    QLineEdit* Edit18 = nullptr;
+    QLineEdit* Edit19 = nullptr;
+    QLineEdit* Edit20 = nullptr;
+    QLineEdit* Edit17 = nullptr;
+    QLineEdit* Edit21 = nullptr;
+    QLineEdit* Edit22 = nullptr;
+    QLineEdit* Edit23 = nullptr;
+    QLineEdit* Edit24 = nullptr;
+    QRadioButton* rbb1 = nullptr;
+    QRadioButton* rbb2 = nullptr;
+};

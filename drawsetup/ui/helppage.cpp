@@ -1,0 +1,56 @@
+#include "helppage.h"
+
+#include "launcher.h"
+#include "setupcontext.h"
+#include "supportdialog.h"
+#include "widgetkit.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace WidgetKit;
+
+HelpPage::HelpPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_ctx(context) {
+    SpeedButton27 = button(this, "SpeedButton27", QStringLiteral("在线帮助"));
+    SpeedButton28 = button(this, "SpeedButton28", QStringLiteral("照片格式转换小工具"));
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(40, 40, 40, 40);
+    page->addWidget(
+        hint(this,
+             QStringLiteral("提示：在抽奖软件主界面按空格键开始抽奖，再按一下停止并显示中奖"
+                            "结果！"),
+             Qt::red));
+    page->addWidget(
+        hint(this,
+             QStringLiteral("所有照片格式建议用JPG格式！如果发现照片显示时为空白，则把该照片"
+                            "文件名改成为JPG\n文件格式！"),
+             Qt::red));
+    page->addWidget(
+        hint(this, QStringLiteral("如果让照片滚动快速请把导入的照片像素缩小，这样滚动速度很快！"),
+             Qt::red));
+    page->addWidget(
+        hint(this,
+             QStringLiteral("第一次运行软件时，建议把软件的照片和背景音乐清除自已重导入和"
+                            "选择！"),
+             Qt::red));
+    page->addSpacing(30);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(SpeedButton27);
+    buttons->addWidget(SpeedButton28);
+    buttons->addStretch();
+    page->addLayout(buttons);
+    page->addStretch();
+
+    connect(SpeedButton27, &QPushButton::clicked, this, &HelpPage::SpeedButton27Click);
+    connect(SpeedButton28, &QPushButton::clicked, this, &HelpPage::SpeedButton28Click);
+}
+
+void HelpPage::SpeedButton27Click() {
+    SupportDialog dialog(this);
+    m_ctx.hooks.showModal(dialog);
+}
+
+void HelpPage::SpeedButton28Click() {
+    Launcher::LaunchProgram(m_ctx.installDir, Launcher::kConverter);
+}

@@ -1,0 +1,92 @@
+#include "optionspage.h"
+
+#include "dberror.h"
+#include "drawoptions.h"
+#include "keyfilter.h"
+#include "setupcontext.h"
+#include "widgetkit.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace WidgetKit;
+
+OptionsPage::OptionsPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_ctx(context) {
+    const DrawOptions defaults;
+    Edit14 = edit(this, "Edit14", defaults.interval);
+    Edit15 = edit(this, "Edit15", defaults.rollInterval);
+    for (QLineEdit* e : {Edit14, Edit15}) {
+        NumberKeyFilter::install(e, {/*beep*/ true, /*minus*/ false, nullptr});
+        e->setMaximumWidth(120);
+    }
+    cbb1 = new QCheckBox(QStringLiteral("是否播放背景音乐"), this);
+    cbb1->setObjectName(QStringLiteral("cbb1"));
+    cbb1->setChecked(defaults.playBackground);
+    cbb2 = new QCheckBox(QStringLiteral("中奖时是否播放中奖音乐"), this);
+    cbb2->setObjectName(QStringLiteral("cbb2"));
+    cbb2->setChecked(defaults.playWinnerSound);
+    SpeedButton20 = button(this, "SpeedButton20", QStringLiteral("保存设置"));
+
+    auto* g = new QGridLayout;
+    g->addWidget(hint(this,
+                      QStringLiteral("1、开始抽奖后，如果间隔如下秒数不主动按空格键,系统自动按键并"
+                                     "显示抽奖结果"),
+                      Qt::black),
+                 0, 0, 1, 2);
+    g->addWidget(label(this, QStringLiteral("间隔时间(秒)")), 1, 0);
+    g->addWidget(Edit14, 1, 1, Qt::AlignLeft);
+    g->addWidget(hint(this,
+                      QStringLiteral("2、开始抽奖后，两张照片滚动间隔为毫秒，1秒=1000毫秒，建议设置"
+                                     "区间：100~500之间，照片像素越高该值设置越小！"),
+                      Qt::black),
+                 2, 0, 1, 2);
+    g->addWidget(label(this, QStringLiteral("滚动间隔(毫秒)")), 3, 0);
+    g->addWidget(Edit15, 3, 1, Qt::AlignLeft);
+    g->setColumnStretch(1, 1);
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(g);
+    page->addWidget(
+        hint(this,
+             QStringLiteral("提示：如果让照片滚动快速请把导入的照片像素缩小，这样滚动速度"
+                            "很快！"),
+             Qt::red));
+    page->addWidget(cbb1);
+    page->addWidget(cbb2);
+    page->addWidget(SpeedButton20, 0, Qt::AlignLeft);
+    page->addStretch();
+
+    connect(SpeedButton20, &QPushButton::clicked, this, &OptionsPage::SpeedButton20Click);
+}
+
+void OptionsPage::loadPage() {
+    try {
+        const DrawOptions o = LoadDrawOptions(m_ctx.db);
+        Edit14->setText(o.interval);
+        Edit15->setText(o.rollInterval);
+        cbb1->setChecked(o.playBackground);
+        cbb2->setChecked(o.playWinnerSound);
+    } catch (const DbError& e) {
+        m_ctx.hooks.error(e.message());
+    }
+}
+
+void OptionsPage::SpeedButton20Click() {
+    DrawOptions o;
+    o.interval = Edit14->text();
+    o.rollInterval = Edit15->text();
+    o.playBackground = cbb1->isChecked();
+    o.playWinnerSound = cbb2->isChecked();
+    try {
+        const OptionsSaveResult r = SaveDrawOptions(m_ctx.db, o);
+        if (r.kind == OptionsSaveResult::Kind::ConversionFailed)
+            m_ctx.hooks.error(r.message);
+        else
+            m_ctx.hooks.info(r.message);
+    } catch (const DbError& e) {
+        m_ctx.hooks.error(e.message());
+    }
+}

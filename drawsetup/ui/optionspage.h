@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+struct SetupContext;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+// The inner page "其它选项设置": draw timing and the two music switches.
+class OptionsPage : public QWidget {
+    Q_OBJECT
+public:
+    OptionsPage(SetupContext& context, QWidget* parent = nullptr);
+
+    void loadPage();           // the inner page was entered
+    void SpeedButton20Click(); // 保存设置
+
+    QLineEdit* intervalField() const { return Edit14; }
+    QLineEdit* rollIntervalField() const { return Edit15; }
+    QCheckBox* backgroundMusicBox() const { return cbb1; }
+    QCheckBox* winnerMusicBox() const { return cbb2; }
+
+private:
+    SetupContext& m_ctx;
+    QLineEdit* Edit14 = nullptr;
+    QLineEdit* Edit15 = nullptr;
+    QCheckBox* cbb1 = nullptr;
+    QCheckBox* cbb2 = nullptr;
+    QPushButton* SpeedButton20 = nullptr;
+};

@@ -1,0 +1,62 @@
+#include "systempage.h"
+
+#include "backgroundpage.h"
+#include "dberror.h"
+#include "fontpage.h"
+#include "musicpage.h"
+#include "optionspage.h"
+#include "prizepage.h"
+#include "setupcontext.h"
+#include "setupdata.h"
+#include "setuplog.h"
+
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+SystemPage::SystemPage(SetupContext& context, PlayerPanel* player, QWidget* parent)
+    : QWidget(parent), m_ctx(context) {
+    pg2 = new QTabWidget(this);
+    pg2->setObjectName(QStringLiteral("pg2"));
+    pg2->setTabPosition(QTabWidget::South);
+    TabSheet5 = new BackgroundPage(pg2);
+    TabSheet6 = new FontPage(pg2);
+    TabSheet7 = new MusicPage(player, pg2);
+    TabSheet8 = new PrizePage(context, pg2);
+    TabSheet9 = new OptionsPage(context, pg2);
+    pg2->addTab(TabSheet5, QStringLiteral("背景图设置"));
+    pg2->addTab(TabSheet6, QStringLiteral("奖项字体设置"));
+    pg2->addTab(TabSheet7, QStringLiteral("背景音乐设置"));
+    pg2->addTab(TabSheet8, QStringLiteral("奖项设置"));
+    pg2->addTab(TabSheet9, QStringLiteral("其它选项设置"));
+    pg2->setCurrentWidget(TabSheet5);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(pg2, 1);
+    page->addWidget(StatusBar1);
+
+    connect(pg2, &QTabWidget::currentChanged, this, &SystemPage::pg2Change);
+}
+
+void SystemPage::pg2Change() {
+    QWidget* active = pg2->currentWidget();
+    if (active == TabSheet8)
+        TabSheet8->loadPage();
+    else if (active == TabSheet9)
+        TabSheet9->loadPage();
+}
+
+void SystemPage::refreshBackground() {
+    try {
+        bool found = false;
+        const QString path = SetupData::LoadBackgroundPath(m_ctx.db, &found);
+        if (found)
+            TabSheet5->showBackground(path);
+    } catch (const DbError& e) {
+        qCInfo(lcSetup) << "background not refreshed:" << e.message();
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <QLabel>
+
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// Small builders for the designed controls: each gets its designed name as
+// object name, so code and tests find it by that name.
+namespace WidgetKit {
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption);
+QLineEdit* edit(QWidget* parent, const char* name, const QString& text = QString());
+QLabel* label(QWidget* parent, const QString& text);
+// A fixed hint text in colour, bold where asked.
+QLabel* hint(QWidget* parent, const QString& text, const QColor& color, bool bold = false);
+
+} // namespace WidgetKit

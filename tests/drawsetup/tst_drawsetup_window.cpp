@@ -1,0 +1,339 @@
+// The settings window as the operator uses it, offscreen.
+#include "backgroundpage.h"
+#include "colorgrid.h"
+#include "dbhouse.h"
+#include "fakemediabackend.h"
+#include "fontpage.h"
+#include "helppage.h"
+#include "importpage.h"
+#include "launcher.h"
+#include "musicplayer.h"
+#include "optionspage.h"
+#include "paths.h"
+#include "picturepreview.h"
+#include "playerpanel.h"
+#include "prizepage.h"
+#include "programformats.h"
+#include "querymodel.h"
+#include "resetpage.h"
+#include "rosterpage.h"
+#include "systempage.h"
+#include "testinstall.h"
+#include "tglobal.h"
+#include "umain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+struct Setup {
+    explicit Setup(TestInstall& inst)
+        : window(inst.db(), global, inst.dir(), new FakeMediaBackend) {
+        MessageHooks& h = window.hooks();
+        h.showMessage = [this](const QString& m) { messages << m; };
+        h.showError = [this](const QString& m) { errors << m; };
+        h.askQuestion = [this](const QString& q) {
+            questions << q;
+            return answer;
+        };
+        h.showModal = [this](QDialog& d) { dialogs << d.windowTitle(); };
+        window.show();
+    }
+    TGlobal global;
+    TFormmain window;
+    QStringList messages, errors, questions, dialogs;
+    bool answer = false;
+};
+
+QStringList tabCaptions(const QTabWidget* tabs) {
+    QStringList c;
+    for (int i = 0; i < tabs->count(); ++i)
+        c << tabs->tabText(i);
+    return c;
+}
+
+void clickTab(QTabWidget* tabs, const QString& caption) {
+    const int i = tabCaptions(tabs).indexOf(caption);
+    QVERIFY2(i >= 0, qPrintable(caption));
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+    QCOMPARE(tabs->currentIndex(), i);
+}
+
+void clickButton(QWidget* page, const char* name) {
+    auto* b = page->findChild<QPushButton*>(QLatin1String(name));
+    QVERIFY2(b && b->isVisible(), name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void clickRow(QTableWidget* list, int row) {
+    const QRect r = list->visualItemRect(list->item(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+QStringList listRows(QTableWidget* list) {
+    QStringList rows;
+    for (int r = 0; r < list->rowCount(); ++r)
+        rows << list->item(r, 0)->text() + ":" + list->item(r, 1)->text() + ":" +
+                    list->item(r, 2)->text();
+    return rows;
+}
+
+// Types text as an input method would, one character at a time (keyClicks
+// takes Latin-1 only).
+void typeText(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+QString writePicture(const QString& path) {
+    QImage img(64, 48, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    return img.save(path) ? path : QString();
+}
+
+} // namespace
+
+class TestSetupWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void pagesInDesignedOrder();
+    void startupFillsThePages();
+    void firstStartRebasesStoredPaths();
+    void missingDatabaseSaysDataError();
+    void operatorWalksThePages();
+};
+
+void TestSetupWindow::pagesInDesignedOrder() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    Setup s(inst);
+    QCOMPARE(s.window.windowTitle(), QStringLiteral("Tavro抽奖软件参数设置"));
+    QCOMPARE(s.window.size(), QSize(952, 656));
+    QCOMPARE(tabCaptions(s.window.pages()), (QStringList{"拍照", "导入现有照片", "照片查询编辑",
+                                                         "系统参数设置", "重新抽奖设置", "帮助"}));
+    QTabWidget* pg2 = s.window.systemPage()->innerPages();
+    QCOMPARE(tabCaptions(pg2), (QStringList{"背景图设置", "奖项字体设置", "背景音乐设置",
+                                            "奖项设置", "其它选项设置"}));
+    QCOMPARE(pg2->tabPosition(), QTabWidget::South);
+    QVERIFY(s.window.systemPage()->findChild<QStatusBar*>("StatusBar1"));
+    QCOMPARE(s.window.pages()->currentIndex(), 0);
+    QCOMPARE(pg2->currentIndex(), 0);
+    QVERIFY(s.errors.isEmpty());
+}
+
+void TestSetupWindow::startupFillsThePages() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(3);
+    const QString back = writePicture(Paths::workFile(inst.dir(), "backphoto", "舞台.png"));
+    QVERIFY(!back.isEmpty());
+    inst.exec("update qtcsb set one=1");
+    inst.exec(QString("update backb set backpath='%1'").arg(QString(back).replace("'", "''")));
+    inst.exec(
+        "insert into yyb(yypath,wjm,pxid) values('/m/b.mp3','b.mp3',2),('/m/a.mp3','a.mp3',1)");
+    inst.exec("update ztb set ztdx=36, ztlx='宋体', ztys=9, btmc='年会', leftr=-20, zpcd=640");
+    Setup s(inst);
+    QVERIFY(s.errors.isEmpty());
+
+    RosterPage* roster = s.window.rosterPage();
+    const QDate today = QDate::currentDate();
+    QVERIFY(roster->nameField()->text().isEmpty());
+    QCOMPARE(roster->fromDateField()->text(), today.addDays(-30).toString("yyyy-MM-dd"));
+    QCOMPARE(roster->toDateField()->text(), today.toString("yyyy-MM-dd"));
+    QCOMPARE(s.window.roster()->rowCount(), 3);
+
+    BackgroundPage* background = s.window.systemPage()->backgroundPage();
+    QCOMPARE(background->pathField()->text(), back);
+    QCOMPARE(background->preview()->picture().size(), QSize(64, 48));
+
+    QListWidget* playlist = s.window.musicPlayer()->CheckListBox1();
+    QCOMPARE(playlist->count(), 2);
+    QCOMPARE(playlist->item(0)->text(), QStringLiteral("/m/a.mp3"));
+    QCOMPARE(playlist->item(1)->checkState(), Qt::Checked);
+    QCOMPARE(playlist->currentRow(), 0);
+    QVERIFY(s.window.musicPlayer()->player()->loopPlaylist());
+
+    FontPage* font = s.window.systemPage()->fontPage();
+    QCOMPARE(font->sizeBox()->currentText(), QStringLiteral("36"));
+    QCOMPARE(font->fontBox()->currentText(), QStringLiteral("宋体"));
+    QVERIFY(font->fontBox()->count() > 0);
+    QCOMPARE(font->colours()->foregroundIndex(), 9);
+    QCOMPARE(font->titleField()->text(), QStringLiteral("年会"));
+    QCOMPARE(font->findChild<QLineEdit*>("Edit19")->text(), QStringLiteral("-20"));
+    QCOMPARE(font->findChild<QLineEdit*>("Edit22")->text(), QStringLiteral("640"));
+}
+
+void TestSetupWindow::firstStartRebasesStoredPaths() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.exec("update qtcsb set one=0");
+    inst.exec("update backb set backpath='D:\\old\\backphoto\\bg.jpg'");
+    inst.exec("insert into yyb(yypath,wjm,pxid) values('D:\\old\\bgmusic\\song.mp3','song.mp3',1)");
+    Setup s(inst);
+    QVERIFY(s.errors.isEmpty());
+    QCOMPARE(inst.scalar("select one from qtcsb"), 1);
+    QCOMPARE(s.window.musicPlayer()->CheckListBox1()->item(0)->text(),
+             Paths::workFile(inst.dir(), "bgmusic", "song.mp3"));
+    // The background field was filled before the rewrite; entering the page reads it again.
+    QLineEdit* edit7 = s.window.systemPage()->backgroundPage()->pathField();
+    QCOMPARE(edit7->text(), QStringLiteral("D:\\old\\backphoto\\bg.jpg"));
+    clickTab(s.window.pages(), "系统参数设置");
+    QCOMPARE(edit7->text(), Paths::workFile(inst.dir(), "backphoto", "bg.jpg"));
+    QVERIFY(s.window.systemPage()->backgroundPage()->preview()->picture().isNull());
+}
+
+void TestSetupWindow::missingDatabaseSaysDataError() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.db().adoacccon.close();
+    QFile::remove(inst.dbFile());
+    Setup s(inst);
+    QCOMPARE(s.errors.size(), 2); // "data error", then the first statement's failure
+    QCOMPARE(s.errors.first(), QStringLiteral("data error"));
+    QVERIFY(!QFile::exists(inst.dbFile()));
+    QCOMPARE(s.window.systemPage()->fontPage()->titleField()->text(),
+             QStringLiteral("Tavro软件公司年终大会抽奖活动")); // design value
+    clickTab(s.window.pages(), "系统参数设置");                // refresh errors are ignored here
+    QCOMPARE(s.errors.size(), 2);
+    clickTab(s.window.systemPage()->innerPages(), "奖项设置"); // and swallowed here
+    QCOMPARE(s.errors.size(), 2);
+}
+
+void TestSetupWindow::operatorWalksThePages() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.exec("update qtcsb set one=1, cjjg=12, gdjg=150, sfbfback='Y', sfbfzj='y'");
+    inst.addPhotos(3);
+    inst.addPrize("纪念奖", 5, "杯子");
+    QVERIFY(!Launcher::programPath(inst.dir(), Launcher::kConverter).isEmpty());
+    Setup s(inst);
+    QVERIFY(QTest::qWaitForWindowActive(&s.window));
+
+    // The roster count appears on the import page's tool bar.
+    clickTab(s.window.pages(), "照片查询编辑");
+    QCOMPARE(s.window.importPage()->countLabel()->text(), QStringLiteral("总数：3"));
+
+    // Prizes.
+    clickTab(s.window.pages(), "系统参数设置");
+    clickTab(s.window.systemPage()->innerPages(), "奖项设置");
+    PrizePage* prizes = s.window.systemPage()->prizePage();
+    QTableWidget* list = prizes->list();
+    QCOMPARE(listRows(list), QStringList{"纪念奖:5:杯子"});
+    typeText(prizes->nameField(), "一等奖");
+    QTest::keyClick(prizes->nameField(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), prizes->countField());
+    typeText(prizes->countField(), "1a-2");
+    QCOMPARE(prizes->countField()->text(), QStringLiteral("12"));
+    QTest::keyClick(prizes->countField(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), prizes->goodsField());
+    QCOMPARE(prizes->countField()->text(), QStringLiteral("12"));
+    clickButton(prizes, "SpeedButton16");
+    QCOMPARE(s.messages, QStringList{"奖品名称不能为空！"});
+    typeText(prizes->goodsField(), "电视");
+    clickButton(prizes, "SpeedButton16");
+    QCOMPARE(s.messages.size(), 1);
+    QCOMPARE(listRows(list), (QStringList{"纪念奖:5:杯子", "一等奖:12:电视"}));
+    QVERIFY(prizes->nameField()->text().isEmpty() && prizes->countField()->text().isEmpty() &&
+            prizes->goodsField()->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), prizes->nameField());
+    typeText(prizes->nameField(), "一等奖");
+    typeText(prizes->countField(), "1");
+    typeText(prizes->goodsField(), "车");
+    clickButton(prizes, "SpeedButton16");
+    QCOMPARE(s.messages.last(), PrizeTexts::kDuplicate);
+    QCOMPARE(list->rowCount(), 2);
+
+    // Pick the new prize and walk it to the top.
+    clickRow(list, 1);
+    QCOMPARE(prizes->nameField()->text(), QStringLiteral("一等奖"));
+    QCOMPARE(prizes->countField()->text(), QStringLiteral("12"));
+    QCOMPARE(prizes->goodsField()->text(), QStringLiteral("电视"));
+    clickButton(prizes, "SpeedButton18");
+    clickButton(prizes, "SpeedButton18"); // already first: stays
+    QCOMPARE(listRows(list), (QStringList{"一等奖:12:电视", "纪念奖:5:杯子"}));
+    QCOMPARE(list->selectedItems().first()->row(), 0);
+    QCOMPARE(QApplication::focusWidget(), list);
+    QCOMPARE(inst.scalar("select rs from zxb order by iid limit 1"), 12);
+
+    // Delete the other one.
+    clickRow(list, 1);
+    clickButton(prizes, "SpeedButton17");
+    QCOMPARE(listRows(list), QStringList{"一等奖:12:电视"});
+    QCOMPARE(inst.scalar("select count(*) from zxb"), 1);
+    QCOMPARE(inst.scalar("select count(*) from cjjlb"), 1);
+    QVERIFY(prizes->nameField()->text().isEmpty());
+
+    // Options: the stored values, only an exact "Y" ticks a box.
+    clickTab(s.window.systemPage()->innerPages(), "其它选项设置");
+    OptionsPage* options = s.window.systemPage()->optionsPage();
+    QCOMPARE(options->intervalField()->text(), QStringLiteral("12"));
+    QCOMPARE(options->rollIntervalField()->text(), QStringLiteral("150"));
+    QVERIFY(options->backgroundMusicBox()->isChecked());
+    QVERIFY(!options->winnerMusicBox()->isChecked());
+    QCheckBox* cbb1 = options->backgroundMusicBox();
+    QTest::mouseClick(cbb1, Qt::LeftButton, {}, QPoint(6, cbb1->height() / 2)); // on the box
+    QVERIFY(!cbb1->isChecked());
+    options->rollIntervalField()->clear();
+    clickButton(options, "SpeedButton20");
+    QCOMPARE(s.messages.last(), QStringLiteral("滚动间隔时间不能为空！"));
+    typeText(options->rollIntervalField(), "2x00");
+    clickButton(options, "SpeedButton20");
+    QCOMPARE(s.messages.last(), QStringLiteral("设置成功！"));
+    QCOMPARE(inst.scalar("select gdjg from qtcsb"), 200);
+    QCOMPARE(inst.scalar("select count(*) from qtcsb where sfbfback='N' and sfbfzj='N'"), 1);
+
+    // Reset: No keeps, Yes clears.
+    inst.exec("insert into cjjlmxb(mc,xm,pxid) values('一等奖','员工1',1)");
+    clickTab(s.window.pages(), "重新抽奖设置");
+    const int shown = s.messages.size();
+    clickButton(s.window.resetPage(), "SpeedButton21");
+    QCOMPARE(s.questions, QStringList{"您确定要清除以前的抽奖记录吗？"});
+    QCOMPARE(s.messages.size(), shown);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+    s.answer = true;
+    clickButton(s.window.resetPage(), "SpeedButton21");
+    QCOMPARE(s.messages.last(), QStringLiteral("清除成功，可以进行抽奖了！"));
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 0);
+
+    // The draw screen is missing here: nothing of ours is shown.
+    clickButton(s.window.resetPage(), "SpeedButton23");
+    QCOMPARE(s.messages.size(), shown + 1);
+
+    // Help: the support dialog, and the converter from the program's own folder.
+    clickTab(s.window.pages(), "帮助");
+    clickButton(s.window.helpPage(), "SpeedButton27");
+    QCOMPARE(s.dialogs, QStringList{"在线帮助"});
+#ifndef Q_OS_WIN
+    const QString converter = Launcher::programPath(inst.dir(), Launcher::kConverter);
+    QFile f(converter);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\ntouch \"$0.ran\"\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    clickButton(s.window.helpPage(), "SpeedButton28");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(converter + ".ran"), 20000);
+#endif
+    QVERIFY(s.errors.isEmpty());
+    QCOMPARE(s.messages.size(), shown + 1);
+}
+
+QTEST_MAIN(TestSetupWindow)
+#include "tst_drawsetup_window.moc"
