@@ -1,0 +1,132 @@
+#include "picturefile.h"
+
+#include "magickenv.h"
+#include "pictureconverter.h"
+
+#include <Magick++.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSysInfo>
+
+Q_LOGGING_CATEGORY(lcEditFile, "vanteo.imaging.edit", QtWarningMsg)
+
+namespace imaging::edit {
+namespace {
+
+ReadResult unreadable(const QString& reason)
+{
+    ReadResult r;
+    r.reason = reason;
+    return r;
+}
+
+// The writer for a reader name: 24-bit BMP for opaque pictures, as viewers expect.
+std::string writerFor(const QByteArray& reader, bool alpha)
+{
+    if (reader == "BMP")
+        return alpha ? "BMP" : "BMP3";
+    return reader.toStdString();
+}
+
+} // namespace
+
+ReadResult readPicture(const QString& path)
+{
+    ensureMagick();
+    const QByteArray reader = readerForExtension(path);
+    if (reader.isEmpty())
+        return unreadable(QStringLiteral("%1 files are not supported")
+                              .arg(QFileInfo(path).suffix().toUpper()));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable(file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
+        return unreadable(QStringLiteral("the file is empty"));
+    const Magick::Blob blob(bytes.constData(), size_t(bytes.size()));
+    try {
+        Magick::Image image;
+        image.quiet(true);
+        image.magick(reader.toStdString());
+        image.subRange(1);
+        image.ping(blob);
+        if (!isAcceptedPictureFormat(QByteArray::fromStdString(image.magick())))
+            return unreadable(QStringLiteral("the content is %1, not a picture")
+                                  .arg(QString::fromStdString(image.magick())));
+        if (qint64(image.columns()) * qint64(image.rows()) > kMaxEditPixels)
+            return unreadable(QStringLiteral("%1 x %2 pixels are too many")
+                                  .arg(image.columns())
+                                  .arg(image.rows()));
+        image.read(blob);
+        image.autoOrient();
+        if (image.colorSpace() != MagickCore::sRGBColorspace)
+            image.colorSpace(MagickCore::sRGBColorspace);
+        const int w = int(image.columns()), h = int(image.rows());
+        if (w <= 0 || h <= 0)
+            return unreadable(QStringLiteral("no picture in the file"));
+        const bool alpha = image.matte();
+        QImage picture(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        // QImage holds 32-bit pixels whose bytes are B, G, R, A in memory order on
+        // little-endian machines; rows are padded to 4 bytes, which 32-bit rows are.
+        const std::string map = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "BGRA" : "ARGB";
+        image.write(0, 0, size_t(w), size_t(h), map, MagickCore::CharPixel, picture.bits());
+        ReadResult result;
+        result.picture = picture;
+        return result;
+    } catch (const Magick::Exception& e) {
+        return unreadable(magickReason(e));
+    }
+}
+
+bool writePicture(const QString& path, const QImage& picture, QString* reason)
+{
+    ensureMagick();
+    auto fail = [&](const QString& why) {
+        if (reason)
+            *reason = why;
+        qCDebug(lcEditFile) << "cannot write" << path << why;
+        return false;
+    };
+    if (picture.isNull())
+        return fail(QStringLiteral("there is no picture to write"));
+    const QByteArray reader = readerForExtension(path);
+    if (reader.isEmpty())
+        return fail(QStringLiteral("%1 files are not supported").arg(QFileInfo(path).suffix().toUpper()));
+    const bool alpha = picture.hasAlphaChannel();
+    const QImage pixels = picture.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const std::string map = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "BGRA" : "ARGB";
+    QByteArray data;
+    try {
+        Magick::Image image(size_t(pixels.width()), size_t(pixels.height()), map,
+                            MagickCore::CharPixel, pixels.constBits());
+        image.matte(alpha);
+        const std::string writer = writerFor(reader, alpha);
+        if (!Magick::CoderInfo(writer).isWritable())
+            return fail(QStringLiteral("%1 files cannot be written").arg(QString::fromStdString(writer)));
+        if (reader == "JPEG") {
+            if (alpha) {
+                image.backgroundColor(Magick::Color("white"));
+                image.alphaChannel(MagickCore::RemoveAlphaChannel);
+            }
+            image.quality(80);
+        }
+        if (reader == "BMP")
+            image.compressType(MagickCore::NoCompression);
+        image.magick(writer);
+        Magick::Blob out;
+        image.write(&out);
+        data = QByteArray(static_cast<const char*>(out.data()), qsizetype(out.length()));
+    } catch (const Magick::Exception& e) {
+        return fail(magickReason(e));
+    }
+    if (data.isEmpty())
+        return fail(QStringLiteral("the writer produced no data"));
+    QString why;
+    if (!saveAtomically(path, data, &why))
+        return fail(why);
+    return true;
+}
+
+} // namespace imaging::edit
