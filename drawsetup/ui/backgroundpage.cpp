@@ -1,6 +1,12 @@
 #include "backgroundpage.h"
 
+#include "backgroundpicture.h"
+#include "dberror.h"
+#include "dialogfilters.h"
+#include "filechooser.h"
+#include "paths.h"
 #include "picturepreview.h"
+#include "setupcontext.h"
 #include "widgetkit.h"
 
 #include <QFileInfo>
@@ -11,7 +17,8 @@
 
 using namespace WidgetKit;
 
-BackgroundPage::BackgroundPage(QWidget* parent) : QWidget(parent) {
+BackgroundPage::BackgroundPage(SetupContext& context, QWidget* parent)
+    : QWidget(parent), m_ctx(context) {
     Edit7 = edit(this, "Edit7");
     Edit7->setReadOnly(true);
     SpeedButton10 = button(this, "SpeedButton10", QStringLiteral("选择图片"));
@@ -32,6 +39,8 @@ BackgroundPage::BackgroundPage(QWidget* parent) : QWidget(parent) {
     page->addWidget(imageev4, 1);
     page->addWidget(
         hint(this, QStringLiteral("提示：自已的新背景图片拷到backphoto目录里"), Qt::red));
+
+    connect(SpeedButton10, &QPushButton::clicked, this, &BackgroundPage::SpeedButton10Click);
 }
 
 void BackgroundPage::showBackground(const QString& path) {
@@ -39,4 +48,32 @@ void BackgroundPage::showBackground(const QString& path) {
     imageev4->clearPicture();
     if (!path.isEmpty() && QFileInfo(path).isFile())
         imageev4->loadFile(path);
+}
+
+void BackgroundPage::loadPage() {
+    try {
+        showBackground(BackgroundPicture::loadPath(m_ctx.db));
+    } catch (const DbError& e) {
+        m_ctx.hooks.error(e.message());
+    }
+}
+
+void BackgroundPage::SpeedButton10Click() {
+    const QStringList chosen = FileChooser::choose(
+        m_ctx.hooks, this,
+        {QString(), Paths::workFolder(m_ctx.installDir, QStringLiteral("backphoto")),
+         DialogFilters::kPictures, false});
+    if (chosen.isEmpty())
+        return;
+    try {
+        const BackgroundPicture::Choice c =
+            BackgroundPicture::choose(m_ctx.db, m_ctx.installDir, chosen.first());
+        if (!c.ok()) {
+            m_ctx.hooks.error(c.error);
+            return;
+        }
+        showBackground(c.path);
+    } catch (const DbError& e) {
+        m_ctx.hooks.error(e.message());
+    }
 }

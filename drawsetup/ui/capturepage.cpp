@@ -1,9 +1,24 @@
 #include "capturepage.h"
 
+#include "capturecontroller.h"
+#include "capturesaver.h"
+#include "dberror.h"
+#include "dbhouse.h"
+#include "paths.h"
 #include "picturepreview.h"
+#include "querymodel.h"
+#include "qtcapturedevice.h"
+#include "rostersearch.h"
+#include "rostertable.h"
+#include "setupcontext.h"
+#include "setuplog.h"
+#include "thumbnailloader.h"
 #include "widgetkit.h"
+#include "xmsz.h"
 
 #include <QComboBox>
+#include <QDate>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,10 +28,28 @@
 
 using namespace WidgetKit;
 
-CapturePage::CapturePage(QWidget* parent) : QWidget(parent) {
+namespace {
+
+const QSize kThumb(120, 120);
+
+QListWidgetItem* addThumbnail(QListWidget* list, const QImage& picture, const QString& caption) {
+    auto* item = new QListWidgetItem(caption, list);
+    if (!picture.isNull())
+        item->setIcon(QPixmap::fromImage(
+            picture.scaled(kThumb, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    item->setData(Qt::UserRole, picture);
+    return item;
+}
+
+} // namespace
+
+CapturePage::CapturePage(SetupContext& context, QWidget* parent) : QWidget(parent), m_ctx(context) {
     ImageEnMView1 = new QListWidget(this);
     ImageEnMView1->setObjectName(QStringLiteral("ImageEnMView1"));
     ImageEnMView1->setViewMode(QListView::IconMode);
+    ImageEnMView1->setFlow(QListView::TopToBottom);
+    ImageEnMView1->setWrapping(false);
+    ImageEnMView1->setIconSize(kThumb);
     ImageEnMView1->setFixedWidth(150);
 
     ImageEnView1 = new PicturePreview(this);
@@ -28,6 +61,9 @@ CapturePage::CapturePage(QWidget* parent) : QWidget(parent) {
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ListBox1 = new QListWidget(group);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    NoCameraLabel = hint(group, CaptureController::kNoCamera, Qt::red, true);
+    NoCameraLabel->setObjectName(QStringLiteral("NoCameraLabel"));
+    NoCameraLabel->hide();
     auto* sizeLabels = new QVBoxLayout;
     for (const char* t : {"照片", "像素", "选择"})
         sizeLabels->addWidget(label(group, QString::fromUtf8(t)));
@@ -38,6 +74,7 @@ CapturePage::CapturePage(QWidget* parent) : QWidget(parent) {
     auto* g = new QVBoxLayout(group);
     g->addWidget(label(group, QStringLiteral("视频源")));
     g->addWidget(ComboBox1);
+    g->addWidget(NoCameraLabel);
     g->addLayout(sizeRow);
     g->addWidget(
         hint(group, QStringLiteral("提示：像素越高图像越清楚,像素大小和摄像头有关"), Qt::black));
@@ -69,8 +106,159 @@ CapturePage::CapturePage(QWidget* parent) : QWidget(parent) {
     row->addWidget(ImageEnMView1);
     row->addLayout(centre);
     row->addLayout(side, 1);
+
+    connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, &CapturePage::ComboBox1Change);
+    connect(SpeedButton1, &QPushButton::clicked, this, &CapturePage::SpeedButton1Click);
+    connect(Button1, &QPushButton::clicked, this, &CapturePage::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &CapturePage::Button2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &CapturePage::BitBtn1Click);
+    connect(ImageEnMView1, &QListWidget::currentRowChanged, this,
+            &CapturePage::ImageEnMView1ImageSelect);
+    m_thumbs = new ThumbnailLoader(this);
+    connect(m_thumbs, &ThumbnailLoader::thumbnailReady, this, [this](int i, const QImage& image) {
+        QListWidgetItem* item = ImageEnMView1->item(i);
+        if (!item || image.isNull())
+            return;
+        item->setIcon(QPixmap::fromImage(image.scaled(kThumb, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        item->setData(Qt::UserRole, image);
+        if (ImageEnMView1->currentRow() == i)
+            ImageEnView1->setPicture(image);
+    });
+}
+
+CapturePage::~CapturePage() = default;
+
+void CapturePage::setCaptureDevice(CaptureDevice* device) {
+    m_controller.reset();
+    m_device.reset(device);
+    connect(device, &CaptureDevice::frameChanged, this, [this](const QImage& frame) {
+        if (SpeedButton1->isChecked())
+            ImageEnView1->setPicture(frame);
+    });
+    connect(device, &CaptureDevice::captured, this, [this](const QImage& picture) {
+        if (m_waitingForStill) {
+            m_waitingForStill = false;
+            storePhoto(picture);
+        }
+    });
+    connect(device, &CaptureDevice::captureFailed, this, [this](const QString& reason) {
+        if (!m_waitingForStill)
+            return;
+        m_waitingForStill = false;
+        qCInfo(lcSetup) << "no photo taken:" << reason;
+        m_ctx.hooks.error(CaptureController::kCheckCamera);
+    });
+    m_controller = std::make_unique<CaptureController>(*device);
+}
+
+CaptureDevice* CapturePage::captureDevice() {
+    controller();
+    return m_device.get();
+}
+
+CaptureController& CapturePage::controller() {
+    if (!m_controller)
+        setCaptureDevice(new QtCaptureDevice);
+    return *m_controller;
 }
 
 void CapturePage::refreshDevices() {
-    // The device list and the capture itself arrive with the capture page's work.
+    const QStringList names = controller().deviceNames();
+    ComboBox1->clear();
+    ComboBox1->addItems(names);
+    ComboBox1->setCurrentIndex(names.isEmpty() ? -1 : 0);
+    NoCameraLabel->setVisible(names.isEmpty());
+    ListVideoFormats();
+}
+
+void CapturePage::ListVideoFormats() {
+    ListBox1->clear();
+    ListBox1->addItems(controller().formatLines(ComboBox1->currentIndex()));
+    if (ListBox1->count() > 0)
+        ListBox1->setCurrentRow(0);
+    controller().stopVideo(); // a change of device stops the video
+}
+
+void CapturePage::ComboBox1Change() { ListVideoFormats(); }
+
+void CapturePage::SpeedButton1Click() {
+    if (!SpeedButton1->isChecked()) {
+        controller().stopVideo();
+        ImageEnView1->update();
+        return;
+    }
+    QString why;
+    if (!controller().startVideo(ComboBox1->currentIndex(), ListBox1->currentRow(), &why)) {
+        qCInfo(lcSetup) << "video not started:" << why;
+        m_ctx.hooks.error(CaptureController::kCheckCamera);
+    }
+}
+
+void CapturePage::Button1Click() {
+    // Without running video there is nothing to take: no blank photo is stored.
+    if (!controller().isRunning()) {
+        m_ctx.hooks.error(CaptureController::kCheckCamera);
+        return;
+    }
+    m_waitingForStill = true;
+    controller().device().capture();
+}
+
+void CapturePage::storePhoto(const QImage& picture) {
+    m_thumbs->cancel(); // the list grows from here
+    ImageEnView1->setPicture(picture);
+    TFormxmsz names(this);
+    m_ctx.hooks.showModal(names);
+    const CaptureSaver::Result r = CaptureSaver::SavePhoto(m_ctx.db, m_ctx.installDir, picture,
+                                                           names.EnteredName, QDate::currentDate());
+    if (!r.ok) {
+        qCWarning(lcSetup) << "photo not stored:" << r.error;
+        m_ctx.hooks.error(CaptureController::kCheckCamera);
+        return;
+    }
+    addThumbnail(ImageEnMView1, picture, Paths::fileNamePart(r.pzpath));
+}
+
+void CapturePage::ImageEnMView1ImageSelect(int index) {
+    if (QListWidgetItem* item = ImageEnMView1->item(index))
+        ImageEnView1->setPicture(item->data(Qt::UserRole).value<QImage>());
+}
+
+void CapturePage::Button2Click() {
+    if (!m_ctx.hooks.ask(kDeleteLastQuestion))
+        return;
+    try {
+        RosterTable::DeleteLast(m_ctx.db);
+        RosterSearch::OpenByNumber(m_ctx.db);
+        m_ctx.roster->reload(m_ctx.db.pzcx);
+        if (m_ctx.db.pzcx.isEmpty())
+            return;
+        rebuildThumbnails();
+    } catch (const DbError& e) {
+        qCWarning(lcSetup) << "delete last:" << e.message();
+    }
+}
+
+void CapturePage::rebuildThumbnails() {
+    ImageEnMView1->clear();
+    QStringList paths;
+    Query& q = m_ctx.db.pzcx;
+    for (q.first(); !q.eof(); q.next()) {
+        const QString path = q.textField(QStringLiteral("pzpath"));
+        if (QFileInfo(path).isFile()) {
+            paths << path;
+            addThumbnail(ImageEnMView1, QImage(), Paths::fileNamePart(path));
+        }
+    }
+    q.first();
+    // The pictures arrive from worker threads; the list is usable meanwhile.
+    m_thumbs->load(paths, ImageEnView1->size());
+}
+
+void CapturePage::BitBtn1Click() {
+    try {
+        RosterTable::Renumber(m_ctx.db);
+    } catch (const DbError& e) {
+        m_ctx.hooks.error(e.message());
+    }
 }

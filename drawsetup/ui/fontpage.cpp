@@ -1,10 +1,19 @@
 #include "fontpage.h"
 
+#include "backgroundpicture.h"
 #include "colorgrid.h"
+#include "dberror.h"
+#include "dialogfilters.h"
+#include "filechooser.h"
 #include "keyfilter.h"
+#include "looksettings.h"
+#include "paths.h"
+#include "setupcontext.h"
 #include "widgetkit.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,7 +35,7 @@ QLineEdit* positionField(QWidget* parent, const char* name, const QString& text)
 
 } // namespace
 
-FontPage::FontPage(QWidget* parent) : QWidget(parent) {
+FontPage::FontPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_ctx(context) {
     auto* fontBox = new QGroupBox(QStringLiteral("奖项字体设置"), this);
     ComboBox3 = new QComboBox(fontBox);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
@@ -48,14 +57,18 @@ FontPage::FontPage(QWidget* parent) : QWidget(parent) {
     ComboBox4->setCurrentText(QStringLiteral("黑体"));
     ColorGrid1 = new ColorGrid(fontBox);
     ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));
-    lys = new QLabel(QStringLiteral("测试字样式！"), fontBox);
+    // The preview gets a line of its own under the boxes, wide and high
+    // enough for the largest sizes.
+    lys = new QLabel(QStringLiteral("测试字样式！"), this);
     lys->setObjectName(QStringLiteral("lys"));
     lys->setAlignment(Qt::AlignCenter);
+    QFont bold = lys->font();
+    bold.setBold(true);
+    lys->setFont(bold);
     auto* f = new QFormLayout(fontBox);
     f->addRow(QStringLiteral("字体大小"), ComboBox3);
     f->addRow(QStringLiteral("字体类型"), ComboBox4);
     f->addRow(QStringLiteral("字体颜色"), ColorGrid1);
-    f->addRow(lys);
 
     auto* titleBox = new QGroupBox(QStringLiteral("抽奖界面标题设置"), this);
     Edit18 = edit(titleBox, "Edit18", QStringLiteral("Tavro软件公司年终大会抽奖活动"));
@@ -65,7 +78,8 @@ FontPage::FontPage(QWidget* parent) : QWidget(parent) {
     t->addRow(QStringLiteral("抽奖界面标题"), Edit18);
     t->addRow(QStringLiteral("左边距(X)"), Edit19);
     t->addRow(QStringLiteral("上边距(Y)"), Edit20);
-    t->addRow(button(titleBox, "BitBtn19", QStringLiteral("恢复默认值")));
+    BitBtn19 = button(titleBox, "BitBtn19", QStringLiteral("恢复默认值"));
+    t->addRow(BitBtn19);
 
     auto* photoBox = new QGroupBox(QStringLiteral("抽奖界面照片位置设置"), this);
     Edit17 = positionField(photoBox, "Edit17", QStringLiteral("130"));
@@ -77,7 +91,8 @@ FontPage::FontPage(QWidget* parent) : QWidget(parent) {
     p->addRow(QStringLiteral("照片上边距(Y)"), Edit21);
     p->addRow(QStringLiteral("照片长度"), Edit22);
     p->addRow(QStringLiteral("照片高度"), Edit23);
-    p->addRow(button(photoBox, "BitBtn20", QStringLiteral("恢复默认值")));
+    BitBtn20 = button(photoBox, "BitBtn20", QStringLiteral("恢复默认值"));
+    p->addRow(BitBtn20);
 
     auto* stretchBox = new QGroupBox(QStringLiteral("照片是否拉升"), this);
     rbb1 = new QRadioButton(QStringLiteral("是"), stretchBox);
@@ -93,7 +108,8 @@ FontPage::FontPage(QWidget* parent) : QWidget(parent) {
     Edit24 = edit(backBox, "Edit24");
     auto* b = new QHBoxLayout(backBox);
     b->addWidget(Edit24, 1);
-    b->addWidget(button(backBox, "BitBtn22", QStringLiteral("照片背景")));
+    BitBtn22 = button(backBox, "BitBtn22", QStringLiteral("照片背景"));
+    b->addWidget(BitBtn22);
 
     auto* left = new QVBoxLayout;
     left->addWidget(fontBox);
@@ -103,11 +119,20 @@ FontPage::FontPage(QWidget* parent) : QWidget(parent) {
     right->addWidget(titleBox);
     right->addWidget(photoBox);
     right->addWidget(backBox);
-    right->addWidget(button(this, "SpeedButton9", QStringLiteral("保存设置")), 0, Qt::AlignRight);
+    SpeedButton9 = button(this, "SpeedButton9", QStringLiteral("保存设置"));
+    right->addWidget(SpeedButton9, 0, Qt::AlignRight);
     right->addStretch();
-    auto* row = new QHBoxLayout(this);
+    auto* row = new QHBoxLayout;
     row->addLayout(left);
     row->addLayout(right, 1);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(row);
+    page->addWidget(lys, 1);
+
+    connect(SpeedButton9, &QPushButton::clicked, this, &FontPage::SpeedButton9Click);
+    connect(BitBtn19, &QPushButton::clicked, this, &FontPage::BitBtn19Click);
+    connect(BitBtn20, &QPushButton::clicked, this, &FontPage::BitBtn20Click);
+    connect(BitBtn22, &QPushButton::clicked, this, &FontPage::BitBtn22Click);
 }
 
 void FontPage::setFontNames(const QStringList& names) {
@@ -128,4 +153,102 @@ void FontPage::showStartupAppearance(const SetupData::Appearance& a) {
     Edit21->setText(a.zptop);
     Edit22->setText(a.zpcd);
     Edit23->setText(a.zpkd);
+}
+
+void FontPage::loadPage() {
+    try {
+        const LookFields f = LoadLook(m_ctx.db);
+        showLook(f);
+        showPreview(f);
+    } catch (const DbError& e) {
+        m_ctx.hooks.error(e.message());
+    }
+}
+
+void FontPage::SpeedButton9Click() {
+    const LookFields f = fields();
+    try {
+        const LookSaveResult r = SaveLook(m_ctx.db, f);
+        if (r.kind != LookSaveResult::Kind::Refused)
+            showPreview(f);
+        if (r.kind == LookSaveResult::Kind::ConversionFailed)
+            m_ctx.hooks.error(r.message);
+        else
+            m_ctx.hooks.info(r.message);
+    } catch (const DbError& e) {
+        m_ctx.hooks.error(e.message());
+    }
+}
+
+void FontPage::BitBtn19Click() {
+    showTitle(DefaultTitle());
+}
+
+void FontPage::BitBtn20Click() {
+    showFrame(DefaultFrame());
+}
+
+void FontPage::BitBtn22Click() {
+    const QStringList chosen = FileChooser::choose(
+        m_ctx.hooks, this,
+        {QString(), Paths::workFolder(m_ctx.installDir, QStringLiteral("backphoto")),
+         DialogFilters::kPictures, false});
+    if (chosen.isEmpty())
+        return;
+    const QString error = BackgroundPicture::readError(chosen.first());
+    if (!error.isEmpty()) {
+        m_ctx.hooks.error(error);
+        return;
+    }
+    Edit24->setText(QDir::toNativeSeparators(chosen.first()));
+}
+
+LookFields FontPage::fields() const {
+    LookFields f;
+    f.ztdx = ComboBox3->currentText();
+    f.ztlx = ComboBox4->currentText();
+    f.ztys = ColorGrid1->foregroundIndex();
+    f.title = {Edit18->text(), Edit19->text(), Edit20->text()};
+    f.frame = {Edit17->text(), Edit21->text(), Edit22->text(), Edit23->text()};
+    f.stretch = rbb1->isChecked();
+    f.zppath = Edit24->text();
+    return f;
+}
+
+void FontPage::showLook(const LookFields& f) {
+    ComboBox3->setCurrentText(f.ztdx);
+    ComboBox4->setCurrentText(f.ztlx);
+    ColorGrid1->setForegroundIndex(f.ztys);
+    showTitle(f.title);
+    showFrame(f.frame);
+    (f.stretch ? rbb1 : rbb2)->setChecked(true);
+    Edit24->setText(f.zppath);
+}
+
+void FontPage::showTitle(const TitleFields& t) {
+    Edit18->setText(t.btmc);
+    Edit19->setText(t.leftr);
+    Edit20->setText(t.topr);
+}
+
+void FontPage::showFrame(const FrameFields& p) {
+    Edit17->setText(p.zpleft);
+    Edit21->setText(p.zptop);
+    Edit22->setText(p.zpcd);
+    Edit23->setText(p.zpkd);
+}
+
+void FontPage::showPreview(const LookFields& f) {
+    QString error;
+    const PreviewStyle style = PreviewStyleOf(f, &error);
+    if (!error.isEmpty())
+        return; // the size is no number: the label keeps its font
+    QFont font = lys->font();
+    font.setFamily(style.family);
+    font.setPointSize(style.pointSize);
+    lys->setFont(font);
+    lys->setMinimumHeight(QFontMetrics(font).height());
+    QPalette palette = lys->palette();
+    palette.setColor(QPalette::WindowText, style.color);
+    lys->setPalette(palette);
 }

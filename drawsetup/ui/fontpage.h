@@ -1,9 +1,11 @@
 #pragma once
 
+#include "lookfields.h"
 #include "setupdata.h"
 
 #include <QWidget>
 
+struct SetupContext;
 class ColorGrid;
 class QComboBox;
 class QLabel;
@@ -16,7 +18,7 @@ class QRadioButton;
 class FontPage : public QWidget {
     Q_OBJECT
 public:
-    explicit FontPage(QWidget* parent = nullptr);
+    explicit FontPage(SetupContext& context, QWidget* parent = nullptr);
 
     void setFontNames(const QStringList& names);
     // Start-up fills the fields it names; the stretch option, the photo
@@ -27,8 +29,22 @@ public:
     QComboBox* fontBox() const { return ComboBox4; }
     ColorGrid* colours() const { return ColorGrid1; }
     QLineEdit* titleField() const { return Edit18; }
+    QLabel* preview() const { return lys; }
+
+    void loadPage();          // the inner page was entered
+    void SpeedButton9Click(); // 保存设置
+    void BitBtn19Click();     // 恢复默认值 of the title
+    void BitBtn20Click();     // 恢复默认值 of the photo frame
+    void BitBtn22Click();     // 照片背景
 
 private:
+    LookFields fields() const;
+    void showLook(const LookFields& f);
+    void showTitle(const TitleFields& t);
+    void showFrame(const FrameFields& p);
+    void showPreview(const LookFields& f);
+
+    SetupContext& m_ctx;
     QComboBox* ComboBox3 = nullptr;
     QComboBox* ComboBox4 = nullptr;
     ColorGrid* ColorGrid1 = nullptr;
@@ -43,4 +59,8 @@ private:
     QLineEdit* Edit24 = nullptr;
     QRadioButton* rbb1 = nullptr;
     QRadioButton* rbb2 = nullptr;
+    QPushButton* SpeedButton9 = nullptr;
+    QPushButton* BitBtn19 = nullptr;
+    QPushButton* BitBtn20 = nullptr;
+    QPushButton* BitBtn22 = nullptr;
 };

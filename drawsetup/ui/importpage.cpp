@@ -1,14 +1,25 @@
 #include "importpage.h"
 
+#include "dberror.h"
 #include "dbhouse.h"
+#include "dialogfilters.h"
+#include "filechooser.h"
 #include "launcher.h"
+#include "paths.h"
+#include "photoimport.h"
 #include "querymodel.h"
 #include "rostergrid.h"
 #include "setupcontext.h"
 #include "setupdata.h"
+#include "setuplog.h"
+#include "tglobal.h"
+#include "thumbnailloader.h"
+#include "tpbjyl.h"
 #include "widgetkit.h"
+#include "ysts.h"
 
-#include <QGridLayout>
+#include <QDate>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -58,6 +69,8 @@ ImportPage::ImportPage(SetupContext& context, QWidget* parent) : QWidget(parent)
     ImageEnMView2->setViewMode(QListView::IconMode);
     ImageEnMView2->setIconSize(QSize(150, 150));
     ImageEnMView2->setResizeMode(QListView::Adjust);
+    ImageEnMView2->setMovement(QListView::Static);
+    ImageEnMView2->setUniformItemSizes(true);
 
     auto* left = new QVBoxLayout;
     left->addWidget(hint(this, QStringLiteral("提示：双击下面网格可以放大预览照片！"), Qt::red));
@@ -70,12 +83,142 @@ ImportPage::ImportPage(SetupContext& context, QWidget* parent) : QWidget(parent)
     page->addLayout(bar);
     page->addLayout(body, 1);
 
+    m_thumbs = new ThumbnailLoader(this);
+    connect(m_thumbs, &ThumbnailLoader::thumbnailReady, this, [this](int i, const QImage& image) {
+        if (QListWidgetItem* item = ImageEnMView2->item(i); item && !image.isNull())
+            item->setIcon(QPixmap::fromImage(image));
+    });
+    connect(SpeedButton8, &QPushButton::clicked, this, &ImportPage::SpeedButton8Click);
     connect(SpeedButton24, &QPushButton::clicked, this, &ImportPage::SpeedButton24Click);
+    connect(DBGrid2, &QAbstractItemView::clicked, this, &ImportPage::DBGrid2CellClick);
+    connect(DBGrid2, &QAbstractItemView::doubleClicked, this, &ImportPage::DBGrid2DblClick);
+    // Only the operator's clicks select a roster row from the wall.
+    connect(ImageEnMView2, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ImageEnMView2ImageSelect(ImageEnMView2->row(item)); });
+}
+
+ImportPage::~ImportPage() = default;
+
+bool ImportPage::importRunning() const { return m_import && m_import->isRunning(); }
+
+void ImportPage::fillWall(const QStringList& paths) {
+    ImageEnMView2->clear();
+    for (const QString& path : paths)
+        new QListWidgetItem(Paths::fileNamePart(path), ImageEnMView2);
+    m_thumbs->load(paths, ImageEnMView2->iconSize());
+    if (ImageEnMView2->count() > 0)
+        ImageEnMView2->setCurrentRow(0);
 }
 
 void ImportPage::refreshThumbnails() {
     SetupData::OpenRoster(m_ctx.db);
-    m_ctx.roster->reload(m_ctx.db.pzcx);
+    QStringList paths;
+    Query& q = m_ctx.db.pzcx;
+    for (q.first(); !q.eof(); q.next()) {
+        const QString path = q.textField(QStringLiteral("pzpath"));
+        if (QFileInfo(path).isFile())
+            paths << path;
+    }
+    q.first();
+    fillWall(paths);
+    m_ctx.roster->reload(q);
+}
+
+void ImportPage::SpeedButton8Click() {
+    if (importRunning())
+        return;
+    const QStringList files = FileChooser::choose(m_ctx.hooks, this,
+                                                  {QString(), QString(), DialogFilters::kPictures, true});
+    if (files.isEmpty())
+        return;
+    m_thumbs->cancel();
+    ImageEnMView2->clear();
+    TFormysts choice(this);
+    m_ctx.hooks.showModal(choice);
+    if (choice.result() != QDialog::Accepted)
+        return;
+    ImportFile::Options options;
+    options.convert = choice.converts();
+    if (options.convert) {
+        choice.applyChoice(m_ctx.global);
+        options.width = m_ctx.global.convertWidthValue();
+        options.height = m_ctx.global.convertHeightValue();
+    }
+    options.today = QDate::currentDate();
+    pg1->setRange(0, int(files.size()));
+    pg1->setValue(0);
+    SpeedButton8->setEnabled(false);
+    delete m_import;
+    m_import = new PhotoImport(m_ctx.db, m_ctx.installDir, options, this);
+    connect(m_import, &PhotoImport::progress, pg1, &QProgressBar::setValue);
+    connect(m_import, &PhotoImport::finished, this, &ImportPage::importDone);
+    m_import->start(files);
+}
+
+void ImportPage::importDone() {
+    SpeedButton8->setEnabled(true);
+    const ImportSummary& s = m_import->summary();
+    try {
+        QStringList paths;
+        Query& q = m_ctx.db.qcx;
+        q.setSql(QStringLiteral("select * from pztpb order by iid "));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            paths << q.textField(QStringLiteral("pzpath"));
+        q.close();
+        fillWall(paths);
+        pg1->setValue(0);
+        SetupData::OpenRoster(m_ctx.db);
+        m_ctx.roster->reload(m_ctx.db.pzcx);
+        Label31->setText(QStringLiteral("总数：") + QString::number(m_ctx.db.pzcx.rowCount()));
+    } catch (const DbError& e) {
+        m_ctx.hooks.error(e.message());
+    }
+    QStringList lines;
+    for (const ImportFile::Outcome& f : s.failed)
+        lines << Paths::fileNamePart(f.source) + QStringLiteral("：") + f.reason;
+    if (!s.error.isEmpty())
+        lines << s.error;
+    if (!lines.isEmpty())
+        m_ctx.hooks.error(kNotImported + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    emit importFinished();
+}
+
+int ImportPage::currentRow() const {
+    const QModelIndex i = DBGrid2->currentIndex();
+    return i.isValid() ? i.row() : 0;
+}
+
+void ImportPage::DBGrid2CellClick() {
+    if (!m_ctx.db.pzcx.isActive() || m_ctx.roster->rowCount() == 0)
+        return;
+    const int index = m_ctx.roster->value(currentRow(), QStringLiteral("tpid")).toInt() - 1;
+    if (index >= 0 && index < ImageEnMView2->count())
+        ImageEnMView2->setCurrentRow(index);
+}
+
+void ImportPage::DBGrid2DblClick() {
+    if (!m_ctx.db.pzcx.isActive() || m_ctx.roster->rowCount() == 0)
+        return;
+    TFormtpbjyl preview(m_ctx.roster->value(currentRow(), QStringLiteral("pzpath")).toString(), this);
+    preview.showError = m_ctx.hooks.showError;
+    if (preview.loadPicture())
+        m_ctx.hooks.showModal(preview);
+}
+
+void ImportPage::ImageEnMView2ImageSelect(int index) {
+    QListWidgetItem* item = ImageEnMView2->item(index);
+    if (!item || !m_ctx.db.pzcx.isActive() || m_ctx.roster->rowCount() == 0)
+        return;
+    QString caption = item->text().trimmed();
+    if (const int dot = caption.indexOf(QLatin1Char('.')); dot >= 0)
+        caption.truncate(dot);
+    for (int r = 0; r < m_ctx.roster->rowCount(); ++r) {
+        if (m_ctx.roster->value(r, QStringLiteral("xm")).toString().startsWith(caption, Qt::CaseInsensitive)) {
+            DBGrid2->selectRow(r);
+            return;
+        }
+    }
 }
 
 void ImportPage::SpeedButton24Click() {

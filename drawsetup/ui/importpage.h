@@ -1,30 +1,53 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 struct SetupContext;
+class PhotoImport;
 class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
 class RosterGrid;
+class ThumbnailLoader;
 
-// The page "导入现有照片": batch import of picture files (designed controls),
-// the roster grid and thumbnail wall, and the converter launcher.
+// The page "导入现有照片": batch import of picture files, the roster grid and
+// thumbnail wall, and the converter launcher.
 class ImportPage : public QWidget {
     Q_OBJECT
 public:
     ImportPage(SetupContext& context, QWidget* parent = nullptr);
+    ~ImportPage() override;
 
     QLabel* countLabel() const { return Label31; }
     QListWidget* thumbnails() const { return ImageEnMView2; }
+    ThumbnailLoader* thumbnailLoader() const { return m_thumbs; }
+    bool importRunning() const;
 
     // Selecting the page: the roster is read again for the grid and the wall.
     void refreshThumbnails();
+    void SpeedButton8Click();
     void SpeedButton24Click();
+    void DBGrid2CellClick();
+    void DBGrid2DblClick();
+    void ImageEnMView2ImageSelect(int index);
+
+    // Heading of the box that lists the files an import had to leave out.
+    inline static const QString kNotImported = QStringLiteral("以下照片无法读取，没有导入：");
+
+signals:
+    void importFinished();
 
 private:
+    void importDone();
+    // Empties the wall and gives it one thumbnail per path, loaded meanwhile.
+    void fillWall(const QStringList& paths);
+    int currentRow() const;
+
     SetupContext& m_ctx;
+    PhotoImport* m_import = nullptr;
+    ThumbnailLoader* m_thumbs = nullptr;
     QPushButton* SpeedButton8 = nullptr;
     QProgressBar* pg1 = nullptr;
     QLabel* Label31 = nullptr;

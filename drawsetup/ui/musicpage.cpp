@@ -1,25 +1,44 @@
 #include "musicpage.h"
 
+#include "dberror.h"
+#include "dbhouse.h"
+#include "dialogfilters.h"
+#include "filechooser.h"
+#include "musiclibrary.h"
+#include "musicplayer.h"
+#include "paths.h"
 #include "playerpanel.h"
+#include "querymodel.h"
+#include "rostergrid.h"
+#include "setupcontext.h"
+#include "setupdata.h"
+#include "setuplog.h"
 #include "widgetkit.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QTableView>
+
+#include <algorithm>
 
 using namespace WidgetKit;
 
-MusicPage::MusicPage(PlayerPanel* player, QWidget* parent) : QWidget(parent), m_player(player) {
-    button(this, "SpeedButton11", QStringLiteral("导入背景音乐"))->setGeometry(24, 8, 97, 25);
-    button(this, "SpeedButton13", QStringLiteral("删除一条记录"))->setGeometry(128, 8, 97, 25);
-    DBGrid3 = new QTableView(this);
+MusicPage::MusicPage(SetupContext& context, PlayerPanel* player, QWidget* parent)
+    : QWidget(parent), m_ctx(context), m_player(player), m_rows(new QueryModel(this)) {
+    SpeedButton11 = button(this, "SpeedButton11", QStringLiteral("导入背景音乐"));
+    SpeedButton11->setGeometry(24, 8, 97, 25);
+    SpeedButton13 = button(this, "SpeedButton13", QStringLiteral("删除一条记录"));
+    SpeedButton13->setGeometry(128, 8, 97, 25);
+    DBGrid3 = new RosterGrid(m_rows,
+                             {{QStringLiteral("pxid"), QStringLiteral("序号"), 30},
+                              {QStringLiteral("wjm"), QStringLiteral("文件名"), 130},
+                              {QStringLiteral("yypath"), QStringLiteral("文件位置"), 209}},
+                             this);
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
     DBGrid3->setGeometry(8, 48, 417, 209);
-    DBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
 
     auto* GroupBox4 = new QGroupBox(QStringLiteral("钩选要播放的音乐列表"), this);
     GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
@@ -38,7 +57,125 @@ MusicPage::MusicPage(PlayerPanel* player, QWidget* parent) : QWidget(parent), m_
     Edit8 = edit(this, "Edit8");
     Edit8->setReadOnly(true);
     Edit8->setGeometry(70, 333, 491, 18);
-    button(this, "SpeedButton12", QStringLiteral("选择中奖音乐"))->setGeometry(568, 331, 105, 22);
-    button(this, "BitBtn13", QStringLiteral("试听"))->setGeometry(480, 362, 61, 25);
-    button(this, "BitBtn14", QStringLiteral("结束"))->setGeometry(555, 363, 62, 24);
+    SpeedButton12 = button(this, "SpeedButton12", QStringLiteral("选择中奖音乐"));
+    SpeedButton12->setGeometry(568, 331, 105, 22);
+    BitBtn13 = button(this, "BitBtn13", QStringLiteral("试听"));
+    BitBtn13->setGeometry(480, 362, 61, 25);
+    BitBtn14 = button(this, "BitBtn14", QStringLiteral("结束"));
+    BitBtn14->setGeometry(555, 363, 62, 24);
+
+    connect(SpeedButton11, &QPushButton::clicked, this, &MusicPage::ImportBackgroundMusic);
+    connect(SpeedButton13, &QPushButton::clicked, this, &MusicPage::SpeedButton13Click);
+    connect(SpeedButton12, &QPushButton::clicked, this, &MusicPage::SpeedButton12Click);
+    connect(BitBtn13, &QPushButton::clicked, this, &MusicPage::BitBtn13Click);
+    connect(BitBtn14, &QPushButton::clicked, this, &MusicPage::BitBtn14Click);
+    connect(TrackBar2, &QSlider::valueChanged, this, &MusicPage::TrackBar2Change);
+}
+
+void MusicPage::enterPage() {
+    try {
+        reloadRows();
+        Edit8->setText(MusicLibrary(m_ctx.db, m_ctx.installDir).winnerSoundPath());
+    } catch (const DbError& e) {
+        m_ctx.hooks.error(e.message());
+        return;
+    }
+    try {
+        ReloadPlaylist();
+    } catch (const DbError& e) {
+        qCInfo(lcSetup) << "playlist not reloaded:" << e.message();
+    }
+    if (!m_player->player()->playlist().isEmpty())
+        m_player->player()->setCurrentIndex(0);
+}
+
+void MusicPage::leavePage() {
+    m_player->stopButtonClick(); // BitBtn5
+    BitBtn14Click();
+}
+
+void MusicPage::ImportBackgroundMusic() {
+    const QStringList chosen = FileChooser::choose(
+        m_ctx.hooks, this,
+        {DialogFilters::kMusicTitle, Paths::workFolder(m_ctx.installDir, QStringLiteral("bgmusic")),
+         DialogFilters::kMusic, true});
+    if (!chosen.isEmpty()) {
+        try {
+            const MusicImportReport r =
+                MusicLibrary(m_ctx.db, m_ctx.installDir).importFiles(chosen);
+            if (!r.problems.isEmpty())
+                m_ctx.hooks.error(r.message());
+        } catch (const DbError& e) {
+            m_ctx.hooks.error(e.message());
+        }
+    }
+    try {
+        ReloadPlaylist();
+        reloadRows();
+    } catch (const DbError& e) {
+        m_ctx.hooks.error(e.message());
+    }
+}
+
+void MusicPage::SpeedButton13Click() {
+    if (m_rows->rowCount() == 0)
+        return;
+    const int row = std::max(0, DBGrid3->currentIndex().row());
+    const QString wjm = m_rows->value(row, QStringLiteral("wjm")).toString();
+    const QString yypath = m_rows->value(row, QStringLiteral("yypath")).toString();
+    if (!m_ctx.hooks.ask(MusicLibrary::deleteQuestion(wjm)))
+        return;
+    try {
+        const QString problem = MusicLibrary(m_ctx.db, m_ctx.installDir).deleteTrack(yypath, wjm);
+        if (!problem.isEmpty())
+            m_ctx.hooks.error(problem);
+        reloadRows();
+        ReloadPlaylist();
+    } catch (const DbError& e) {
+        m_ctx.hooks.error(e.message());
+    }
+}
+
+void MusicPage::SpeedButton12Click() {
+    const QStringList chosen = FileChooser::choose(
+        m_ctx.hooks, this,
+        {DialogFilters::kMusicTitle, Paths::workFolder(m_ctx.installDir, QStringLiteral("zjmusic")),
+         DialogFilters::kMusic, false});
+    if (chosen.isEmpty())
+        return;
+    try {
+        const MusicLibrary::WinnerChoice c =
+            MusicLibrary(m_ctx.db, m_ctx.installDir).chooseWinnerSound(chosen.first());
+        if (!c.ok()) {
+            m_ctx.hooks.error(c.error);
+            return;
+        }
+        Edit8->setText(c.path);
+    } catch (const DbError& e) {
+        m_ctx.hooks.error(e.message());
+    }
+}
+
+void MusicPage::BitBtn13Click() {
+    const QString path = Edit8->text();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    m_player->player()->playFile(path);
+}
+
+void MusicPage::BitBtn14Click() {
+    m_player->player()->StopPlayer();
+}
+
+void MusicPage::TrackBar2Change(int position) {
+    MusicLibrary::applyVolume(position);
+}
+
+void MusicPage::reloadRows() {
+    MusicLibrary(m_ctx.db, m_ctx.installDir).openGrid();
+    m_rows->reload(m_ctx.db.qyyc);
+}
+
+void MusicPage::ReloadPlaylist() {
+    m_player->player()->setPlaylist(SetupData::LoadPlaylistPaths(m_ctx.db));
 }

@@ -21,6 +21,11 @@ void PicturePreview::clearPicture() {
     update();
 }
 
+void PicturePreview::setPicture(const QImage& image) {
+    m_image = image;
+    update();
+}
+
 void PicturePreview::paintEvent(QPaintEvent*) {
     if (m_image.isNull())
         return;

@@ -11,6 +11,7 @@ public:
 
     bool loadFile(const QString& path); // false (and empty) when it cannot be read
     void clearPicture();
+    void setPicture(const QImage& image); // a picture from memory (live video, thumbnails)
     const QImage& picture() const { return m_image; }
 
 protected:

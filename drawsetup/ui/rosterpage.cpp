@@ -1,11 +1,24 @@
 #include "rosterpage.h"
 
+#include "dberror.h"
+#include "dbhouse.h"
 #include "picturepreview.h"
+#include "pickdate.h"
 #include "programformats.h"
+#include "querymodel.h"
+#include "rosterclear.h"
 #include "rostergrid.h"
+#include "rostersearch.h"
+#include "rostertable.h"
 #include "setupcontext.h"
+#include "setuplog.h"
+#include "tglobal.h"
+#include "tpbj.h"
 #include "widgetkit.h"
+#include "xgxm.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,13 +60,19 @@ RosterPage::RosterPage(SetupContext& context, QWidget* parent) : QWidget(parent)
     g->addWidget(Edit5, 2, 1);
     g->addWidget(BitBtn17, 2, 2);
 
+    auto* SpeedButton3 = button(this, "SpeedButton3", QStringLiteral("查询"));
+    auto* SpeedButton4 = button(this, "SpeedButton4", QStringLiteral("查询所有数据"));
+    auto* SpeedButton5 = button(this, "SpeedButton5", QStringLiteral("照片编辑"));
+    auto* SpeedButton6 = button(this, "SpeedButton6", QStringLiteral("删除一张照片"));
+    auto* SpeedButton7 = button(this, "SpeedButton7", QStringLiteral("清除所有照片"));
+    auto* SpeedButton22 = button(this, "SpeedButton22", QStringLiteral("修改姓名"));
     auto* buttons = new QGridLayout;
-    buttons->addWidget(button(this, "SpeedButton3", QStringLiteral("查询")), 0, 0);
-    buttons->addWidget(button(this, "SpeedButton4", QStringLiteral("查询所有数据")), 0, 1);
-    buttons->addWidget(button(this, "SpeedButton5", QStringLiteral("照片编辑")), 1, 0);
-    buttons->addWidget(button(this, "SpeedButton6", QStringLiteral("删除一张照片")), 1, 1);
-    buttons->addWidget(button(this, "SpeedButton7", QStringLiteral("清除所有照片")), 2, 0);
-    buttons->addWidget(button(this, "SpeedButton22", QStringLiteral("修改姓名")), 2, 1);
+    buttons->addWidget(SpeedButton3, 0, 0);
+    buttons->addWidget(SpeedButton4, 0, 1);
+    buttons->addWidget(SpeedButton5, 1, 0);
+    buttons->addWidget(SpeedButton6, 1, 1);
+    buttons->addWidget(SpeedButton7, 2, 0);
+    buttons->addWidget(SpeedButton22, 2, 1);
     editiid = edit(this, "editiid");
     editiid->hide();
 
@@ -65,10 +84,163 @@ RosterPage::RosterPage(SetupContext& context, QWidget* parent) : QWidget(parent)
     auto* row = new QHBoxLayout(this);
     row->addWidget(DBGrid1, 1);
     row->addLayout(side);
+
+    connect(SpeedButton3, &QPushButton::clicked, this, &RosterPage::SpeedButton3Click);
+    connect(SpeedButton4, &QPushButton::clicked, this, &RosterPage::SpeedButton4Click);
+    connect(SpeedButton5, &QPushButton::clicked, this, &RosterPage::SpeedButton5Click);
+    connect(SpeedButton6, &QPushButton::clicked, this, &RosterPage::SpeedButton6Click);
+    connect(SpeedButton7, &QPushButton::clicked, this, &RosterPage::SpeedButton7Click);
+    connect(SpeedButton22, &QPushButton::clicked, this, &RosterPage::SpeedButton22Click);
+    connect(DBGrid1, &QAbstractItemView::clicked, this, &RosterPage::DBGrid1CellClick);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &RosterPage::DBGrid1DblClick);
+    connect(BitBtn16, &QPushButton::clicked, this, &RosterPage::BitBtn16Click);
+    connect(BitBtn17, &QPushButton::clicked, this, &RosterPage::BitBtn17Click);
+    Edit2->installEventFilter(this);
+    Edit5->installEventFilter(this);
 }
 
 void RosterPage::presetSearch(const QDate& today) {
     Edit1->clear();
     Edit2->setText(ProgramFormats::dateText(today.addDays(-30)));
     Edit5->setText(ProgramFormats::dateText(today));
+}
+
+bool RosterPage::hasRows() const {
+    return m_ctx.db.pzcx.isActive() && m_ctx.roster->rowCount() > 0;
+}
+
+int RosterPage::currentRow() const {
+    const QModelIndex i = DBGrid1->currentIndex();
+    return i.isValid() ? i.row() : 0;
+}
+
+QVariant RosterPage::current(const char* column) const {
+    return m_ctx.roster->value(currentRow(), QLatin1String(column));
+}
+
+void RosterPage::reloadGrid() { m_ctx.roster->reload(m_ctx.db.pzcx); }
+
+void RosterPage::SpeedButton3Click() {
+    try {
+        QString error;
+        const bool opened = RosterSearch::Open(m_ctx.db, {Edit1->text(), Edit2->text(), Edit5->text()},
+                                               &error);
+        reloadGrid();
+        if (!opened)
+            m_ctx.hooks.error(error);
+        else if (m_ctx.db.pzcx.isEmpty())
+            m_ctx.hooks.info(RosterSearch::kNothingFound);
+    } catch (const DbError& e) {
+        m_ctx.hooks.error(e.message());
+    }
+}
+
+void RosterPage::SpeedButton4Click() {
+    try {
+        RosterSearch::OpenAll(m_ctx.db);
+        reloadGrid();
+    } catch (const DbError& e) {
+        m_ctx.hooks.error(e.message());
+    }
+}
+
+void RosterPage::DBGrid1CellClick() {
+    if (hasRows())
+        imageev2->loadFile(current("pzpath").toString());
+}
+
+void RosterPage::SpeedButton5Click() {
+    if (!hasRows())
+        return;
+    const QString path = current("pzpath").toString();
+    m_ctx.global.EditedPicturePath = path;
+    TFormtpbj editor(path, path, m_ctx.installDir, this);
+    editor.showMessage = m_ctx.hooks.showMessage;
+    editor.showError = m_ctx.hooks.showError;
+    if (editor.loadPicture())
+        m_ctx.hooks.showModal(editor);
+    if (hasRows())
+        imageev2->loadFile(current("pzpath").toString());
+}
+
+void RosterPage::SpeedButton6Click() {
+    if (!hasRows())
+        return;
+    if (!m_ctx.hooks.ask(QStringLiteral("您确定要删除姓名为：") + current("xm").toString() +
+                         QStringLiteral(" 照片吗？")))
+        return;
+    try {
+        RosterTable::DeleteOne(m_ctx.db, current("tpid").toLongLong());
+    } catch (const DbError& e) {
+        m_ctx.hooks.error(e.message());
+        return;
+    }
+    SpeedButton3Click();
+}
+
+void RosterPage::SpeedButton7Click() {
+    try {
+        const QString problem = RosterClear::ClearAll(m_ctx.db, m_ctx.installDir);
+        if (!problem.isEmpty())
+            qCWarning(lcSetup) << problem;
+        RosterSearch::Reopen(m_ctx.db);
+        reloadGrid();
+        imageev2->clearPicture();
+    } catch (const DbError& e) {
+        m_ctx.hooks.error(e.message());
+    }
+}
+
+void RosterPage::SpeedButton22Click() {
+    if (!hasRows())
+        return;
+    const qint64 iid = current("iid").toLongLong();
+    editiid->setText(QString::number(iid));
+    TFormxgxm names(m_ctx.db, iid, current("xm").toString(), this);
+    m_ctx.hooks.showModal(names);
+    if (!names.error.isEmpty())
+        m_ctx.hooks.error(names.error);
+    try {
+        RosterSearch::Reopen(m_ctx.db);
+        reloadGrid();
+    } catch (const DbError& e) {
+        m_ctx.hooks.error(e.message());
+        return;
+    }
+    for (int r = 0; r < m_ctx.roster->rowCount(); ++r) {
+        if (QString::number(m_ctx.roster->value(r, QStringLiteral("iid")).toLongLong()) == editiid->text()) {
+            DBGrid1->selectRow(r);
+            break;
+        }
+    }
+}
+
+void RosterPage::DBGrid1DblClick() { SpeedButton22Click(); }
+
+bool RosterPage::pickDate(QLineEdit* field, QPushButton* trigger) {
+    TBrDateForm picker(QDate::currentDate(), this);
+    connect(&picker, &TBrDateForm::invalidDate, this,
+            [this](const QString& m) { m_ctx.hooks.error(m); });
+    m_ctx.hooks.showModal(picker);
+    const bool chosen = picker.result() == QDialog::Accepted;
+    if (chosen)
+        field->setText(ProgramFormats::dateText(picker.date()));
+    trigger->hide();
+    return chosen;
+}
+
+void RosterPage::BitBtn16Click() {
+    if (pickDate(Edit2, BitBtn16))
+        Edit5->setFocus();
+}
+
+void RosterPage::BitBtn17Click() { pickDate(Edit5, BitBtn17); }
+
+bool RosterPage::eventFilter(QObject* watched, QEvent* event) {
+    QPushButton* trigger = watched == Edit2 ? BitBtn16 : watched == Edit5 ? BitBtn17 : nullptr;
+    if (trigger && event->type() == QEvent::FocusIn)
+        trigger->show();
+    else if (trigger && event->type() == QEvent::FocusOut && QApplication::focusWidget() != trigger)
+        trigger->hide();
+    return QWidget::eventFilter(watched, event);
 }

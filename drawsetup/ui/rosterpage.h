@@ -9,7 +9,8 @@ class QLineEdit;
 class QPushButton;
 class RosterGrid;
 
-// The page "照片查询编辑": roster search and editing (designed controls).
+// The page "照片查询编辑": roster search, name changes, deleting one
+// participant, clearing the roster and opening the picture editor.
 class RosterPage : public QWidget {
     Q_OBJECT
 public:
@@ -18,11 +19,34 @@ public:
     QLineEdit* nameField() const { return Edit1; }
     QLineEdit* fromDateField() const { return Edit2; }
     QLineEdit* toDateField() const { return Edit5; }
+    RosterGrid* grid() const { return DBGrid1; }
+    PicturePreview* preview() const { return imageev2; }
 
     // The search fields at start: no name, the last 30 days up to today.
     void presetSearch(const QDate& today);
 
+    void SpeedButton3Click();  // search
+    void SpeedButton4Click();  // show all
+    void SpeedButton5Click();  // edit the picture
+    void SpeedButton6Click();  // delete one participant
+    void SpeedButton7Click();  // clear the roster
+    void SpeedButton22Click(); // change the name
+    void DBGrid1CellClick();
+    void DBGrid1DblClick();
+    void BitBtn16Click();
+    void BitBtn17Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    bool hasRows() const;
+    int currentRow() const;
+    QVariant current(const char* column) const;
+    void reloadGrid();
+    // Shows the date picker for `field`; true when a date was chosen.
+    bool pickDate(QLineEdit* field, QPushButton* trigger);
+
     SetupContext& m_ctx;
     RosterGrid* DBGrid1 = nullptr;
     PicturePreview* imageev2 = nullptr;

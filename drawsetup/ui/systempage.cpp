@@ -19,9 +19,9 @@ SystemPage::SystemPage(SetupContext& context, PlayerPanel* player, QWidget* pare
     pg2 = new QTabWidget(this);
     pg2->setObjectName(QStringLiteral("pg2"));
     pg2->setTabPosition(QTabWidget::South);
-    TabSheet5 = new BackgroundPage(pg2);
-    TabSheet6 = new FontPage(pg2);
-    TabSheet7 = new MusicPage(player, pg2);
+    TabSheet5 = new BackgroundPage(context, pg2);
+    TabSheet6 = new FontPage(context, pg2);
+    TabSheet7 = new MusicPage(context, player, pg2);
     TabSheet8 = new PrizePage(context, pg2);
     TabSheet9 = new OptionsPage(context, pg2);
     pg2->addTab(TabSheet5, QStringLiteral("背景图设置"));
@@ -44,7 +44,15 @@ SystemPage::SystemPage(SetupContext& context, PlayerPanel* player, QWidget* pare
 
 void SystemPage::pg2Change() {
     QWidget* active = pg2->currentWidget();
-    if (active == TabSheet8)
+    if (active != TabSheet7)
+        TabSheet7->leavePage();
+    if (active == TabSheet5)
+        TabSheet5->loadPage();
+    else if (active == TabSheet6)
+        TabSheet6->loadPage();
+    else if (active == TabSheet7)
+        TabSheet7->enterPage();
+    else if (active == TabSheet8)
         TabSheet8->loadPage();
     else if (active == TabSheet9)
         TabSheet9->loadPage();

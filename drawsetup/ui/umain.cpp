@@ -47,7 +47,7 @@ TFormmain::TFormmain(Tdbhouse& db, TGlobal& global, const QString& installDir,
     QFont f(QStringLiteral("宋体"));
     f.setPixelSize(12);
     PageControl1->setFont(f);
-    TabSheet1 = new CapturePage(PageControl1);
+    TabSheet1 = new CapturePage(m_ctx, PageControl1);
     TabSheet3 = new ImportPage(m_ctx, PageControl1);
     TabSheet2 = new RosterPage(m_ctx, PageControl1);
     TabSheet4 = new SystemPage(m_ctx, m_player, PageControl1);

@@ -1,0 +1,70 @@
+#include "backgroundpicture.h"
+
+#include "dberror.h"
+#include "dbhouse.h"
+#include "looklog.h"
+#include "paths.h"
+#include "workfolderfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+
+namespace BackgroundPicture {
+
+QString readError(const QString& path) {
+    const QString fileError = WorkFolderFiles::readError(path);
+    if (!fileError.isEmpty())
+        return fileError;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    // A small decode is enough to know the picture reads; JPEG decodes
+    // scaled down directly.
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > 256 || size.height() > 256))
+        reader.setScaledSize(size.scaled(256, 256, Qt::KeepAspectRatio));
+    if (reader.read().isNull()) {
+        return QStringLiteral("无法读取图片“%1”：%2")
+            .arg(QDir::toNativeSeparators(path), reader.errorString());
+    }
+    return QString();
+}
+
+QString loadPath(Tdbhouse& db, bool* found) {
+    Query& q = db.qcx;
+    q.setSql(QStringLiteral("select * from backb "));
+    q.open();
+    const bool any = !q.isEmpty();
+    const QString path = any ? q.textField(QStringLiteral("backpath")) : QString();
+    q.close();
+    if (found)
+        *found = any;
+    return path;
+}
+
+Choice choose(Tdbhouse& db, const QString& installDir, const QString& chosen) {
+    const QString error = readError(chosen);
+    if (!error.isEmpty())
+        return {QString(), error};
+    const WorkFolderFiles::Placed placed =
+        WorkFolderFiles::place(chosen, Paths::workFolder(installDir, QStringLiteral("backphoto")),
+                               WorkFolderFiles::Clash::FreeName);
+    if (!placed.ok())
+        return {QString(), placed.error};
+    try {
+        Query& q = db.qup;
+        q.setSql(QStringLiteral("update backb set backpath= :backpath "));
+        q.setParam(QStringLiteral("backpath"), placed.path);
+        q.execSql();
+    } catch (const DbError&) {
+        if (placed.copied)
+            QFile::remove(placed.path);
+        throw;
+    }
+    qCInfo(lcLook) << "background picture" << placed.path;
+    return {placed.path, QString()};
+}
+
+} // namespace BackgroundPicture

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class Tdbhouse;
+
+// The draw screen's background picture (single row of backb) and the
+// pictures the look pages let the operator choose.
+namespace BackgroundPicture {
+
+// Why the picture at path cannot be shown; empty when it reads.
+QString readError(const QString& path);
+
+// backpath of "select * from backb "; found is false when the table has no
+// row. Throws DbError.
+QString loadPath(Tdbhouse& db, bool* found = nullptr);
+
+struct Choice {
+    QString path;  // the stored path (in backphoto)
+    QString error; // why nothing was stored; empty when stored
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Takes a chosen picture as the background at once: it must read as a
+// picture, it is copied into backphoto unless it is there already, and its
+// path there is stored with "update backb set backpath= :backpath ". A
+// picture that does not read or cannot be copied changes nothing. A failing
+// statement throws DbError and takes back the copy it made.
+Choice choose(Tdbhouse& db, const QString& installDir, const QString& chosen);
+
+} // namespace BackgroundPicture

@@ -1,0 +1,3 @@
+#include "looklog.h"
+
+Q_LOGGING_CATEGORY(lcLook, "vanteo.setup.look", QtWarningMsg)

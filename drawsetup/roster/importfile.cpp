@@ -1,0 +1,107 @@
+#include "importfile.h"
+
+#include "dberror.h"
+#include "dbhouse.h"
+#include "paths.h"
+#include "photonames.h"
+#include "pictureconverter.h"
+#include "rosterlog.h"
+#include "rostertable.h"
+#include "transaction.h"
+
+#include <QFile>
+
+namespace ImportFile {
+
+QString TargetPath(const QString& installDir, const QString& source, const Options& options) {
+    return Paths::workFile(installDir, QStringLiteral("photo"),
+                           PhotoNames::ImportedFileName(source, options.convert));
+}
+
+Prepared Prepare(const QString& source, const QString& tempFile, const Options& options) {
+    Prepared p;
+    p.source = source;
+    p.tempFile = tempFile;
+    const PictureCheck::Outcome check = PictureCheck::Decode(source, options.pixelLimit);
+    if (!check.ok) {
+        p.reason = check.reason;
+        return p;
+    }
+    if (options.convert) {
+        imaging::ConvertOptions o;
+        o.type = imaging::OutputType::Jpeg;
+        o.jpegQuality = 95;
+        o.resize = imaging::ResizeMode::Exact;
+        o.filter = imaging::ResampleFilter::None;
+        o.width = options.width;
+        o.height = options.height;
+        o.pixelLimit = options.pixelLimit;
+        const imaging::ConvertResult r = imaging::convertPicture(source, tempFile, o);
+        p.ok = r.ok();
+        p.reason = r.reason;
+    } else {
+        QFile::remove(tempFile);
+        QFile in(source);
+        p.ok = in.copy(tempFile);
+        if (!p.ok)
+            p.reason = in.errorString();
+    }
+    return p;
+}
+
+namespace {
+
+// Puts the prepared picture at target, replacing what is there.
+bool moveInto(const QString& tempFile, const QString& target, QString* reason) {
+    if (QFile::exists(target) && !QFile::remove(target)) {
+        *reason = QStringLiteral("%1 cannot be replaced").arg(target);
+        return false;
+    }
+    QFile file(tempFile);
+    if (!file.rename(target)) {
+        *reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Outcome Commit(Tdbhouse& db, const QString& installDir, const Prepared& prepared,
+               const Options& options) {
+    Outcome out;
+    out.source = prepared.source;
+    if (!prepared.ok) {
+        out.reason = prepared.reason;
+        return out;
+    }
+    const QString target = TargetPath(installDir, prepared.source, options);
+    Transaction tx(db.adoacccon);
+    if (RosterTable::PathInUse(db, target)) {
+        QFile::remove(prepared.tempFile);
+        out.status = Status::Duplicate;
+        return out;
+    }
+    RosterTable::RenumberRows(db);
+    const qint64 n = RosterTable::HighestNumber(db) + 1;
+    const RosterTable::InsertedPhoto row = RosterTable::InsertImportedRow(
+        db, {target, PhotoNames::NameFromFile(prepared.source), options.today}, n);
+    if (!moveInto(prepared.tempFile, target, &out.reason)) {
+        QFile::remove(prepared.tempFile);
+        return out; // rolled back: no row without its picture
+    }
+    try {
+        tx.commit();
+    } catch (const DbError&) {
+        QFile::remove(target); // no row refers to it
+        throw;
+    }
+    out.status = Status::Imported;
+    out.tpid = row.tpid;
+    out.pzpath = target;
+    out.xm = row.xm;
+    qCDebug(lcRoster) << "imported" << prepared.source << "as" << n << target;
+    return out;
+}
+
+} // namespace ImportFile

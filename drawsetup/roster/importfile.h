@@ -1,0 +1,61 @@
+#pragma once
+
+#include "picturecheck.h"
+
+#include <QDate>
+#include <QString>
+
+class Tdbhouse;
+
+// One file of a batch import, in two steps: Prepare (decoding, conversion,
+// copying into a temporary file; any thread) and Commit (the roster row and
+// the file's final place; the database's thread).
+namespace ImportFile {
+
+struct Options {
+    bool convert = true; // false: the file is copied as it is
+    int width = 640;     // conversion target; 0 or less keeps the picture's size
+    int height = 480;
+    quint64 pixelLimit = PictureCheck::kPixelLimit;
+    QDate today = QDate::currentDate();
+};
+
+struct Prepared {
+    QString source;
+    QString tempFile; // the picture ready to move into the photo folder
+    bool ok = false;
+    QString reason; // why not, when !ok
+};
+
+enum class Status {
+    Imported,
+    Duplicate,    // a roster row already refers to the photo file it would get
+    NotAPicture,  // not one of the picture types the import takes
+    Failed,       // cannot be read, decoded or written
+};
+
+struct Outcome {
+    QString source;
+    Status status = Status::Failed;
+    QString reason;
+    qint64 tpid = 0;
+    QString pzpath;
+    QString xm;
+};
+
+// Where the file goes in the photo folder.
+QString TargetPath(const QString& installDir, const QString& source, const Options& options);
+
+// Checks that the picture decodes in full (within the pixel limit), then
+// converts it (exactly width x height, point sampled, JPEG quality 95) or
+// copies it into tempFile.
+Prepared Prepare(const QString& source, const QString& tempFile, const Options& options);
+
+// Skips the file when its target is already in the roster; otherwise, in one
+// transaction: renumbers, inserts the row numbered highest + 1 and moves the
+// prepared picture to its target (replacing a file no row refers to).
+// Throws DbError; the roster and the photo folder are then as before.
+Outcome Commit(Tdbhouse& db, const QString& installDir, const Prepared& prepared,
+               const Options& options);
+
+} // namespace ImportFile

@@ -1,0 +1,30 @@
+#include "photonames.h"
+
+#include "paths.h"
+
+namespace PhotoNames {
+
+QString FileName(const QString& path) { return Paths::fileNamePart(path); }
+
+QString NameFromFile(const QString& path) {
+    const QString name = FileName(path);
+    const int dot = name.indexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+bool IsImportable(const QString& path) {
+    const QString name = FileName(path);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 && kImportExtensions.contains(name.mid(dot).toLower());
+}
+
+QString ImportedFileName(const QString& path, bool converted) {
+    return converted ? NameFromFile(path) + QStringLiteral(".jpg") : FileName(path);
+}
+
+QString CapturedFileName(qint64 tpid, int attempt) {
+    return attempt <= 1 ? QStringLiteral("%1.jpg").arg(tpid)
+                        : QStringLiteral("%1_%2.jpg").arg(tpid).arg(attempt);
+}
+
+} // namespace PhotoNames

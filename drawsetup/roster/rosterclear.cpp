@@ -1,0 +1,25 @@
+#include "rosterclear.h"
+
+#include "paths.h"
+#include "rosterlog.h"
+#include "rostertable.h"
+
+#include <QDir>
+
+namespace RosterClear {
+
+QString ClearAll(Tdbhouse& db, const QString& installDir) {
+    RosterTable::ClearRows(db);
+    const QString folder = Paths::workFolder(installDir, QStringLiteral("photo"));
+    QDir dir(folder);
+    QString problem;
+    if (dir.exists() && !dir.removeRecursively())
+        problem = QStringLiteral("%1 could not be emptied").arg(folder);
+    if (!QDir().mkpath(folder) && problem.isEmpty())
+        problem = QStringLiteral("%1 could not be made").arg(folder);
+    if (!problem.isEmpty())
+        qCWarning(lcRoster) << problem;
+    return problem;
+}
+
+} // namespace RosterClear

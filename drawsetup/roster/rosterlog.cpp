@@ -1,0 +1,3 @@
+#include "rosterlog.h"
+
+Q_LOGGING_CATEGORY(lcRoster, "vanteo.setup.roster", QtWarningMsg)

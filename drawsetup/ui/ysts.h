@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class TGlobal;
+
+// The import's conversion choice "转换提示": a fixed size, a custom size, or
+// no conversion at all.
+class TFormysts : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormysts(QWidget* parent = nullptr);
+
+    QRadioButton* rb2 = nullptr; // 640 x 480
+    QRadioButton* rb3 = nullptr; // 320 x 240
+    QRadioButton* rb4 = nullptr; // custom: Edit1 x Edit2
+    QRadioButton* rb5 = nullptr; // no conversion
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+
+    bool converts() const;
+    // Puts the chosen size into ConvertWidth and ConvertHeight; an empty
+    // custom field is first set to 640 (width) or 480 (height).
+    void applyChoice(TGlobal& global);
+};

@@ -1,0 +1,404 @@
+// The look pages and the music page of the settings window, used as an
+// operator would, offscreen.
+#include "backgroundpage.h"
+#include "colorgrid.h"
+#include "dbhouse.h"
+#include "fakemediabackend.h"
+#include "fontpage.h"
+#include "lookfixtures.h"
+#include "musicpage.h"
+#include "musicplayer.h"
+#include "paths.h"
+#include "picturepreview.h"
+#include "playerpanel.h"
+#include "pubunit.h"
+#include "querymodel.h"
+#include "systempage.h"
+#include "testinstall.h"
+#include "tglobal.h"
+#include "umain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+// The settings window with every box and dialog answered by the test. Each
+// open dialog takes the next entry of `choices`: the files to pick, or an
+// empty list to cancel.
+struct Setup {
+    explicit Setup(TestInstall& inst) : window(inst.db(), global, inst.dir(), backend()) {
+        MessageHooks& h = window.hooks();
+        h.showMessage = [this](const QString& m) { messages << m; };
+        h.showError = [this](const QString& m) { errors << m; };
+        h.askQuestion = [this](const QString& q) {
+            questions << q;
+            return answer;
+        };
+        h.showModal = [this](QDialog& d) { answerDialog(d); };
+        window.show();
+    }
+
+    FakeMediaBackend* backend() {
+        fake = new FakeMediaBackend;
+        return fake;
+    }
+
+    void answerDialog(QDialog& d) {
+        auto* files = qobject_cast<QFileDialog*>(&d);
+        QVERIFY(files);
+        QVERIFY(!choices.isEmpty());
+        titles << files->windowTitle();
+        folders << QDir::toNativeSeparators(files->directory().absolutePath());
+        filters << files->nameFilters();
+        multiple << (files->fileMode() == QFileDialog::ExistingFiles);
+        const QStringList pick = choices.takeFirst();
+        if (pick.isEmpty()) {
+            files->reject();
+            return;
+        }
+        // Typed into the dialog's name field as the operator would.
+        files->setDirectory(QFileInfo(pick.first()).absolutePath());
+        QStringList names;
+        for (const QString& p : pick)
+            names << '"' + QFileInfo(p).fileName() + '"';
+        files->selectFile(pick.size() == 1 ? QFileInfo(pick.first()).fileName() : names.join(' '));
+        auto* buttons = files->findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        QPushButton* open = buttons->button(QDialogButtonBox::Open);
+        QVERIFY(open && open->isEnabled());
+        open->click();
+        QCOMPARE(files->result(), int(QDialog::Accepted));
+    }
+
+    SystemPage* system() { return window.systemPage(); }
+
+    FakeMediaBackend* fake = nullptr;
+    TGlobal global;
+    TFormmain window;
+    QStringList messages, errors, questions, titles, folders;
+    QList<QStringList> choices, filters;
+    QList<bool> multiple;
+    bool answer = false;
+};
+
+void clickTab(QTabWidget* tabs, const QString& caption) {
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabText(i) == caption) {
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                              tabs->tabBar()->tabRect(i).center());
+            QCOMPARE(tabs->currentIndex(), i);
+            return;
+        }
+    }
+    QFAIL(qPrintable(caption));
+}
+
+void clickButton(QWidget* page, const char* name) {
+    auto* b = page->findChild<QPushButton*>(QLatin1String(name));
+    QVERIFY2(b && b->isVisible(), name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QLineEdit* field(QWidget* page, const char* name) {
+    return page->findChild<QLineEdit*>(QLatin1String(name));
+}
+
+// Replaces a field's text by typing, one character at a time as an input
+// method would.
+void retype(QLineEdit* w, const QString& text) {
+    w->setFocus();
+    w->selectAll();
+    QTest::keyClick(w, Qt::Key_Backspace);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+QStringList gridRows(QTableView* grid) {
+    QStringList rows;
+    QAbstractItemModel* m = grid->model();
+    auto* q = static_cast<QueryModel*>(m);
+    for (int r = 0; r < m->rowCount(); ++r)
+        rows << q->value(r, "pxid").toString() + " " + q->value(r, "wjm").toString();
+    return rows;
+}
+
+QStringList listItems(QListWidget* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << QFileInfo(list->item(i)->text()).fileName();
+    return items;
+}
+
+// Saves what the window shows when VANTEO_SHOTS names a folder.
+void shoot(QWidget* window, const QString& name) {
+    const QString dir = qEnvironmentVariable("VANTEO_SHOTS");
+    if (!dir.isEmpty())
+        window->grab().save(QDir(dir).filePath(name + ".png"));
+}
+
+} // namespace
+
+class TestLookPages : public QObject {
+    Q_OBJECT
+private slots:
+    void backgroundPageStoresTheChosenPicture();
+    void fontPageSavesRestoresAndChecks();
+    void musicPageImportsAuditionsAndDeletes();
+};
+
+void TestLookPages::backgroundPageStoresTheChosenPicture() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.exec("update qtcsb set one=1");
+    QTemporaryDir elsewhere;
+    const QString stage =
+        LookFixtures::writePicture(elsewhere.filePath("舞台.jpg"), Qt::darkRed, 80, 45);
+    const QString notes = elsewhere.filePath("notes.png");
+    QFile f(notes);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write("not a picture") > 0);
+    f.close();
+    Setup s(inst);
+    QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+    clickTab(s.window.pages(), "系统参数设置");
+    BackgroundPage* page = s.system()->backgroundPage();
+    QCOMPARE(s.system()->innerPages()->currentWidget(), page);
+
+    // Cancel changes nothing.
+    s.choices << QStringList();
+    clickButton(page, "SpeedButton10");
+    QVERIFY(page->pathField()->text().isEmpty());
+
+    // A picture from elsewhere is copied into backphoto and stored at once.
+    s.choices << QStringList{stage};
+    clickButton(page, "SpeedButton10");
+    const QString stored = Paths::workFile(inst.dir(), "backphoto", "舞台.jpg");
+    QCOMPARE(page->pathField()->text(), stored);
+    QCOMPARE(page->preview()->picture().size(), QSize(80, 45));
+    QVERIFY(QFile::exists(stored));
+    auto other = inst.openAnother();
+    other->qcx.setSql("select backpath from backb");
+    other->qcx.open();
+    QCOMPARE(other->qcx.textField("backpath"), stored);
+    QCOMPARE(
+        s.folders.last(),
+        QDir::toNativeSeparators(QDir(Paths::workFolder(inst.dir(), "backphoto")).absolutePath()));
+    QVERIFY(s.filters.last().first().startsWith("All ("));
+    QVERIFY(s.filters.last().contains("png (*.png)"));
+    QVERIFY(!s.multiple.last());
+    QVERIFY(s.messages.isEmpty());
+    shoot(&s.window, "background");
+
+    // A file that is no picture: a clear message, nothing changes.
+    s.choices << QStringList{notes};
+    clickButton(page, "SpeedButton10");
+    QCOMPARE(s.errors.size(), 1);
+    QVERIFY2(s.errors.first().contains("notes.png"), qPrintable(s.errors.first()));
+    QCOMPARE(page->pathField()->text(), stored);
+    QCOMPARE(page->preview()->picture().size(), QSize(80, 45));
+    QCOMPARE(inst.scalar("select count(*) from backb where backpath like '%舞台.jpg'"), 1);
+
+    // Entering the page again reads what is stored.
+    inst.exec("update backb set backpath='/gone/old.jpg'");
+    clickTab(s.system()->innerPages(), "奖项设置");
+    clickTab(s.system()->innerPages(), "背景图设置");
+    QCOMPARE(page->pathField()->text(), QString("/gone/old.jpg"));
+    QVERIFY(page->preview()->picture().isNull());
+}
+
+void TestLookPages::fontPageSavesRestoresAndChecks() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.exec("update qtcsb set one=1");
+    inst.exec("update ztb set ztdx=30, ztlx='宋体', ztys=4, btmc='年会', leftr=10, topr=20, "
+              "zpleft=1, zptop=2, zpcd=300, zpkd=200, sflx=0, zppath='/x/frame.png'");
+    const QString frameBack =
+        LookFixtures::writePicture(Paths::workFile(inst.dir(), "backphoto", "frame.png"), Qt::gray);
+    Setup s(inst);
+    QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+    clickTab(s.window.pages(), "系统参数设置");
+    clickTab(s.system()->innerPages(), "奖项字体设置");
+    FontPage* page = s.system()->fontPage();
+
+    // Entering the page shows every stored value, the preview included.
+    QCOMPARE(page->sizeBox()->currentText(), QString("30"));
+    QCOMPARE(page->fontBox()->currentText(), QString("宋体"));
+    QCOMPARE(page->colours()->foregroundIndex(), 4);
+    QVERIFY(page->findChild<QRadioButton*>("rbb2")->isChecked());
+    QCOMPARE(field(page, "Edit24")->text(), QString("/x/frame.png"));
+    QCOMPARE(page->preview()->font().pointSize(), 30);
+    QVERIFY(page->preview()->font().bold());
+    QCOMPARE(page->preview()->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+
+    // Position fields take digits and the minus sign only.
+    retype(field(page, "Edit19"), "-2a0");
+    QCOMPARE(field(page, "Edit19")->text(), QString("-20"));
+    retype(field(page, "Edit22"), "8 0-0");
+    QCOMPARE(field(page, "Edit22")->text(), QString("80-0"));
+    retype(field(page, "Edit22"), "800");
+
+    // Red, stretched, the photo background chosen, saved.
+    QTest::mouseClick(page->colours(), Qt::LeftButton, {},
+                      QPoint(30, 30)); // second row, second cell
+    QCOMPARE(page->colours()->foregroundIndex(), 9);
+    QTest::mouseClick(page->findChild<QRadioButton*>("rbb1"), Qt::LeftButton, {}, QPoint(6, 8));
+    QVERIFY(page->findChild<QRadioButton*>("rbb1")->isChecked());
+    s.choices << QStringList{frameBack};
+    clickButton(page, "BitBtn22");
+    QCOMPARE(field(page, "Edit24")->text(), frameBack);
+    page->sizeBox()->setCurrentText("48");
+    clickButton(page, "SpeedButton9");
+    QCOMPARE(s.messages, QStringList{"设置成功，要使设置生效，请重新开启抽奖界面软件！"});
+    QCOMPARE(inst.scalar("select ztys from ztb"), 9);
+    QCOMPARE(inst.scalar("select leftr from ztb"), -20);
+    QCOMPARE(inst.scalar("select zpcd from ztb"), 800);
+    QCOMPARE(inst.scalar("select sflx from ztb"), 1);
+    QCOMPARE(inst.scalar("select ztdx from ztb"), 48);
+    QCOMPARE(inst.scalar(QString("select count(*) from ztb where zppath='%1'")
+                             .arg(QString(frameBack).replace("'", "''"))),
+             1);
+    QCOMPARE(page->preview()->font().pointSize(), 48);
+    QCOMPARE(page->preview()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    shoot(&s.window, "font");
+
+    // "恢复默认值" of the title changes the three title fields only; nothing is stored.
+    clickButton(page, "BitBtn19");
+    QCOMPARE(page->titleField()->text(), QString("Tavro软件公司年终大会抽奖活动"));
+    QCOMPARE(field(page, "Edit19")->text(), QString("144"));
+    QCOMPARE(field(page, "Edit20")->text(), QString("15"));
+    QCOMPARE(field(page, "Edit17")->text(), QString("1"));
+    QCOMPARE(inst.scalar("select leftr from ztb"), -20);
+    clickButton(page, "BitBtn20");
+    QCOMPARE(QStringList({field(page, "Edit17")->text(), field(page, "Edit21")->text(),
+                          field(page, "Edit22")->text(), field(page, "Edit23")->text()}),
+             QStringList({"130", "100", "791", "513"}));
+
+    // A lone minus stops the save with the conversion error; an empty size
+    // or font name with its own message. The row stays as it was.
+    retype(field(page, "Edit21"), "-");
+    clickButton(page, "SpeedButton9");
+    QCOMPARE(s.errors, QStringList{"'-' is not a valid integer value"});
+    page->sizeBox()->setCurrentText("");
+    clickButton(page, "SpeedButton9");
+    QCOMPARE(s.messages.last(), QString("字体大小不能为空！"));
+    page->sizeBox()->setCurrentText("40");
+    page->fontBox()->setCurrentText("");
+    clickButton(page, "SpeedButton9");
+    QCOMPARE(s.messages.last(), QString("字体类型不能为空！"));
+    QCOMPARE(inst.scalar("select leftr from ztb"), -20);
+    QCOMPARE(inst.scalar("select zpleft from ztb"), 1);
+
+    // Leaving the page and coming back shows the stored values again.
+    clickTab(s.system()->innerPages(), "其它选项设置");
+    clickTab(s.system()->innerPages(), "奖项字体设置");
+    QCOMPARE(field(page, "Edit19")->text(), QString("-20"));
+    QCOMPARE(page->fontBox()->currentText(), QString("宋体"));
+    QCOMPARE(s.errors.size(), 1);
+}
+
+void TestLookPages::musicPageImportsAuditionsAndDeletes() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.exec("update qtcsb set one=1");
+    QTemporaryDir src;
+    const QString a = LookFixtures::writeWav(src.filePath("开场.wav"), 40, 300);
+    const QString b = LookFixtures::writeWav(src.filePath("颁奖.wav"), 60, 500);
+    const QString c = LookFixtures::writeWav(src.filePath("结束曲.wav"), 30, 700);
+    const QString cheer = LookFixtures::writeWav(src.filePath("欢呼.wav"), 30, 900);
+    Setup s(inst);
+    QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+    clickTab(s.window.pages(), "系统参数设置");
+    clickTab(s.system()->innerPages(), "背景音乐设置");
+    MusicPage* page = s.system()->musicPage();
+    auto* grid = page->findChild<QTableView*>("DBGrid3");
+    QListWidget* playlist = page->player()->CheckListBox1();
+    QVERIFY(gridRows(grid).isEmpty());
+
+    // Import two files in one go, then one of them again with a new one.
+    s.choices << QStringList{a, b};
+    clickButton(page, "SpeedButton11");
+    QCOMPARE(s.titles.last(), QString("导入音乐窗口----Tavro电子相册"));
+    QCOMPARE(s.folders.last(), QDir::toNativeSeparators(
+                                   QDir(Paths::workFolder(inst.dir(), "bgmusic")).absolutePath()));
+    QVERIFY(s.multiple.last());
+    QCOMPARE(s.filters.last().first(), QString("音乐格式文件 (*.mp3 *.mid *.wav *.wma)"));
+    QCOMPARE(gridRows(grid), (QStringList{"1 开场.wav", "2 颁奖.wav"}));
+    s.choices << QStringList{a, c};
+    clickButton(page, "SpeedButton11");
+    QCOMPARE(gridRows(grid), (QStringList{"1 开场.wav", "2 颁奖.wav", "3 结束曲.wav"}));
+    QCOMPARE(listItems(playlist), (QStringList{"开场.wav", "颁奖.wav", "结束曲.wav"}));
+    QCOMPARE(playlist->item(2)->checkState(), Qt::Checked);
+    QCOMPARE(playlist->item(0)->text(), Paths::workFile(inst.dir(), "bgmusic", "开场.wav"));
+    QVERIFY(s.errors.isEmpty());
+
+    // Audition the playlist, then leave the page: the music stops.
+    clickButton(page, "BitBtn3");
+    QVERIFY(s.fake->isPlaying());
+    QCOMPARE(s.fake->source(), playlist->item(0)->text());
+    clickTab(s.system()->innerPages(), "奖项设置");
+    QVERIFY(!s.fake->isPlaying());
+    clickTab(s.system()->innerPages(), "背景音乐设置");
+    QCOMPARE(playlist->currentRow(), 0);
+
+    // The winner sound goes into zjmusic and backyyb; audition and stop it.
+    s.choices << QStringList{cheer};
+    clickButton(page, "SpeedButton12");
+    QVERIFY(!s.multiple.last());
+    const QString cheerStored = Paths::workFile(inst.dir(), "zjmusic", "欢呼.wav");
+    QCOMPARE(page->winnerSoundField()->text(), cheerStored);
+    QCOMPARE(inst.scalar("select count(*) from backyyb where wjm='欢呼.wav' and pxid=0"), 1);
+    clickButton(page, "BitBtn13");
+    QCOMPARE(s.fake->source(), cheerStored);
+    QVERIFY(s.fake->isPlaying());
+    clickButton(page, "BitBtn14");
+    QVERIFY(!s.fake->isPlaying());
+
+    // Volume: the track bar's ends are silence and full volume.
+    auto* bar = page->findChild<QSlider*>("TrackBar2");
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Home);
+    QCOMPARE(int(OutputVolume::instance().left()), 0);
+    QTest::keyClick(bar, Qt::Key_End);
+    QCOMPARE(int(OutputVolume::instance().right()), 65000);
+    shoot(&s.window, "music");
+
+    // Delete the second row: No keeps it, Yes removes file and record.
+    const QPoint secondRow = grid->visualRect(grid->model()->index(1, 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, secondRow);
+    clickButton(page, "SpeedButton13");
+    QCOMPARE(s.questions, QStringList{"您确认要删除音乐名称为：颁奖.wav音乐吗？"});
+    QCOMPARE(gridRows(grid).size(), 3);
+    s.answer = true;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, secondRow);
+    clickButton(page, "SpeedButton13");
+    QCOMPARE(gridRows(grid), (QStringList{"1 开场.wav", "3 结束曲.wav"}));
+    QCOMPARE(listItems(playlist), (QStringList{"开场.wav", "结束曲.wav"}));
+    QVERIFY(!QFile::exists(Paths::workFile(inst.dir(), "bgmusic", "颁奖.wav")));
+    QVERIFY(QFile::exists(b)); // the original stays where the operator had it
+
+    // Cancelling an import still closes nothing and changes nothing.
+    s.choices << QStringList();
+    clickButton(page, "SpeedButton11");
+    QCOMPARE(gridRows(grid), (QStringList{"1 开场.wav", "3 结束曲.wav"}));
+    QVERIFY(s.errors.isEmpty());
+}
+
+QTEST_MAIN(TestLookPages)
+#include "tst_look_pages.moc"

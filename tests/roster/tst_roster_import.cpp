@@ -1,0 +1,312 @@
+// Batch import of real picture files: names from file names, conversion to
+// the chosen size, copies, duplicates, broken files reported and skipped,
+// the pixel limit, EXIF orientation, and nothing half written on failure.
+#include "paths.h"
+#include "photoimport.h"
+#include "photonames.h"
+#include "pictureinfo.h"
+#include "rosterfixtures.h"
+#include "testinstall.h"
+#include "thumbnailloader.h"
+
+#include <Magick++.h>
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace RosterFixtures;
+using ImportFile::Status;
+
+namespace {
+
+ImportFile::Options converting(int w = 64, int h = 48) {
+    ImportFile::Options o;
+    o.width = w;
+    o.height = h;
+    o.today = QDate(2026, 12, 24);
+    return o;
+}
+
+ImportFile::Options copying() {
+    ImportFile::Options o = converting();
+    o.convert = false;
+    return o;
+}
+
+ImportSummary import(TestInstall& t, const QStringList& files, const ImportFile::Options& o) {
+    PhotoImport job(t.db(), t.dir(), o);
+    return job.run(files);
+}
+
+QString photo(TestInstall& t, const QString& name) {
+    return Paths::workFile(t.dir(), QStringLiteral("photo"), name);
+}
+
+QSize sizeOf(const QString& path) {
+    const imaging::PictureInfo info = imaging::readPictureInfo(path);
+    return QSize(info.width, info.height);
+}
+
+// A JPEG stored 40 x 20 with its left half red, marked to be shown turned a
+// quarter clockwise (EXIF orientation 6): upright it is 20 x 40, red on top.
+void writeTurnedJpeg(const QString& path) {
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    halves(QSize(40, 20), Qt::red, Qt::blue).save(&buffer, "JPEG", 95);
+    const QByteArray exif = QByteArray::fromHex("ffe10022") + QByteArray("Exif\0\0", 6)
+                            + QByteArray::fromHex("4d4d002a00000008" "0001" "011200030000000100060000"
+                                                  "00000000");
+    writeBytes(path, jpeg.left(2) + exif + jpeg.mid(2));
+}
+
+void writeMagick(const QString& path, const QSize& size, const char* colour) {
+    Magick::Image image(Magick::Geometry(size_t(size.width()), size_t(size.height())),
+                        Magick::Color(colour));
+    image.write(path.toStdString());
+}
+} // namespace
+
+class TestRosterImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Magick::InitializeMagick(nullptr); }
+
+    void namesFromFileNames_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("converted");
+        QTest::newRow("plain") << "/in/张三.jpg" << "张三" << "张三.jpg";
+        QTest::newRow("two dots") << "/in/ab.cd.jpg" << "ab" << "ab.jpg";
+        QTest::newRow("only an extension") << "/in/.jpg" << "" << ".jpg";
+        QTest::newRow("no dot") << "/in/noext" << "noext" << "noext.jpg";
+        QTest::newRow("backslashes") << "C:\\in\\李四.bmp" << "李四" << "李四.jpg";
+    }
+
+    void namesFromFileNames() {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QFETCH(QString, converted);
+        QCOMPARE(PhotoNames::NameFromFile(path), name);
+        QCOMPARE(PhotoNames::ImportedFileName(path, true), converted);
+    }
+
+    void importableTypes_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("importable");
+        for (const char* ok : {"a.jpg", "a.JPG", "a.Jpg", "a.jpeg", "a.bmp", "a.png", "a.gif",
+                               "a.tif", "a.ico", "a.psd", ".jpg", "x.y.PNG"})
+            QTest::newRow(ok) << QString::fromLatin1(ok) << true;
+        for (const char* no : {"a.txt", "a.jpg.txt", "jpg", "a.tiff", "a.", "folder.jpg/a"})
+            QTest::newRow(no) << QString::fromLatin1(no) << false;
+    }
+
+    void importableTypes() {
+        QFETCH(QString, path);
+        QFETCH(bool, importable);
+        QCOMPARE(PhotoNames::IsImportable(path), importable);
+    }
+
+    void importsAFolderOfGoodAndBrokenFiles() {
+        TestInstall t;
+        QVERIFY(t.isValid());
+        QTemporaryDir in;
+        const QString d = in.path() + QStringLiteral("/相片/");
+        QVERIFY(writePicture(d + "张三.jpg", QSize(300, 200)));
+        QVERIFY(writePicture(d + "ab.cd.jpg", QSize(120, 90)));
+        QVERIFY(writePicture(d + "李四.png", QSize(50, 50)));
+        QVERIFY(writePicture(d + "王五.Jpg", QSize(50, 50), Qt::green, Qt::green, "JPG"));
+        QVERIFY(writePicture(d + ".jpg", QSize(40, 30)));
+        writeMagick(d + "gif.gif", QSize(40, 30), "orange");
+        QVERIFY(writePicture(d + "bmp.bmp", QSize(40, 30)));
+        const QByteArray good = readBytes(d + "张三.jpg");
+        QVERIFY(writeBytes(d + "truncated.jpg", good.left(good.size() / 2)));
+        QVERIFY(writeBytes(d + "empty.jpg", QByteArray()));
+        QVERIFY(writeBytes(d + "text.jpg", "these are notes, not a photo\n"));
+        QVERIFY(writeBytes(d + "bomb.gif", bombGif()));
+        QVERIFY(writeBytes(d + "readme.txt", "hello"));
+        const QStringList files{d + "张三.jpg",  d + "truncated.jpg", d + "ab.cd.jpg", d + "empty.jpg",
+                                d + "李四.png",  d + "text.jpg",      d + "王五.Jpg",  d + "readme.txt",
+                                d + ".jpg",      d + "bomb.gif",      d + "gif.gif",   d + "bmp.bmp",
+                                d + "missing.jpg"};
+
+        PhotoImport job(t.db(), t.dir(), converting());
+        QSignalSpy progress(&job, &PhotoImport::progress);
+        const ImportSummary s = job.run(files);
+
+        QCOMPARE(s.total, files.size());
+        QCOMPARE(s.imported, 7);
+        QCOMPARE(s.notPictures, 1);
+        QStringList failed;
+        for (const ImportFile::Outcome& f : s.failed) {
+            failed << PhotoNames::FileName(f.source);
+            QVERIFY2(!f.reason.isEmpty(), qPrintable(f.source));
+        }
+        QCOMPARE(failed, QStringList({"truncated.jpg", "empty.jpg", "text.jpg", "bomb.gif", "missing.jpg"}));
+        QCOMPARE(progress.count(), files.size());
+        QCOMPARE(progress.last().at(0).toInt(), files.size());
+
+        // Rows in the order given, numbered 1..n, named after the files.
+        QCOMPARE(names(t.db()), QStringList({"张三", "ab", "李四", "王五", "", "gif", "bmp"}));
+        QCOMPARE(numbers(t.db()), oneToN(7));
+        for (const Row& r : rows(t.db())) {
+            QCOMPARE(r.pzpath, photo(t, r.xm + ".jpg"));
+            QCOMPARE(sizeOf(r.pzpath), QSize(64, 48));
+            QCOMPARE(r.pdxm, QStringLiteral("N"));
+        }
+        const imaging::PictureInfo info = imaging::readPictureInfo(photo(t, "张三.jpg"));
+        QCOMPARE(info.jpegQuality, 95);
+        // Nothing else in the photo folder, nothing left in phototmp.
+        QCOMPARE(QDir(Paths::workFolder(t.dir(), "photo")).entryList(QDir::Files | QDir::Hidden).size(), 7);
+        QVERIFY(QDir(Paths::workFolder(t.dir(), "phototmp"))
+                    .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    }
+
+    void copiesFilesUnchangedWithoutConversion() {
+        TestInstall t;
+        QTemporaryDir in;
+        QVERIFY(writePicture(in.filePath("ab.cd.jpg"), QSize(30, 20)));
+        QVERIFY(writePicture(in.filePath("1.png"), QSize(30, 20)));
+        const ImportSummary s = import(t, {in.filePath("1.png"), in.filePath("ab.cd.jpg")}, copying());
+        QCOMPARE(s.imported, 2);
+        const QVector<Row> list = rows(t.db());
+        QCOMPARE(list[0].pzpath, photo(t, "1.png"));
+        QCOMPARE(list[0].pdxm, QStringLiteral("Y")); // named as its number
+        QCOMPARE(list[1].xm, QStringLiteral("ab"));
+        QCOMPARE(list[1].pzpath, photo(t, "ab.cd.jpg"));
+        QCOMPARE(readBytes(list[1].pzpath), readBytes(in.filePath("ab.cd.jpg")));
+    }
+
+    void duplicates_data() {
+        QTest::addColumn<bool>("convert");
+        QTest::newRow("converted") << true;
+        QTest::newRow("copied") << false;
+    }
+
+    void duplicates() {
+        QFETCH(bool, convert);
+        TestInstall t;
+        QTemporaryDir in;
+        QVERIFY(writePicture(in.filePath("a/王五.bmp"), QSize(30, 20), Qt::red, Qt::red));
+        QVERIFY(writePicture(in.filePath("b/王五.bmp"), QSize(30, 20), Qt::blue, Qt::blue));
+        const ImportFile::Options o = convert ? converting() : copying();
+        QCOMPARE(import(t, {in.filePath("a/王五.bmp")}, o).imported, 1);
+        const QByteArray first = readBytes(rows(t.db())[0].pzpath);
+        // The same file again, and a file of the same name from another folder.
+        const ImportSummary s = import(t, {in.filePath("a/王五.bmp"), in.filePath("b/王五.bmp")}, o);
+        QCOMPARE(s.imported, 0);
+        QCOMPARE(s.duplicates, 2);
+        QCOMPARE(rows(t.db()).size(), 1);
+        QCOMPARE(readBytes(rows(t.db())[0].pzpath), first);
+    }
+
+    void sameTargetTwiceInOneBatch() {
+        TestInstall t;
+        QTemporaryDir in;
+        QVERIFY(writePicture(in.filePath("a.bmp"), QSize(30, 20)));
+        QVERIFY(writePicture(in.filePath("a.png"), QSize(30, 20)));
+        const ImportSummary s = import(t, {in.filePath("a.bmp"), in.filePath("a.png")}, converting());
+        QCOMPARE(s.imported, 1);
+        QCOMPARE(s.duplicates, 1);
+    }
+
+    void replacesALeftoverFileNobodyRefersTo() {
+        TestInstall t;
+        QTemporaryDir in;
+        QVERIFY(writePicture(photo(t, "赵六.jpg"), QSize(10, 10))); // left by a deleted participant
+        QVERIFY(writePicture(in.filePath("赵六.jpg"), QSize(30, 20)));
+        QCOMPARE(import(t, {in.filePath("赵六.jpg")}, copying()).imported, 1);
+        QCOMPARE(readBytes(photo(t, "赵六.jpg")), readBytes(in.filePath("赵六.jpg")));
+    }
+
+    void continuesTheNumbering() {
+        TestInstall t;
+        t.addPhotos(3);
+        t.exec(QStringLiteral("delete from pztpb where tpid=2")); // a gap
+        QTemporaryDir in;
+        QVERIFY(writePicture(in.filePath("3.png"), QSize(30, 20)));
+        QCOMPARE(import(t, {in.filePath("3.png")}, copying()).imported, 1);
+        QCOMPARE(numbers(t.db()), oneToN(3));
+        QCOMPARE(rows(t.db())[2].pdxm, QStringLiteral("Y"));
+    }
+
+    void pixelLimit_data() {
+        QTest::addColumn<bool>("convert");
+        QTest::newRow("converted") << true;
+        QTest::newRow("copied") << false;
+    }
+
+    void pixelLimit() {
+        QFETCH(bool, convert);
+        TestInstall t;
+        QTemporaryDir in;
+        QVERIFY(writePicture(in.filePath("big.png"), QSize(200, 100)));
+        QVERIFY(writePicture(in.filePath("small.png"), QSize(100, 100)));
+        ImportFile::Options o = convert ? converting() : copying();
+        o.pixelLimit = 10000;
+        const ImportSummary s = import(t, {in.filePath("big.png"), in.filePath("small.png")}, o);
+        QCOMPARE(s.imported, 1);
+        QCOMPARE(s.failed.size(), 1);
+        QVERIFY(s.failed[0].reason.contains(QStringLiteral("limit")));
+    }
+
+    void customSizeZeroKeepsThePictureUpright() {
+        TestInstall t;
+        QTemporaryDir in;
+        writeTurnedJpeg(in.filePath("turned.jpg"));
+        QCOMPARE(import(t, {in.filePath("turned.jpg")}, converting(0, 0)).imported, 1);
+        const QImage out(photo(t, "turned.jpg"));
+        QCOMPARE(out.size(), QSize(20, 40));
+        QVERIFY(qRed(out.pixel(10, 5)) > 200 && qBlue(out.pixel(10, 5)) < 60);   // red on top
+        QVERIFY(qBlue(out.pixel(10, 35)) > 200 && qRed(out.pixel(10, 35)) < 60); // blue below
+    }
+
+    void thumbnailsAreUprightAndReadEveryType() {
+        QTemporaryDir in;
+        writeTurnedJpeg(in.filePath("turned.jpg"));
+        writeMagick(in.filePath("layers.psd"), QSize(60, 30), "green");
+        QVERIFY(writeBytes(in.filePath("broken.jpg"), "no"));
+        ThumbnailLoader loader;
+        QMap<int, QImage> got;
+        connect(&loader, &ThumbnailLoader::thumbnailReady,
+                [&got](int i, const QImage& img) { got.insert(i, img); });
+        loader.load({in.filePath("turned.jpg"), in.filePath("layers.psd"), in.filePath("broken.jpg"),
+                     in.filePath("missing.jpg")},
+                    QSize(20, 20));
+        QVERIFY(loader.waitForDone(20000));
+        QCOMPARE(got.size(), 4);
+        QCOMPARE(got[0].size(), QSize(10, 20));
+        QCOMPARE(got[1].size(), QSize(20, 10));
+        QVERIFY(got[2].isNull());
+        QVERIFY(got[3].isNull());
+    }
+
+    void databaseFailureStopsWithoutHalfWrittenFiles() {
+        TestInstall t;
+        QTemporaryDir in;
+        QVERIFY(writePicture(in.filePath("a.jpg"), QSize(30, 20)));
+        QVERIFY(writePicture(in.filePath("b.jpg"), QSize(30, 20)));
+        t.exec(QStringLiteral("create trigger boom before insert on pztpb when new.xm='b' "
+                              "begin select raise(abort, 'disk full'); end"));
+        const ImportSummary s = import(t, {in.filePath("a.jpg"), in.filePath("b.jpg")}, converting());
+        QCOMPARE(s.imported, 1);
+        QVERIFY(s.error.contains(QStringLiteral("disk full")));
+        QCOMPARE(names(t.db()), QStringList({"a"}));
+        QVERIFY(!QFile::exists(photo(t, "b.jpg")));
+        QVERIFY(QDir(Paths::workFolder(t.dir(), "phototmp"))
+                    .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    }
+
+    void emptySelectionFinishes() {
+        TestInstall t;
+        PhotoImport job(t.db(), t.dir(), converting());
+        QSignalSpy finished(&job, &PhotoImport::finished);
+        QCOMPARE(job.run({}).total, 0);
+        QCOMPARE(finished.count(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRosterImport)
+#include "tst_roster_import.moc"

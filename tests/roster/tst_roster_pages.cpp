@@ -1,0 +1,316 @@
+// The capture, import and roster pages of the settings window as the
+// operator uses them, offscreen, with a fake camera.
+#include "capturecontroller.h"
+#include "capturepage.h"
+#include "dbhouse.h"
+#include "fakecapturedevice.h"
+#include "fakemediabackend.h"
+#include "importpage.h"
+#include "paths.h"
+#include "pickdate.h"
+#include "picturepreview.h"
+#include "querymodel.h"
+#include "rosterfixtures.h"
+#include "rostergrid.h"
+#include "rosterpage.h"
+#include "testinstall.h"
+#include "thumbnailloader.h"
+#include "tglobal.h"
+#include "umain.h"
+#include "xgxm.h"
+#include "xmsz.h"
+#include "ysts.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace RosterFixtures;
+
+namespace {
+
+// The settings window with every box and dialog answered as the test says:
+// open dialogs take the next entry of `files` (empty: cancel), the name
+// dialogs the next entry of `typed`, the conversion dialog `conversion`
+// ("" cancels), the date picker `pickedDate`.
+struct Setup {
+    Setup(TestInstall& inst, FakeCaptureDevice* camera)
+        : window(inst.db(), global, inst.dir(), new FakeMediaBackend) {
+        MessageHooks& h = window.hooks();
+        h.showMessage = [this](const QString& m) { messages << m; };
+        h.showError = [this](const QString& m) { errors << m; };
+        h.askQuestion = [this](const QString& q) {
+            questions << q;
+            return answer;
+        };
+        h.showModal = [this](QDialog& d) { answerDialog(d); };
+        window.capturePage()->setCaptureDevice(camera);
+        window.show();
+    }
+
+    void answerDialog(QDialog& d) {
+        dialogs << d.windowTitle();
+        if (auto* f = qobject_cast<QFileDialog*>(&d))
+            return chooseFiles(*f);
+        if (auto* n = qobject_cast<TFormxmsz*>(&d)) {
+            n->Edit1->setText(typed.takeFirst());
+            return n->BitBtn1->click();
+        }
+        if (auto* n = qobject_cast<TFormxgxm*>(&d)) {
+            n->Edit1->setText(typed.takeFirst());
+            return n->BitBtn1->click();
+        }
+        if (auto* c = qobject_cast<TFormysts*>(&d)) {
+            if (conversion.isEmpty())
+                return c->BitBtn2->click();
+            c->findChild<QRadioButton*>(conversion)->click();
+            return c->BitBtn1->click();
+        }
+        if (auto* p = qobject_cast<TBrDateForm*>(&d)) {
+            p->Calendar1->setSelectedDate(pickedDate);
+            return p->OkBtn->click();
+        }
+        d.reject(); // the picture editor and the preview
+    }
+
+    void chooseFiles(QFileDialog& f) {
+        const QStringList pick = files.takeFirst();
+        if (pick.isEmpty())
+            return f.reject();
+        f.setDirectory(QFileInfo(pick.first()).absolutePath());
+        QStringList names;
+        for (const QString& p : pick)
+            names << '"' + QFileInfo(p).fileName() + '"';
+        f.selectFile(names.join(' '));
+        f.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+    }
+
+    TGlobal global;
+    TFormmain window;
+    QStringList messages, errors, questions, dialogs, typed;
+    QList<QStringList> files;
+    QString conversion = QStringLiteral("rb2");
+    QDate pickedDate;
+    bool answer = false;
+};
+
+void clickTab(QTabWidget* tabs, const QString& caption) {
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabText(i) == caption) {
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+            QCOMPARE(tabs->currentIndex(), i);
+            return;
+        }
+    }
+    QFAIL(qPrintable(caption));
+}
+
+void click(QWidget* page, const char* name) {
+    auto* b = page->findChild<QPushButton*>(QLatin1String(name));
+    QVERIFY2(b && b->isVisible(), name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Clicks the name cell of a grid row.
+void clickCell(RosterGrid* grid, int row) {
+    auto* model = static_cast<QueryModel*>(grid->model());
+    const QModelIndex cell = model->index(row, model->columnIndex(QStringLiteral("xm")));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+}
+
+QStringList itemTexts(QListWidget* list) {
+    QStringList t;
+    for (int i = 0; i < list->count(); ++i)
+        t << list->item(i)->text();
+    return t;
+}
+
+} // namespace
+
+class TestRosterPages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void withoutACameraThePageSaysSo() {
+        TestInstall inst;
+        Setup s(inst, new FakeCaptureDevice(QVector<FakeCaptureDevice::Input>{}));
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        CapturePage* page = s.window.capturePage();
+        QCOMPARE(page->findChild<QComboBox*>("ComboBox1")->count(), 0);
+        QCOMPARE(page->findChild<QListWidget*>("ListBox1")->count(), 0);
+        auto* notice = page->findChild<QLabel*>("NoCameraLabel");
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), CaptureController::kNoCamera);
+        click(page, "SpeedButton1");
+        click(page, "Button1");
+        QCOMPARE(s.errors, QStringList(2, CaptureController::kCheckCamera));
+        QCOMPARE(inst.scalar("select count(*) from pztpb"), 0);
+    }
+
+    void takesPhotosAndDeletesTheLast() {
+        TestInstall inst;
+        auto* camera = new FakeCaptureDevice;
+        Setup s(inst, camera);
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        CapturePage* page = s.window.capturePage();
+        QCOMPARE(page->findChild<QComboBox*>("ComboBox1")->currentText(), QStringLiteral("Fake Camera"));
+        auto* formats = page->findChild<QListWidget*>("ListBox1");
+        QCOMPARE(itemTexts(formats), QStringList({"YUY2 640x480", "MJPG 320x240"}));
+        formats->setCurrentRow(1);
+        click(page, "SpeedButton1");
+        QVERIFY(camera->isRunning());
+        QCOMPARE(camera->currentSize(), QSize(320, 240));
+        QVERIFY(!page->findChild<PicturePreview*>("ImageEnView1")->picture().isNull());
+
+        s.typed = QStringList{QStringLiteral("张三"), QString(), QStringLiteral("3")};
+        for (int i = 0; i < 3; ++i) {
+            camera->deliverFrame();
+            click(page, "Button1");
+        }
+        QCOMPARE(s.errors, QStringList());
+        QCOMPARE(names(inst.db()), QStringList({"张三", "2", "3"}));
+        QCOMPARE(QImage(rows(inst.db())[0].pzpath).size(), QSize(320, 240));
+        auto* thumbs = page->findChild<QListWidget*>("ImageEnMView1");
+        QCOMPARE(itemTexts(thumbs), QStringList({"1.jpg", "2.jpg", "3.jpg"}));
+
+        // The video switched off: no photo is taken.
+        click(page, "SpeedButton1");
+        QVERIFY(!camera->isRunning());
+        click(page, "Button1");
+        QCOMPARE(s.errors, QStringList{CaptureController::kCheckCamera});
+        QCOMPARE(rows(inst.db()).size(), 3);
+
+        s.answer = false;
+        click(page, "Button2");
+        QCOMPARE(rows(inst.db()).size(), 3);
+        s.answer = true;
+        click(page, "Button2");
+        QCOMPARE(s.questions, QStringList(2, CapturePage::kDeleteLastQuestion));
+        QCOMPARE(names(inst.db()), QStringList({"张三", "2"}));
+        QCOMPARE(itemTexts(thumbs), QStringList({"1.jpg", "2.jpg"}));
+    }
+
+    void importsChosenFilesWithConversion() {
+        TestInstall inst;
+        QTemporaryDir in;
+        QVERIFY(writePicture(in.filePath("王五.jpg"), QSize(200, 150)));
+        QVERIFY(writePicture(in.filePath("赵六.png"), QSize(90, 120)));
+        QVERIFY(writeBytes(in.filePath("坏.jpg"), "not a photo"));
+        Setup s(inst, new FakeCaptureDevice);
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        clickTab(s.window.pages(), "导入现有照片");
+        ImportPage* page = s.window.importPage();
+
+        // Cancelled conversion dialog: nothing imported.
+        s.files << QStringList{in.filePath("王五.jpg")};
+        s.conversion.clear();
+        click(page, "SpeedButton8");
+        QCOMPARE(inst.scalar("select count(*) from pztpb"), 0);
+
+        s.files << QStringList{in.filePath("王五.jpg"), in.filePath("坏.jpg"), in.filePath("赵六.png")};
+        s.conversion = QStringLiteral("rb3");
+        QSignalSpy done(page, &ImportPage::importFinished);
+        click(page, "SpeedButton8");
+        QVERIFY(done.wait(20000));
+        QCOMPARE(s.dialogs.size(), 4); // two open dialogs, each followed by the conversion choice
+        QCOMPARE(s.dialogs.last(), QStringLiteral("转换提示"));
+        QCOMPARE(s.global.ConvertWidth, QStringLiteral("320"));
+        QCOMPARE(s.global.ConvertHeight, QStringLiteral("240"));
+        QCOMPARE(names(inst.db()), QStringList({"王五", "赵六"}));
+        for (const Row& r : rows(inst.db()))
+            QCOMPARE(QImage(r.pzpath).size(), QSize(320, 240));
+        QCOMPARE(page->countLabel()->text(), QStringLiteral("总数：2"));
+        QCOMPARE(itemTexts(page->thumbnails()), QStringList({"王五.jpg", "赵六.jpg"}));
+        QCOMPARE(s.errors.size(), 1);
+        QVERIFY(s.errors[0].startsWith(ImportPage::kNotImported));
+        QVERIFY(s.errors[0].contains(QStringLiteral("坏.jpg")));
+        QCOMPARE(s.window.roster()->rowCount(), 2);
+        QVERIFY(page->thumbnailLoader()->waitForDone(20000));
+        QVERIFY(!page->thumbnails()->item(1)->icon().isNull());
+    }
+
+    void searchesRenamesDeletesAndClears() {
+        TestInstall inst;
+        inst.addPhotos(5); // 员工1..员工5 of 2026-12-01
+        for (int n = 1; n <= 5; ++n)
+            QVERIFY(writePicture(Paths::workFile(inst.dir(), "photo", QStringLiteral("%1.jpg").arg(n)),
+                                 QSize(40, 30)));
+        Setup s(inst, new FakeCaptureDevice);
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        clickTab(s.window.pages(), "照片查询编辑");
+        RosterPage* page = s.window.rosterPage();
+        RosterGrid* grid = page->grid();
+
+        page->nameField()->setText(QStringLiteral("员工"));
+        page->fromDateField()->setText(QStringLiteral("2026-11-01"));
+        page->toDateField()->setText(QStringLiteral("2026-12-01"));
+        click(page, "SpeedButton3");
+        QCOMPARE(grid->model()->rowCount(), 5);
+        page->toDateField()->setText(QStringLiteral("2026-11-30"));
+        click(page, "SpeedButton3");
+        QCOMPARE(grid->model()->rowCount(), 0);
+        QCOMPARE(s.messages, QStringList{QStringLiteral("没有查询到您需要的数据！")});
+        page->toDateField()->setText(QStringLiteral("2026-13-01"));
+        click(page, "SpeedButton3");
+        QCOMPARE(s.errors.size(), 1);
+        click(page, "SpeedButton4");
+        QCOMPARE(grid->model()->rowCount(), 5);
+
+        // The preview follows a click; the editor opens on the clicked row.
+        clickCell(grid, 3);
+        QVERIFY(!page->preview()->picture().isNull());
+        click(page, "SpeedButton5");
+        QCOMPARE(s.dialogs.last(), QStringLiteral("图片编辑及处理"));
+        QCOMPARE(s.global.EditedPicturePath, rows(inst.db())[3].pzpath);
+
+        // Rename number 4 to its own number: the name becomes automatic.
+        s.typed << QStringLiteral("4");
+        click(page, "SpeedButton22");
+        QCOMPARE(rows(inst.db())[3].pdxm, QStringLiteral("Y"));
+        QCOMPARE(grid->currentIndex().row(), 3);
+
+        // Delete number 2: the rest renumbered, the automatic name follows.
+        clickCell(grid, 1);
+        s.answer = true;
+        click(page, "SpeedButton6");
+        QCOMPARE(s.questions.last(), QStringLiteral("您确定要删除姓名为：员工2 照片吗？"));
+        QCOMPARE(names(inst.db()), QStringList({"员工1", "员工3", "3", "员工5"}));
+        QCOMPARE(numbers(inst.db()), oneToN(4));
+
+        click(page, "SpeedButton7");
+        QCOMPARE(inst.scalar("select count(*) from pztpb"), 0);
+        QCOMPARE(grid->model()->rowCount(), 0);
+        QVERIFY(QDir(Paths::workFolder(inst.dir(), "photo")).isEmpty());
+    }
+
+    void datePickerFillsTheDateFields() {
+        TestInstall inst;
+        Setup s(inst, new FakeCaptureDevice);
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        clickTab(s.window.pages(), "照片查询编辑");
+        RosterPage* page = s.window.rosterPage();
+        auto* from = page->findChild<QPushButton*>("BitBtn16");
+        QVERIFY(!from->isVisible());
+        page->fromDateField()->setFocus();
+        QVERIFY(from->isVisible());
+        s.pickedDate = QDate(2009, 1, 5);
+        QTest::mouseClick(from, Qt::LeftButton);
+        QCOMPARE(s.dialogs.last(), QStringLiteral("选择日期"));
+        QCOMPARE(page->fromDateField()->text(), QStringLiteral("2009-01-05"));
+        QVERIFY(!from->isVisible());
+        QCOMPARE(QApplication::focusWidget(), page->toDateField());
+    }
+};
+
+QTEST_MAIN(TestRosterPages)
+#include "tst_roster_pages.moc"
