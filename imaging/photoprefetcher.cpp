@@ -21,6 +21,7 @@ void PhotoPrefetcher::setTarget(const QSize& box, bool enlarge) {
     m_enlarge = enlarge;
     ++m_generation;
     m_entries.clear();
+    m_pool.clear(); // decodes for the old size that have not started yet
 }
 
 void PhotoPrefetcher::request(qint64 key, const QString& path) {
@@ -69,6 +70,7 @@ void PhotoPrefetcher::clear() {
     QMutexLocker lock(&m_mutex);
     ++m_generation;
     m_entries.clear();
+    m_pool.clear();
 }
 
 void PhotoPrefetcher::waitForIdle() { m_pool.waitForDone(); }

@@ -68,7 +68,11 @@ void run(int participants, int ticks, double appStartMs) {
     const double startMs = startClock.nsecsElapsed() / 1e6;
     window.Timer4Timer();
     window.resize(1920, 1080);
-    QCoreApplication::processEvents();
+    // The operator presses Space a moment after the screen is up.
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < 1500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
     QElapsedTimer pressClock;
     pressClock.start();
