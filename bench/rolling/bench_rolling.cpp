@@ -61,9 +61,9 @@ void run(int participants, int ticks, double appStartMs) {
     startClock.start();
     Tdbhouse db;
     TFormmaincj window(db, dir);
-    window.showMessage = [](const QString& m) { qWarning("message: %s", qPrintable(m)); };
-    window.showError = [](const QString& m) { qWarning("error: %s", qPrintable(m)); };
-    window.askQuestion = [](const QString&) { return false; };
+    window.hooks.showMessage = [](const QString& m) { qWarning("message: %s", qPrintable(m)); };
+    window.hooks.showError = [](const QString& m) { qWarning("error: %s", qPrintable(m)); };
+    window.hooks.askQuestion = [](const QString&) { return false; };
     window.show();
     const double startMs = startClock.nsecsElapsed() / 1e6;
     window.Timer4Timer();

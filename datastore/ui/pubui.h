@@ -1,12 +1,16 @@
 #pragma once
 
+#include "messagehooks.h"
+
 #include <QString>
 
 class QWidget;
 
 // Message boxes in the programs' own words.
 void ShowFaultBox(QWidget* parent = nullptr);
-void ShowDataError(QWidget* parent = nullptr);                   // "data error"
 void ShowErrorBox(QWidget* parent, const QString& message);     // the standard error box
 void ShowInfo(QWidget* parent, const QString& message);         // plain information box
 bool AskQuestion(QWidget* parent, const QString& question);      // "询问", Yes/No
+
+// Hooks that show the boxes above, owned by `parent`; dialogs run modally.
+MessageHooks MessageBoxes(QWidget* parent);

@@ -58,9 +58,7 @@ TFormmaincj::TFormmaincj(Tdbhouse& db, const QString& installDir, QWidget* paren
     setFocusPolicy(Qt::StrongFocus);
     resize(kDesignedWidth, kDesignedHeight);
 
-    showMessage = [this](const QString& m) { ShowInfo(this, m); };
-    showError = [this](const QString& m) { ShowErrorBox(this, m); };
-    askQuestion = [this](const QString& q) { return AskQuestion(this, q); };
+    hooks = MessageBoxes(this);
 
     buildControls();
     tcjjg.setSingleShot(false);
@@ -144,7 +142,7 @@ void TFormmaincj::showEvent(QShowEvent* event) {
 void TFormmaincj::FormShow() {
     EnsureWorkFolders(m_installDir);
     if (!OpenDrawDatabase(dbhouse, m_installDir)) {
-        showError(QStringLiteral("data error"));
+        hooks.error(QStringLiteral("data error"));
         return; // the window keeps its designed look
     }
     lxm->clear();
@@ -157,7 +155,7 @@ void TFormmaincj::FormShow() {
         lts->adjustSize();
         lstart->show();
     } catch (const DbError& e) {
-        showError(e.message());
+        hooks.error(e.message());
         return;
     }
     tcjjg.setInterval(m_setup.autoStopMs);
@@ -237,7 +235,7 @@ void TFormmaincj::lstartClick() {
     try {
         r = m_engine.press();
     } catch (const DbError& e) {
-        showError(e.message());
+        hooks.error(e.message());
         return;
     }
     if (!r.caption.isEmpty()) {
@@ -247,7 +245,7 @@ void TFormmaincj::lstartClick() {
     switch (r.outcome) {
     case DrawEngine::Outcome::CapacityFailed:
         lxm->clear();
-        showMessage(r.message);
+        hooks.info(r.message);
         break;
     case DrawEngine::Outcome::AllDrawn:
         imagev1->hide();
@@ -256,7 +254,7 @@ void TFormmaincj::lstartClick() {
         break;
     case DrawEngine::Outcome::NoEligible:
         stopRolling();
-        showMessage(r.message);
+        hooks.info(r.message);
         break;
     case DrawEngine::Outcome::Started:
         m_stopWhenShown = false;
@@ -281,7 +279,7 @@ void TFormmaincj::lstartClick() {
         stopRolling();
         imagev1->blank();
         lxm->clear();
-        showError(r.message);
+        hooks.error(r.message);
         break;
     }
 }
@@ -398,7 +396,7 @@ void TFormmaincj::refreshCaption() {
         lts->setText(caption);
         lts->adjustSize();
     } catch (const DbError& e) {
-        showError(e.message());
+        hooks.error(e.message());
     }
 }
 
@@ -412,11 +410,11 @@ void TFormmaincj::closeEvent(QCloseEvent* event) {
         m_closeAsked = true;
         tgdjg.stop();
         tcjjg.stop();
-        if (askQuestion(QStringLiteral("您要清除保存了的中奖记录吗？"))) {
+        if (hooks.ask(QStringLiteral("您要清除保存了的中奖记录吗？"))) {
             try {
                 ResetDrawResults(dbhouse);
             } catch (const DbError& e) {
-                showError(e.message());
+                hooks.error(e.message());
             }
         }
     }

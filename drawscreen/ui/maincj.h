@@ -1,5 +1,7 @@
 #pragma once
 
+#include "messagehooks.h"
+
 #include "drawengine.h"
 #include "formresizer.h"
 #include "photoprefetcher.h"
@@ -31,9 +33,7 @@ public:
     ~TFormmaincj() override;
 
     // Message boxes go through these, so tests can answer them.
-    std::function<void(const QString&)> showMessage;
-    std::function<void(const QString&)> showError;
-    std::function<bool(const QString&)> askQuestion;
+    MessageHooks hooks;
     // Opens the winners list (set by the program; none in tests).
     std::function<void()> openWinnersList;
 

@@ -60,9 +60,7 @@ TFormxszj::TFormxszj(Tdbhouse& db, QWidget* parent) : QDialog(parent), dbhouse(d
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_photoPool.setMaxThreadCount(1);
 
-    showMessage = [this](const QString& m) { ShowInfo(this, m); };
-    showError = [this](const QString& m) { ShowErrorBox(this, m); };
-    askQuestion = [this](const QString& q) { return AskQuestion(this, q); };
+    hooks = MessageBoxes(this);
 
     buildControls();
 }
@@ -173,7 +171,7 @@ void TFormxszj::FormShow() {
         fillFilterList();
         showRows(WinnersList::kAllPrizes);
     } catch (const DbError& e) {
-        showError(e.message());
+        hooks.error(e.message());
     }
     ComboBox1->setEditText(WinnersList::kAllPrizes);
     selectThumbnail(0);
@@ -202,14 +200,14 @@ void TFormxszj::LoadWinnerThumbnails() {
 void TFormxszj::ComboBox1Change() {
     const QString text = ComboBox1->currentText();
     if (text.isEmpty()) {
-        showMessage(WinnersList::kChooseFirst);
+        hooks.info(WinnersList::kChooseFirst);
         return;
     }
     showThumbnails();
     try {
         showRows(text);
     } catch (const DbError& e) {
-        showError(e.message());
+        hooks.error(e.message());
         return;
     }
     selectThumbnail(0);
@@ -264,7 +262,7 @@ void TFormxszj::BitBtn4Click() {
         return;
     const QString xm = m_rows->value(row, QStringLiteral("xm")).toString();
     const qint64 iid = m_rows->value(row, QStringLiteral("iid")).toLongLong();
-    if (!askQuestion(WinnersList::voidQuestion(xm)))
+    if (!hooks.ask(WinnersList::voidQuestion(xm)))
         return;
     bool voided = false;
     try {
@@ -272,25 +270,25 @@ void TFormxszj::BitBtn4Click() {
         fillFilterList();
         showRows(WinnersList::kAllPrizes);
     } catch (const DbError& e) {
-        showError(e.message());
+        hooks.error(e.message());
         return;
     }
     ComboBox1->setEditText(WinnersList::kAllPrizes);
     selectThumbnail(0);
     if (voided)
-        showMessage(WinnersList::kVoidDone);
+        hooks.info(WinnersList::kVoidDone);
 }
 
 void TFormxszj::BitBtn1Click() {
-    if (!askQuestion(WinnersList::kClearQuestion))
+    if (!hooks.ask(WinnersList::kClearQuestion))
         return;
     try {
         m_list.clearAll();
     } catch (const DbError& e) {
-        showError(e.message());
+        hooks.error(e.message());
         return;
     }
-    showMessage(WinnersList::kClearDone);
+    hooks.info(WinnersList::kClearDone);
     done(ProgramEnds);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "messagehooks.h"
+
 #include "winnerslist.h"
 
 #include <QDialog>
@@ -30,9 +32,7 @@ public:
     ~TFormxszj() override;
 
     // Message boxes go through these, so tests can answer them.
-    std::function<void(const QString&)> showMessage;
-    std::function<void(const QString&)> showError;
-    std::function<bool(const QString&)> askQuestion;
+    MessageHooks hooks;
 
     void FormShow();
     void ComboBox1Change();

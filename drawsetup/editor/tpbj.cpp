@@ -21,8 +21,7 @@ TFormtpbj::TFormtpbj(const QString& picturePath, const QString& rosterRowPath,
     : QDialog(parent), m_picturePath(picturePath), m_rosterRowPath(rosterRowPath),
       m_installDir(installDir)
 {
-    showMessage = [this](const QString& m) { ShowInfo(this, m); };
-    showError = [this](const QString& m) { ShowErrorBox(this, m); };
+    hooks = MessageBoxes(this);
     buildControls();
     connectControls();
 }
@@ -42,7 +41,7 @@ bool TFormtpbj::loadInto(const QString& path)
     QString reason;
     if (!m_session.load(path, &reason)) {
         qCInfo(lcEditor) << "cannot read" << path << reason;
-        showError(QStringLiteral("图片无法读取：%1\n%2").arg(path, reason));
+        hooks.error(QStringLiteral("图片无法读取：%1\n%2").arg(path, reason));
         return false;
     }
     showPicture();
@@ -147,7 +146,7 @@ void TFormtpbj::Button2Click()
     const QString scratch = Paths::workFile(m_installDir, QStringLiteral("phototmp"),
                                             QStringLiteral("qxkwp.bmp"));
     if (!m_session.cutOut(ImageEnView1->selection(), scratch, &reason)) {
-        showError(QStringLiteral("剪切失败：%1\n%2").arg(scratch, reason));
+        hooks.error(QStringLiteral("剪切失败：%1\n%2").arg(scratch, reason));
         return;
     }
     showPicture();
@@ -212,10 +211,10 @@ void TFormtpbj::BitBtn5Click()
 {
     QString reason;
     if (!m_session.save(m_picturePath, &reason)) {
-        showError(QStringLiteral("图片保存失败：%1\n%2").arg(m_picturePath, reason));
+        hooks.error(QStringLiteral("图片保存失败：%1\n%2").arg(m_picturePath, reason));
         return;
     }
-    showMessage(QStringLiteral("图片保存成功！"));
+    hooks.info(QStringLiteral("图片保存成功！"));
     accept();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "messagehooks.h"
+
 #include "editsession.h"
 
 #include <QDialog>
@@ -25,7 +27,7 @@ class QToolButton;
 //     TFormtpbj::editPicture(global.EditedPicturePath, currentRowPzpath, this);
 // or, to route the boxes through the page's own hooks:
 //     TFormtpbj editor(path, rowPath, Paths::installDir(), this);
-//     editor.showMessage = ...; editor.showError = ...;
+//     editor.hooks = ...;
 //     if (editor.loadPicture()) editor.exec();
 class TFormtpbj : public QDialog {
     Q_OBJECT
@@ -43,12 +45,11 @@ public:
     static bool editPicture(const QString& picturePath, const QString& rosterRowPath,
                             QWidget* parent = nullptr);
 
-    // Loads the edited picture into the view; reports a failure through showError.
+    // Loads the edited picture into the view; reports a failure through hooks.error.
     bool loadPicture();
 
     // Message boxes; tests and callers may replace them.
-    std::function<void(const QString&)> showMessage;
-    std::function<void(const QString&)> showError;
+    MessageHooks hooks; // information and errors
 
     const EditSession& session() const { return m_session; }
     QString editedPicturePath() const { return m_picturePath; }

@@ -30,7 +30,7 @@ QToolButton* flatButton(QWidget* parent, QStyle::StandardPixmap icon, const QStr
 TFormtpbjyl::TFormtpbjyl(const QString& picturePath, QWidget* parent)
     : QDialog(parent), m_picturePath(picturePath)
 {
-    showError = [this](const QString& m) { ShowErrorBox(this, m); };
+    hooks = MessageBoxes(this);
     setWindowTitle(QStringLiteral("预览"));
     setWindowState(windowState() | Qt::WindowMaximized);
     QFont f(QStringLiteral("宋体"));
@@ -85,7 +85,7 @@ bool TFormtpbjyl::loadPicture()
 {
     const imaging::edit::ReadResult read = imaging::edit::readPicture(m_picturePath);
     if (!read.ok()) {
-        showError(QStringLiteral("图片无法读取：%1\n%2").arg(m_picturePath, read.reason));
+        hooks.error(QStringLiteral("图片无法读取：%1\n%2").arg(m_picturePath, read.reason));
         return false;
     }
     ImageEnVect1->setPicture(read.picture);

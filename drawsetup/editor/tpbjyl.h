@@ -1,5 +1,7 @@
 #pragma once
 
+#include "messagehooks.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -22,10 +24,10 @@ public:
     static void showPreview(const QString& picturePath, QWidget* parent = nullptr);
 
     // Loads the picture (done on show when not done before); reports a failure
-    // through showError.
+    // through hooks.error.
     bool loadPicture();
 
-    std::function<void(const QString&)> showError;
+    MessageHooks hooks; // errors
 
     PictureView* ImageEnVect1 = nullptr;
     QWidget* Panel1 = nullptr; // the bottom bar

@@ -201,7 +201,7 @@ void ImportPage::DBGrid2DblClick() {
     if (!m_ctx.db.pzcx.isActive() || m_ctx.roster->rowCount() == 0)
         return;
     TFormtpbjyl preview(m_ctx.roster->value(currentRow(), QStringLiteral("pzpath")).toString(), this);
-    preview.showError = m_ctx.hooks.showError;
+    preview.hooks = m_ctx.hooks;
     if (preview.loadPicture())
         m_ctx.hooks.showModal(preview);
 }

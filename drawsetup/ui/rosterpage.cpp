@@ -155,8 +155,7 @@ void RosterPage::SpeedButton5Click() {
     const QString path = current("pzpath").toString();
     m_ctx.global.EditedPicturePath = path;
     TFormtpbj editor(path, path, m_ctx.installDir, this);
-    editor.showMessage = m_ctx.hooks.showMessage;
-    editor.showError = m_ctx.hooks.showError;
+    editor.hooks = m_ctx.hooks;
     if (editor.loadPicture())
         m_ctx.hooks.showModal(editor);
     if (hasRows())

@@ -32,10 +32,7 @@
 TFormmain::TFormmain(Tdbhouse& db, TGlobal& global, const QString& installDir,
                      MediaBackend* musicBackend, QWidget* parent)
     : QWidget(parent), m_ctx{db, global, installDir, {}, nullptr} {
-    m_ctx.hooks.showMessage = [this](const QString& m) { ShowInfo(this, m); };
-    m_ctx.hooks.showError = [this](const QString& m) { ShowErrorBox(this, m); };
-    m_ctx.hooks.askQuestion = [this](const QString& q) { return AskQuestion(this, q); };
-    m_ctx.hooks.showModal = [](QDialog& d) { d.exec(); };
+    m_ctx.hooks = MessageBoxes(this);
     m_roster = new QueryModel(this);
     m_ctx.roster = m_roster;
     m_player = new PlayerPanel(PlayerPanel::Host::MusicPage, musicBackend);

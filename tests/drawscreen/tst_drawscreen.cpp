@@ -26,9 +26,9 @@ void writePhotos(const TestInstall& inst, int count) {
 
 struct Screen {
     explicit Screen(TestInstall& inst) : window(inst.db(), inst.dir()) {
-        window.showMessage = [this](const QString& m) { messages << m; };
-        window.showError = [this](const QString& m) { errors << m; };
-        window.askQuestion = [this](const QString& q) {
+        window.hooks.showMessage = [this](const QString& m) { messages << m; };
+        window.hooks.showError = [this](const QString& m) { errors << m; };
+        window.hooks.askQuestion = [this](const QString& q) {
             questions << q;
             return answer;
         };

@@ -60,9 +60,9 @@ bool similar(const QColor& a, const QColor& b) {
 // The dialog with its message boxes answered by the test.
 struct Dialog {
     explicit Dialog(TestInstall& inst, QWidget* parent = nullptr) : form(inst.db(), parent) {
-        form.showMessage = [this](const QString& m) { messages << m; };
-        form.showError = [this](const QString& m) { errors << m; };
-        form.askQuestion = [this](const QString& q) {
+        form.hooks.showMessage = [this](const QString& m) { messages << m; };
+        form.hooks.showError = [this](const QString& m) { errors << m; };
+        form.hooks.askQuestion = [this](const QString& q) {
             questions << q;
             return answer;
         };
@@ -141,8 +141,8 @@ void TestWinnersDialog::opensOnADrawAndVoidsARow() {
 
     TFormmaincj screen(inst.db(), inst.dir());
     QStringList screenMessages;
-    screen.showMessage = [&](const QString& m) { screenMessages << m; };
-    screen.showError = [&](const QString& m) { screenMessages << m; };
+    screen.hooks.showMessage = [&](const QString& m) { screenMessages << m; };
+    screen.hooks.showError = [&](const QString& m) { screenMessages << m; };
     screen.show();
     for (int i = 0; i < 3; ++i) {
         QTest::keyClick(&screen, Qt::Key_Space);
@@ -214,7 +214,7 @@ void TestWinnersDialog::opensOnADrawAndVoidsARow() {
     QTest::keyClick(&screen, Qt::Key_Space);
     QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='Y'"), 4);
     QVERIFY(screenMessages.isEmpty());
-    screen.askQuestion = [](const QString&) { return false; };
+    screen.hooks.askQuestion = [](const QString&) { return false; };
 }
 
 void TestWinnersDialog::closingAfterTheLastWinnerShowsAllDrawn() {
@@ -224,7 +224,7 @@ void TestWinnersDialog::closingAfterTheLastWinnerShowsAllDrawn() {
     inst.addPhotos(2);
     inst.addPrize("一等奖", 1);
     TFormmaincj screen(inst.db(), inst.dir());
-    screen.askQuestion = [](const QString&) { return false; };
+    screen.hooks.askQuestion = [](const QString&) { return false; };
     screen.show();
     QTest::keyClick(&screen, Qt::Key_Space);
     screen.prefetcher().waitForIdle();
@@ -388,7 +388,7 @@ void TestWinnersDialog::clearEndsTheProgram() {
     draw(inst, 3);
     TFormmaincj screen(inst.db(), inst.dir());
     QStringList screenQuestions;
-    screen.askQuestion = [&](const QString& q) {
+    screen.hooks.askQuestion = [&](const QString& q) {
         screenQuestions << q;
         return false;
     };

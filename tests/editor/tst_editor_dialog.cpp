@@ -38,8 +38,8 @@ class TestEditorDialog : public QObject {
     bool open(const QString& path, const QString& rowPath = {})
     {
         editor = std::make_unique<TFormtpbj>(path, rowPath, install->path());
-        editor->showMessage = [this](const QString& m) { messages << m; };
-        editor->showError = [this](const QString& m) { errors << m; };
+        editor->hooks.showMessage = [this](const QString& m) { messages << m; };
+        editor->hooks.showError = [this](const QString& m) { errors << m; };
         if (!editor->loadPicture())
             return false;
         editor->show();
@@ -231,7 +231,7 @@ private slots:
     {
         TFormtpbjyl preview(photo);
         QStringList previewErrors;
-        preview.showError = [&](const QString& m) { previewErrors << m; };
+        preview.hooks.showError = [&](const QString& m) { previewErrors << m; };
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
         QCOMPARE(preview.windowTitle(), QStringLiteral("图片预览"));
@@ -254,7 +254,7 @@ private slots:
     {
         TFormtpbjyl preview(install->filePath("photo/none.jpg"));
         QStringList previewErrors;
-        preview.showError = [&](const QString& m) { previewErrors << m; };
+        preview.hooks.showError = [&](const QString& m) { previewErrors << m; };
         QVERIFY(!preview.loadPicture());
         QCOMPARE(previewErrors.size(), 1);
     }
