@@ -2,6 +2,7 @@
 
 #include <Magick++.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -74,6 +75,47 @@ QString magickReason(const Magick::Exception& e)
     if (at > 0)
         text.truncate(at);
     return text.trimmed();
+}
+
+PictureProbe probePicture(const QString& path)
+{
+    ensureMagick();
+    PictureProbe p;
+    p.reader = readerForExtension(path);
+    if (p.reader.isEmpty()) {
+        p.unsupported = true;
+        p.reason = QStringLiteral("%1 files are not supported").arg(QFileInfo(path).suffix().toUpper());
+        return p;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        p.reason = file.errorString();
+        return p;
+    }
+    p.bytes = file.readAll();
+    if (p.bytes.isEmpty()) {
+        p.reason = QStringLiteral("the file is empty");
+        return p;
+    }
+    try {
+        Magick::Image probe;
+        probe.quiet(true);
+        probe.magick(p.reader.toStdString());
+        probe.subRange(1);
+        probe.ping(Magick::Blob(p.bytes.constData(), size_t(p.bytes.size())));
+        p.format = QByteArray::fromStdString(probe.magick());
+        if (!isAcceptedPictureFormat(p.format)) {
+            p.reason = QStringLiteral("the content is %1, not a picture").arg(QString::fromLatin1(p.format));
+            return p;
+        }
+        p.size = QSize(int(probe.columns()), int(probe.rows()));
+        p.turned = probe.orientation() >= MagickCore::LeftTopOrientation;
+        if (p.size.isEmpty())
+            p.reason = QStringLiteral("no picture in the file");
+    } catch (const Magick::Exception& e) {
+        p.reason = magickReason(e);
+    }
+    return p;
 }
 
 } // namespace imaging

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 namespace Magick { class Exception; }
@@ -19,6 +20,21 @@ void setMagickThreads(unsigned threads);
 // is one we accept for pictures (empty otherwise).
 QByteArray readerForExtension(const QString& fileName);
 bool isAcceptedPictureFormat(const QByteArray& magick);
+
+// A picture file read into memory and pinged (its header only): the reader
+// its extension names, the format its content really has, its stored size and
+// whether its orientation tag turns it by a quarter.
+struct PictureProbe {
+    QString reason;           // empty when the file is a picture we read
+    bool unsupported = false; // the extension names no picture type we read
+    QByteArray reader;
+    QByteArray format;
+    QByteArray bytes; // the whole file
+    QSize size;       // as stored, before the orientation is applied
+    bool turned = false;
+    bool ok() const { return reason.isEmpty(); }
+};
+PictureProbe probePicture(const QString& path);
 
 // The message of a Magick++ exception without its "Magick:" prefix and source location.
 QString magickReason(const Magick::Exception& e);

@@ -136,31 +136,17 @@ void setWriteParameters(Magick::Image& image, const ConvertOptions& o)
 
 ConvertResult encodePicture(const QString& source, const ConvertOptions& o)
 {
-    ensureMagick();
-    const QByteArray reader = readerForExtension(source);
-    if (reader.isEmpty())
-        return failure(Status::Unsupported, QStringLiteral("%1 files are not supported")
-                                                .arg(QFileInfo(source).suffix().toUpper()));
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(Status::ReadFailed, file.errorString());
-    const QByteArray bytes = file.readAll();
-    file.close();
-    const Magick::Blob blob(bytes.constData(), size_t(bytes.size()));
+    const PictureProbe probe = probePicture(source);
+    if (!probe.ok())
+        return failure(probe.unsupported ? Status::Unsupported : Status::ReadFailed, probe.reason);
+    const QByteArray& reader = probe.reader;
+    const QByteArray& found = probe.format;
+    const Magick::Blob blob(probe.bytes.constData(), size_t(probe.bytes.size()));
 
     Magick::Image image;
     try {
-        Magick::Image probe;
-        probe.quiet(true);
-        probe.magick(reader.toStdString());
-        probe.subRange(1);
-        probe.ping(blob);
-        const QByteArray found = QByteArray::fromStdString(probe.magick());
-        if (!isAcceptedPictureFormat(found))
-            return failure(Status::ReadFailed, QStringLiteral("the content is %1, not a picture")
-                                                   .arg(QString::fromLatin1(found)));
-        const QSize stored(int(probe.columns()), int(probe.rows()));
-        const bool turned = probe.orientation() >= MagickCore::LeftTopOrientation;
+        const QSize stored = probe.size;
+        const bool turned = probe.turned;
         QSize decoded = stored;
         image.quiet(true);
         image.magick(reader.toStdString());
@@ -256,6 +242,23 @@ ConvertResult convertPicture(const QString& source, const QString& target, const
     if (!saveAtomically(target, result.data, &reason))
         return failure(Status::WriteFailed, reason);
     return result;
+}
+
+} // namespace imaging
+
+namespace imaging {
+
+QImage previewPicture(const QString& path, const QSize& box)
+{
+    ConvertOptions o;
+    o.type = OutputType::Png;
+    o.pngCompression = 0;
+    o.resize = ResizeMode::Fit;
+    o.filter = ResampleFilter::Triangle;
+    o.width = box.width();
+    o.height = box.height();
+    const ConvertResult r = encodePicture(path, o);
+    return r.ok() ? QImage::fromData(r.data, "PNG") : QImage();
 }
 
 } // namespace imaging

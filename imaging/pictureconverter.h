@@ -3,6 +3,7 @@
 #include "convertoptions.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 namespace imaging {
@@ -33,5 +34,9 @@ bool saveAtomically(const QString& target, const QByteArray& data, QString* reas
 // Converts one file: encodePicture() then saveAtomically(). The source is
 // never overwritten; a target naming the source itself is refused.
 ConvertResult convertPicture(const QString& source, const QString& target, const ConvertOptions& options);
+
+// The picture of a file shrunk to fit `box` (for previews and thumbnails),
+// read with the converter's own reader and limits; null when unreadable.
+QImage previewPicture(const QString& path, const QSize& box);
 
 } // namespace imaging

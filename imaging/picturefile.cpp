@@ -34,31 +34,19 @@ std::string writerFor(const QByteArray& reader, bool alpha)
 
 ReadResult readPicture(const QString& path)
 {
-    ensureMagick();
-    const QByteArray reader = readerForExtension(path);
-    if (reader.isEmpty())
-        return unreadable(QStringLiteral("%1 files are not supported")
-                              .arg(QFileInfo(path).suffix().toUpper()));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return unreadable(file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty())
-        return unreadable(QStringLiteral("the file is empty"));
-    const Magick::Blob blob(bytes.constData(), size_t(bytes.size()));
+    const PictureProbe probe = probePicture(path);
+    if (!probe.ok())
+        return unreadable(probe.reason);
+    if (qint64(probe.size.width()) * qint64(probe.size.height()) > kMaxEditPixels)
+        return unreadable(QStringLiteral("%1 x %2 pixels are too many")
+                              .arg(probe.size.width())
+                              .arg(probe.size.height()));
+    const Magick::Blob blob(probe.bytes.constData(), size_t(probe.bytes.size()));
     try {
         Magick::Image image;
         image.quiet(true);
-        image.magick(reader.toStdString());
+        image.magick(probe.reader.toStdString());
         image.subRange(1);
-        image.ping(blob);
-        if (!isAcceptedPictureFormat(QByteArray::fromStdString(image.magick())))
-            return unreadable(QStringLiteral("the content is %1, not a picture")
-                                  .arg(QString::fromStdString(image.magick())));
-        if (qint64(image.columns()) * qint64(image.rows()) > kMaxEditPixels)
-            return unreadable(QStringLiteral("%1 x %2 pixels are too many")
-                                  .arg(image.columns())
-                                  .arg(image.rows()));
         image.read(blob);
         image.autoOrient();
         if (image.colorSpace() != MagickCore::sRGBColorspace)

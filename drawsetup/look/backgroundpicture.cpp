@@ -1,5 +1,7 @@
 #include "backgroundpicture.h"
 
+#include "setupdata.h"
+
 #include "dberror.h"
 #include "dbhouse.h"
 #include "looklog.h"
@@ -30,18 +32,6 @@ QString readError(const QString& path) {
             .arg(QDir::toNativeSeparators(path), reader.errorString());
     }
     return QString();
-}
-
-QString loadPath(Tdbhouse& db, bool* found) {
-    Query& q = db.qcx;
-    q.setSql(QStringLiteral("select * from backb "));
-    q.open();
-    const bool any = !q.isEmpty();
-    const QString path = any ? q.textField(QStringLiteral("backpath")) : QString();
-    q.close();
-    if (found)
-        *found = any;
-    return path;
 }
 
 Choice choose(Tdbhouse& db, const QString& installDir, const QString& chosen) {

@@ -11,9 +11,6 @@ namespace BackgroundPicture {
 // Why the picture at path cannot be shown; empty when it reads.
 QString readError(const QString& path);
 
-// backpath of "select * from backb "; found is false when the table has no
-// row. Throws DbError.
-QString loadPath(Tdbhouse& db, bool* found = nullptr);
 
 struct Choice {
     QString path;  // the stored path (in backphoto)

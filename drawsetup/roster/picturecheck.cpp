@@ -19,41 +19,18 @@ Outcome failed(const QString& reason) {
 } // namespace
 
 Outcome Decode(const QString& path, quint64 pixelLimit) {
-    imaging::ensureMagick();
-    const QByteArray reader = imaging::readerForExtension(path);
-    if (reader.isEmpty())
-        return failed(QStringLiteral("%1 files are not supported")
-                          .arg(QFileInfo(path).suffix().toUpper()));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty())
-        return failed(QStringLiteral("the file is empty"));
-    const Magick::Blob blob(bytes.constData(), size_t(bytes.size()));
-
+    const imaging::PictureProbe probe = imaging::probePicture(path);
+    if (!probe.ok())
+        return failed(probe.reason);
+    const QByteArray& reader = probe.reader;
+    const Magick::Blob blob(probe.bytes.constData(), size_t(probe.bytes.size()));
     Outcome o;
-    try {
-        Magick::Image probe;
-        probe.quiet(true);
-        probe.magick(reader.toStdString());
-        probe.subRange(1);
-        probe.ping(blob);
-        const QByteArray found = QByteArray::fromStdString(probe.magick());
-        if (!imaging::isAcceptedPictureFormat(found))
-            return failed(QStringLiteral("the content is %1, not a picture")
-                              .arg(QString::fromLatin1(found)));
-        o.size = QSize(int(probe.columns()), int(probe.rows()));
-        if (o.size.isEmpty())
-            return failed(QStringLiteral("no picture in the file"));
-        if (quint64(o.size.width()) * quint64(o.size.height()) > pixelLimit)
-            return failed(QStringLiteral("%1 x %2 pixels exceed the limit of %3 pixels")
-                              .arg(o.size.width())
-                              .arg(o.size.height())
-                              .arg(pixelLimit));
-    } catch (const Magick::Exception& e) {
-        return failed(imaging::magickReason(e));
-    }
+    o.size = probe.size;
+    if (quint64(o.size.width()) * quint64(o.size.height()) > pixelLimit)
+        return failed(QStringLiteral("%1 x %2 pixels exceed the limit of %3 pixels")
+                          .arg(o.size.width())
+                          .arg(o.size.height())
+                          .arg(pixelLimit));
 
     Magick::Image image;
     try {

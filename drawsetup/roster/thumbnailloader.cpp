@@ -21,15 +21,7 @@ QImage ThumbnailLoader::loadOne(const QString& path, const QSize& box) {
     if (!image.isNull() || !QFileInfo(path).isFile())
         return image;
     // Types Qt has no reader for (PSD, some TIFF and ICO variants).
-    imaging::ConvertOptions o;
-    o.type = imaging::OutputType::Png;
-    o.pngCompression = 1;
-    o.resize = imaging::ResizeMode::Fit;
-    o.filter = imaging::ResampleFilter::Triangle;
-    o.width = box.width();
-    o.height = box.height();
-    const imaging::ConvertResult r = imaging::encodePicture(path, o);
-    return r.ok() ? QImage::fromData(r.data, "PNG") : QImage();
+    return imaging::previewPicture(path, box);
 }
 
 void ThumbnailLoader::load(const QStringList& paths, const QSize& box) {

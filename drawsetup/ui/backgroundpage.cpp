@@ -1,6 +1,7 @@
 #include "backgroundpage.h"
 
 #include "backgroundpicture.h"
+#include "setupdata.h"
 #include "dberror.h"
 #include "dialogfilters.h"
 #include "filechooser.h"
@@ -52,7 +53,7 @@ void BackgroundPage::showBackground(const QString& path) {
 
 void BackgroundPage::loadPage() {
     try {
-        showBackground(BackgroundPicture::loadPath(m_ctx.db));
+        showBackground(SetupData::LoadBackgroundPath(m_ctx.db));
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
     }

@@ -3,7 +3,7 @@
 #include "batchtext.h"
 #include "converterprofile.h"
 #include "pictureinfo.h"
-#include "preview.h"
+#include "pictureconverter.h"
 #include "previewview.h"
 #include "sourcepanel.h"
 #include "targetpanel.h"
@@ -212,7 +212,7 @@ void TForm1::ShellListView1Change()
     const imaging::PictureInfo info = imaging::readPictureInfo(FCurrentFile);
     if (!info.valid)
         return;
-    GroupBox2->SourceImageEnView->setPicture(qxconv::loadPreview(FCurrentFile, QSize(236, 176)));
+    GroupBox2->SourceImageEnView->setPicture(imaging::previewPicture(FCurrentFile, QSize(236, 176)));
     GroupBox2->SourceImageEnView->setToolTip(qxconv::sourceHint(info));
     coupling.setReference(info.width, info.height);
     GroupBox1->edtWidth->setValue(info.width);

@@ -4,7 +4,7 @@
 #include "batchtext.h"
 #include "foldercheck.h"
 #include "pictureinfo.h"
-#include "preview.h"
+#include "pictureconverter.h"
 #include "previewview.h"
 #include "sourcepanel.h"
 #include "statusform.h"
@@ -88,8 +88,8 @@ void TForm1::ConvertSelectedFiles()
     FCurrentFile = lastRun.lastSource;
     FOutputFile = lastRun.lastOutput;
     if (selected < 2) {
-        GroupBox2->SourceImageEnView->setPicture(qxconv::loadPreview(FCurrentFile, QSize(236, 176)));
-        GroupBox1->DestImageEnView->setPicture(qxconv::loadPreview(FOutputFile, QSize(180, 180)));
+        GroupBox2->SourceImageEnView->setPicture(imaging::previewPicture(FCurrentFile, QSize(236, 176)));
+        GroupBox1->DestImageEnView->setPicture(imaging::previewPicture(FOutputFile, QSize(180, 180)));
     }
     if (!FOutputFile.isEmpty())
         GroupBox1->DestImageEnView->setToolTip(qxconv::resultHint(imaging::readPictureInfo(FOutputFile)));

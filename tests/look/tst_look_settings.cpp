@@ -1,6 +1,7 @@
 // The draw screen's look: saving and reading back, the checks before the
 // save, the defaults, the number fields' keys and the background picture.
 #include "backgroundpicture.h"
+#include "setupdata.h"
 #include "dbhouse.h"
 #include "dialogfilters.h"
 #include "lookfields.h"
@@ -256,7 +257,7 @@ void TestLookSettings::backgroundIsCopiedAndStoredAtOnce() {
     QCOMPARE(LookFixtures::contentOf(expected), LookFixtures::contentOf(chosen));
     QVERIFY(QFile::exists(chosen)); // the original stays
     auto other = inst.openAnother();
-    QCOMPARE(BackgroundPicture::loadPath(*other), expected);
+    QCOMPARE(SetupData::LoadBackgroundPath(*other), expected);
 }
 
 void TestLookSettings::backgroundInTheFolderIsStoredWhereItIs() {
@@ -269,7 +270,7 @@ void TestLookSettings::backgroundInTheFolderIsStoredWhereItIs() {
     QVERIFY2(c.ok(), qPrintable(c.error));
     QCOMPARE(c.path, inFolder);
     QCOMPARE(QDir(Paths::workFolder(inst.dir(), "backphoto")).entryList(QDir::Files).size(), 1);
-    QCOMPARE(BackgroundPicture::loadPath(inst.db()), inFolder);
+    QCOMPARE(SetupData::LoadBackgroundPath(inst.db()), inFolder);
 }
 
 void TestLookSettings::backgroundNameClashKeepsTheOtherPicture() {
@@ -322,7 +323,7 @@ void TestLookSettings::unreadableBackgroundChangesNothing() {
     QVERIFY(!c.ok());
     QVERIFY2(c.error.contains(says), qPrintable(c.error));
     QVERIFY(c.error.contains(QFileInfo(chosen).fileName()));
-    QCOMPARE(BackgroundPicture::loadPath(inst.db()), QString("/old/back.jpg"));
+    QCOMPARE(SetupData::LoadBackgroundPath(inst.db()), QString("/old/back.jpg"));
     QVERIFY(QDir(Paths::workFolder(inst.dir(), "backphoto")).entryList(QDir::Files).isEmpty());
 }
 
