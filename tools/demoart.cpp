@@ -69,6 +69,42 @@ QImage portrait(const QSize& size, const QString& name, int seed) {
     return img;
 }
 
+QByteArray wavFile(const QByteArray& pcm, int sampleRate) {
+    QByteArray wav;
+    const auto u32 = [&](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        wav.append(b, 4);
+    };
+    const auto u16 = [&](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        wav.append(b, 2);
+    };
+    wav.append("RIFF");
+    u32(36 + quint32(pcm.size()));
+    wav.append("WAVEfmt ");
+    u32(16);
+    u16(1); // PCM
+    u16(1); // mono
+    u32(quint32(sampleRate));
+    u32(quint32(sampleRate * 2));
+    u16(2);
+    u16(16);
+    wav.append("data");
+    u32(quint32(pcm.size()));
+    wav.append(pcm);
+    return wav;
+}
+
+QByteArray toneWav(int ms, int hz, int sampleRate) {
+    const int samples = sampleRate * ms / 1000;
+    QByteArray pcm(samples * 2, Qt::Uninitialized);
+    for (int i = 0; i < samples; ++i)
+        qToLittleEndian(qint16(8000 * std::sin(2 * M_PI * hz * i / sampleRate)), pcm.data() + 2 * i);
+    return wavFile(pcm, sampleRate);
+}
+
 QByteArray melodyWav(const QVector<int>& notes, double noteSeconds, int sampleRate) {
     const int perNote = int(noteSeconds * sampleRate);
     QByteArray pcm;
@@ -88,31 +124,7 @@ QByteArray melodyWav(const QVector<int>& notes, double noteSeconds, int sampleRa
             pcm.append(b, 2);
         }
     }
-    QByteArray wav;
-    const auto u32 = [&](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        wav.append(b, 4);
-    };
-    const auto u16 = [&](quint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        wav.append(b, 2);
-    };
-    wav.append("RIFF");
-    u32(36 + pcm.size());
-    wav.append("WAVEfmt ");
-    u32(16);
-    u16(1);                   // PCM
-    u16(1);                   // mono
-    u32(quint32(sampleRate));
-    u32(quint32(sampleRate * 2));
-    u16(2);
-    u16(16);
-    wav.append("data");
-    u32(quint32(pcm.size()));
-    wav.append(pcm);
-    return wav;
+    return wavFile(pcm, sampleRate);
 }
 
 } // namespace DemoArt

@@ -11,6 +11,10 @@ namespace DemoArt {
 // enough that a JPEG of it decodes like a real photo.
 QImage portrait(const QSize& size, const QString& name, int seed);
 
+// 16-bit mono PCM samples wrapped as a WAV file.
+QByteArray wavFile(const QByteArray& pcm, int sampleRate);
+// `ms` milliseconds of a `hz` tone as a 16-bit mono WAV.
+QByteArray toneWav(int ms, int hz, int sampleRate = 8000);
 // A short 16-bit mono WAV: a melody of the given notes (MIDI numbers, 0 = rest).
 QByteArray melodyWav(const QVector<int>& notes, double noteSeconds, int sampleRate = 22050);
 

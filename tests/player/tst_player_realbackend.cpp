@@ -1,3 +1,4 @@
+#include "demoart.h"
 #include "musicplayer.h"
 #include "qtmediabackend.h"
 
@@ -5,9 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
-#include <cmath>
 
 // The player on Qt Multimedia, with files made here. It must work (silently)
 // on machines without a sound card.
@@ -28,39 +27,9 @@ private:
     QTemporaryDir m_dir;
 };
 
-namespace {
-void put16(QByteArray& b, quint16 v) {
-    char c[2];
-    qToLittleEndian(v, c);
-    b.append(c, 2);
-}
-void put32(QByteArray& b, quint32 v) {
-    char c[4];
-    qToLittleEndian(v, c);
-    b.append(c, 4);
-}
-} // namespace
-
 // A mono 16-bit PCM WAV file with a 440 Hz tone.
 QString TestPlayerRealBackend::writeWav(const QString& name, int ms) {
-    const quint32 rate = 8000;
-    const quint32 samples = rate * quint32(ms) / 1000;
-    QByteArray data;
-    for (quint32 i = 0; i < samples; ++i)
-        put16(data, quint16(qint16(8000 * std::sin(2 * M_PI * 440 * i / rate))));
-    QByteArray wav("RIFF");
-    put32(wav, 36 + quint32(data.size()));
-    wav += "WAVEfmt ";
-    put32(wav, 16);
-    put16(wav, 1); // PCM
-    put16(wav, 1); // mono
-    put32(wav, rate);
-    put32(wav, rate * 2);
-    put16(wav, 2);
-    put16(wav, 16);
-    wav += "data";
-    put32(wav, quint32(data.size()));
-    wav += data;
+    const QByteArray wav = DemoArt::toneWav(ms, 440);
     const QString path = m_dir.filePath(name);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(wav) != wav.size())
