@@ -103,8 +103,12 @@ bool ImportPage::importRunning() const { return m_import && m_import->isRunning(
 
 void ImportPage::fillWall(const QStringList& paths) {
     ImageEnMView2->clear();
+    // A blank picture until the thumbnail arrives keeps every cell at its full size.
+    QPixmap blank(ImageEnMView2->iconSize());
+    blank.fill(Qt::transparent);
+    const QIcon placeholder(blank);
     for (const QString& path : paths)
-        new QListWidgetItem(Paths::fileNamePart(path), ImageEnMView2);
+        new QListWidgetItem(placeholder, Paths::fileNamePart(path), ImageEnMView2);
     m_thumbs->load(paths, ImageEnMView2->iconSize());
     if (ImageEnMView2->count() > 0)
         ImageEnMView2->setCurrentRow(0);
