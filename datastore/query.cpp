@@ -108,6 +108,13 @@ void Query::setParam(const QString& name, const QVariant& value) {
 
 void Query::open() { run(true); }
 
+qint64 Query::openScalar(const QString& column) {
+    open();
+    const qint64 v = intField(column);
+    close();
+    return v;
+}
+
 int Query::execSql() {
     run(false);
     const int changed = sqlite3_changes(m_conn.handle());

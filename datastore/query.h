@@ -24,6 +24,9 @@ public:
     void setParam(const QString& name, const QVariant& value);
 
     void open();
+    // Opens the select, reads `column` of its first row as a whole number
+    // (0 when there is no row or no value) and closes it again.
+    qint64 openScalar(const QString& column);
     int execSql(); // number of rows changed
     void close();
 

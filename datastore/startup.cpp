@@ -68,9 +68,7 @@ void rebaseTable(Tdbhouse& db, const QString& installDir, const RebaseTarget& t)
 
 void RebaseStoredPaths(Tdbhouse& db, const QString& installDir) {
     db.qup.setSql(QStringLiteral("select one from  qtcsb  "));
-    db.qup.open();
-    const qint64 one = db.qup.intField(QStringLiteral("one"));
-    db.qup.close();
+    const qint64 one = db.qup.openScalar(QStringLiteral("one"));
     // One transaction: the whole rebase lands together, and a roster of
     // thousands costs one durable commit instead of one per row.
     Transaction tx(db.adoacccon);

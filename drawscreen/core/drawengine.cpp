@@ -60,12 +60,9 @@ DrawEngine::PressResult DrawEngine::press() {
     PressResult r;
     Query& q = m_db.qcx;
     q.setSql(QStringLiteral("select sum(rs) as expr1001 from zxb "));
-    q.open();
-    const qint64 needed = q.intField(QStringLiteral("expr1001"));
+    const qint64 needed = q.openScalar(QStringLiteral("expr1001"));
     q.setSql(QStringLiteral("select max(tpid) as expr1002 from pztpb "));
-    q.open();
-    const qint64 photos = q.intField(QStringLiteral("expr1002"));
-    q.close();
+    const qint64 photos = q.openScalar(QStringLiteral("expr1002"));
     if (photos < needed) {
         r.outcome = Outcome::CapacityFailed;
         r.message = kCapacityMessage;
@@ -233,9 +230,7 @@ DrawEngine::PressResult DrawEngine::RecordWinner(const Prize& prize) {
         z.execSql();
         z.setSql(QStringLiteral("select * from cjjlb where mc= :mc "));
         z.setParam(QStringLiteral("mc"), prize.mc);
-        z.open();
-        const qint64 drawn = z.intField(QStringLiteral("yjlrs"));
-        z.close();
+        const qint64 drawn = z.openScalar(QStringLiteral("yjlrs"));
         if (drawn == prize.winners) {
             m_db.qup.setSql(QStringLiteral("update cjjlb set wcbz= :wcbz where mc= :mc "));
             m_db.qup.setParam(QStringLiteral("wcbz"), QStringLiteral("Y"));

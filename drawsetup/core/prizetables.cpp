@@ -24,9 +24,7 @@ qint64 winnerRecords(Tdbhouse& db, const QString& mc) {
     Query& q = db.qcx;
     q.setSql(QStringLiteral("select count(*) as expr1001 from cjjlmxb where mc= :mc "));
     q.setParam(QStringLiteral("mc"), mc);
-    q.open();
-    const qint64 n = q.intField(QStringLiteral("expr1001"));
-    q.close();
+    const qint64 n = q.openScalar(QStringLiteral("expr1001"));
     return n;
 }
 
@@ -62,9 +60,7 @@ void writeTables(Tdbhouse& db, const PrizeList& list) {
         Query& cx = db.qcx;
         cx.setSql(QStringLiteral("select count(*) as expr1001 from cjjlb where mc= :mc "));
         cx.setParam(QStringLiteral("mc"), e.caption);
-        cx.open();
-        const qint64 rows = cx.intField(QStringLiteral("expr1001"));
-        cx.close();
+        const qint64 rows = cx.openScalar(QStringLiteral("expr1001"));
         if (rows != 0)
             continue;
         const Progress p = progress.value(e.caption);
@@ -98,9 +94,7 @@ bool PrizeNameStored(Tdbhouse& db, const QString& mc) {
     Query& q = db.qcx;
     q.setSql(QStringLiteral("select count(*) as expr1001 from zxb where  mc= :mc "));
     q.setParam(QStringLiteral("mc"), mc);
-    q.open();
-    const qint64 n = q.intField(QStringLiteral("expr1001"));
-    q.close();
+    const qint64 n = q.openScalar(QStringLiteral("expr1001"));
     return n != 0;
 }
 

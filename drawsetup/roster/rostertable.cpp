@@ -15,9 +15,7 @@ QString AutomaticFlag(const QString& name, qint64 tpid) {
 qint64 HighestNumber(Tdbhouse& db) {
     Query& q = db.qcx;
     q.setSql(QStringLiteral("select max(tpid) as expr1001 from pztpb"));
-    q.open();
-    const qint64 n = q.intField(QStringLiteral("expr1001"));
-    q.close();
+    const qint64 n = q.openScalar(QStringLiteral("expr1001"));
     return n;
 }
 
@@ -25,9 +23,7 @@ bool PathInUse(Tdbhouse& db, const QString& pzpath) {
     Query& q = db.qwj;
     q.setSql(QStringLiteral("select count(*) as expr1001 from pztpb where pzpath= :pzpath "));
     q.setParam(QStringLiteral("pzpath"), pzpath);
-    q.open();
-    const qint64 n = q.intField(QStringLiteral("expr1001"));
-    q.close();
+    const qint64 n = q.openScalar(QStringLiteral("expr1001"));
     return n != 0;
 }
 
