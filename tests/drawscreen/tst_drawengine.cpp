@@ -21,6 +21,19 @@ DrawEngine::PressResult drawOne(DrawEngine& e, int ticks = 3) {
     return e.press();
 }
 
+// An installation with `photos` photos numbered 1..photos and an engine that
+// rolls exactly those.
+struct Roster {
+    explicit Roster(int photos, const QString& zjbz = QStringLiteral("N"),
+                    QRandomGenerator* rng = nullptr)
+        : e(inst.db(), rng) {
+        inst.addPhotos(photos, zjbz);
+        e.setHighestPhotoNo(photos);
+    }
+    TestInstall inst;
+    DrawEngine e;
+};
+
 } // namespace
 
 class TestDrawEngine : public QObject {
@@ -43,13 +56,11 @@ private slots:
 };
 
 void TestDrawEngine::prizesAreDrawnInOrderWithTheirCaptions() {
-    TestInstall inst;
+    Roster roster(10);
+    auto& [inst, e] = roster;
     QVERIFY(inst.isValid());
-    inst.addPhotos(10);
     inst.addPrize("一等奖", 2, "电脑");
     inst.addPrize("二等奖", 1, "手机");
-    DrawEngine e(inst.db());
-    e.setHighestPhotoNo(10);
     QCOMPARE(e.startupCaption(), QStringLiteral("一等奖(1/2)"));
 
     auto r = e.press();
@@ -82,12 +93,10 @@ void TestDrawEngine::prizesAreDrawnInOrderWithTheirCaptions() {
 }
 
 void TestDrawEngine::capacityCheckRefusesAtEveryPress() {
-    TestInstall inst;
+    Roster roster(2);
+    auto& [inst, e] = roster;
     QVERIFY(inst.isValid());
-    inst.addPhotos(2);
     inst.addPrize("一等奖", 1);
-    DrawEngine e(inst.db());
-    e.setHighestPhotoNo(2);
     QCOMPARE(e.press().outcome, Outcome::Started);
     e.PickRollingPhoto();
     // The settings program adds a prize meanwhile: the stop is refused too,
@@ -101,12 +110,10 @@ void TestDrawEngine::capacityCheckRefusesAtEveryPress() {
 }
 
 void TestDrawEngine::prizeWithoutWinnersIsNeverFinished() {
-    TestInstall inst;
+    Roster roster(5);
+    auto& [inst, e] = roster;
     QVERIFY(inst.isValid());
-    inst.addPhotos(5);
     inst.addPrize("纪念奖", 0);
-    DrawEngine e(inst.db());
-    e.setHighestPhotoNo(5);
     QCOMPARE(e.startupCaption(), QString()); // empty at start-up
     QCOMPARE(drawOne(e).caption, QStringLiteral("纪念奖(1/0)"));
     QCOMPARE(drawOne(e).caption, QStringLiteral("纪念奖(2/0)"));
@@ -114,20 +121,18 @@ void TestDrawEngine::prizeWithoutWinnersIsNeverFinished() {
 }
 
 void TestDrawEngine::noPrizeMeansAllDrawn() {
-    TestInstall inst;
+    Roster roster(0); // no photos either: 0 needed, 0 there
+    auto& [inst, e] = roster;
     QVERIFY(inst.isValid());
-    DrawEngine e(inst.db()); // no photos either: 0 needed, 0 there
     QCOMPARE(e.press().outcome, Outcome::AllDrawn);
     QCOMPARE(e.startupCaption(), QString());
 }
 
 void TestDrawEngine::nobodyEligibleStopsWithAMessage() {
-    TestInstall inst;
+    Roster roster(3, "Y"); // all voided winners: still out of the draw
+    auto& [inst, e] = roster;
     QVERIFY(inst.isValid());
-    inst.addPhotos(3, "Y"); // all voided winners: still out of the draw
     inst.addPrize("一等奖", 1);
-    DrawEngine e(inst.db());
-    e.setHighestPhotoNo(3);
     const auto r = e.press();
     QCOMPARE(r.outcome, Outcome::NoEligible);
     QVERIFY(!r.message.isEmpty());
@@ -135,12 +140,10 @@ void TestDrawEngine::nobodyEligibleStopsWithAMessage() {
 }
 
 void TestDrawEngine::stopBeforeAPhotoWasShownRecordsNothing() {
-    TestInstall inst;
+    Roster roster(4);
+    auto& [inst, e] = roster;
     QVERIFY(inst.isValid());
-    inst.addPhotos(4);
     inst.addPrize("一等奖", 3);
-    DrawEngine e(inst.db());
-    e.setHighestPhotoNo(4);
     QCOMPARE(drawOne(e).outcome, Outcome::Recorded);
     // Second draw: stop pressed before the first rolling step.
     QCOMPARE(e.press().outcome, Outcome::Started);
@@ -154,12 +157,10 @@ void TestDrawEngine::stopBeforeAPhotoWasShownRecordsNothing() {
 }
 
 void TestDrawEngine::photoThatWonMeanwhileIsNotRecordedTwice() {
-    TestInstall inst;
+    Roster roster(3);
+    auto& [inst, e] = roster;
     QVERIFY(inst.isValid());
-    inst.addPhotos(3);
     inst.addPrize("一等奖", 2);
-    DrawEngine e(inst.db());
-    e.setHighestPhotoNo(3);
     QCOMPARE(e.press().outcome, Outcome::Started);
     const RollPhoto shown = e.PickRollingPhoto();
     auto other = inst.openAnother();
@@ -179,14 +180,12 @@ void TestDrawEngine::photoThatWonMeanwhileIsNotRecordedTwice() {
 }
 
 void TestDrawEngine::failedRecordLeavesNothingBehind() {
-    TestInstall inst;
+    Roster roster(3);
+    auto& [inst, e] = roster;
     QVERIFY(inst.isValid());
-    inst.addPhotos(3);
     inst.addPrize("一等奖", 1);
     inst.exec("create trigger fail_insert before insert on cjjlmxb "
               "begin select raise(abort, 'disk full'); end");
-    DrawEngine e(inst.db());
-    e.setHighestPhotoNo(3);
     const auto r = drawOne(e);
     QCOMPARE(r.outcome, Outcome::RecordFailed);
     QVERIFY(r.message.contains("disk full"));
@@ -197,15 +196,13 @@ void TestDrawEngine::failedRecordLeavesNothingBehind() {
 }
 
 void TestDrawEngine::invariantHoldsAfterEveryDraw() {
-    TestInstall inst;
+    Roster roster(60);
+    auto& [inst, e] = roster;
     QVERIFY(inst.isValid());
-    inst.addPhotos(60);
     inst.exec("update pztpb set xm='同名' where tpid<=10"); // names repeat
     inst.addPrize("一等奖", 5);
     inst.addPrize("二等奖", 15);
     inst.addPrize("三等奖", 20);
-    DrawEngine e(inst.db());
-    e.setHighestPhotoNo(60);
     int recorded = 0;
     for (;;) {
         const auto r = drawOne(e, 1 + recorded % 4);
@@ -228,12 +225,10 @@ void TestDrawEngine::invariantHoldsAfterEveryDraw() {
 }
 
 void TestDrawEngine::photosAddedAfterStartUpAreNotRolled() {
-    TestInstall inst;
+    Roster roster(2);
+    auto& [inst, e] = roster;
     QVERIFY(inst.isValid());
-    inst.addPhotos(2);
     inst.addPrize("一等奖", 3);
-    DrawEngine e(inst.db());
-    e.setHighestPhotoNo(2);
     QCOMPARE(e.press().outcome, Outcome::CapacityFailed);
     inst.addPhotos(5); // the capacity check counts them at once...
     QCOMPARE(e.press().outcome, Outcome::Started);
@@ -242,12 +237,10 @@ void TestDrawEngine::photosAddedAfterStartUpAreNotRolled() {
 }
 
 void TestDrawEngine::rollingNeverRepeatsAPhoto() {
-    TestInstall inst;
+    Roster roster(2);
+    auto& [inst, e] = roster;
     QVERIFY(inst.isValid());
-    inst.addPhotos(2);
     inst.addPrize("一等奖", 1);
-    DrawEngine e(inst.db());
-    e.setHighestPhotoNo(2);
     QCOMPARE(e.press().outcome, Outcome::Started);
     qint64 last = e.PickRollingPhoto().tpid;
     for (int i = 0; i < 100; ++i) {
@@ -262,14 +255,12 @@ void TestDrawEngine::rollingNeverRepeatsAPhoto() {
 }
 
 void TestDrawEngine::photosPreparedAheadFollowTheRoster() {
-    TestInstall inst;
+    QRandomGenerator rng(7);
+    Roster roster(10, "Y", &rng);
+    auto& [inst, e] = roster;
     QVERIFY(inst.isValid());
-    inst.addPhotos(10, "Y");
     inst.exec("update pztpb set zjbz='N' where tpid in (3, 7, 9)");
     inst.addPrize("一等奖", 2);
-    QRandomGenerator rng(7);
-    DrawEngine e(inst.db(), &rng);
-    e.setHighestPhotoNo(10);
     e.prepare(); // before Space: the first photos of the draw are picked
     QSet<qint64> ahead;
     for (const RollPhoto& p : e.upcoming(12))
