@@ -1,5 +1,7 @@
 #include "fontpage.h"
 
+#include "lookfields.h"
+
 #include "backgroundpicture.h"
 #include "colorgrid.h"
 #include "dberror.h"
@@ -36,6 +38,8 @@ QLineEdit* positionField(QWidget* parent, const char* name, const QString& text)
 } // namespace
 
 FontPage::FontPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_ctx(context) {
+    // The fields start from the same defaults that "恢复默认值" restores.
+    const LookFields defaults;
     auto* fontBox = new QGroupBox(QStringLiteral("奖项字体设置"), this);
     ComboBox3 = new QComboBox(fontBox);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
@@ -46,7 +50,7 @@ FontPage::FontPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_
         ComboBox3->addItem(QString::number(s));
     for (int s : {60, 61, 62, 70, 71})
         ComboBox3->addItem(QString::number(s));
-    ComboBox3->setCurrentText(QStringLiteral("40"));
+    ComboBox3->setCurrentText(defaults.ztdx);
     ComboBox4 = new QComboBox(fontBox);
     ComboBox4->setObjectName(QStringLiteral("ComboBox4"));
     ComboBox4->setEditable(true);
@@ -54,7 +58,7 @@ FontPage::FontPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_
     ComboBox4->setMaxVisibleItems(22);
     ComboBox4->addItems(
         {QStringLiteral("仿宋_GB2312"), QStringLiteral("黑体"), QStringLiteral("宋体")});
-    ComboBox4->setCurrentText(QStringLiteral("黑体"));
+    ComboBox4->setCurrentText(defaults.ztlx);
     ColorGrid1 = new ColorGrid(fontBox);
     ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));
     // The preview gets a line of its own under the boxes, wide and high
@@ -71,9 +75,9 @@ FontPage::FontPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_
     f->addRow(QStringLiteral("字体颜色"), ColorGrid1);
 
     auto* titleBox = new QGroupBox(QStringLiteral("抽奖界面标题设置"), this);
-    Edit18 = edit(titleBox, "Edit18", QStringLiteral("Tavro软件公司年终大会抽奖活动"));
-    Edit19 = positionField(titleBox, "Edit19", QStringLiteral("144"));
-    Edit20 = positionField(titleBox, "Edit20", QStringLiteral("15"));
+    Edit18 = edit(titleBox, "Edit18", defaults.title.btmc);
+    Edit19 = positionField(titleBox, "Edit19", defaults.title.leftr);
+    Edit20 = positionField(titleBox, "Edit20", defaults.title.topr);
     auto* t = new QFormLayout(titleBox);
     t->addRow(QStringLiteral("抽奖界面标题"), Edit18);
     t->addRow(QStringLiteral("左边距(X)"), Edit19);
@@ -82,10 +86,10 @@ FontPage::FontPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_
     t->addRow(BitBtn19);
 
     auto* photoBox = new QGroupBox(QStringLiteral("抽奖界面照片位置设置"), this);
-    Edit17 = positionField(photoBox, "Edit17", QStringLiteral("130"));
-    Edit21 = positionField(photoBox, "Edit21", QStringLiteral("100"));
-    Edit22 = positionField(photoBox, "Edit22", QStringLiteral("791"));
-    Edit23 = positionField(photoBox, "Edit23", QStringLiteral("513"));
+    Edit17 = positionField(photoBox, "Edit17", defaults.frame.zpleft);
+    Edit21 = positionField(photoBox, "Edit21", defaults.frame.zptop);
+    Edit22 = positionField(photoBox, "Edit22", defaults.frame.zpcd);
+    Edit23 = positionField(photoBox, "Edit23", defaults.frame.zpkd);
     auto* p = new QFormLayout(photoBox);
     p->addRow(QStringLiteral("照片左边距(X)"), Edit17);
     p->addRow(QStringLiteral("照片上边距(Y)"), Edit21);
