@@ -1,6 +1,6 @@
-#include "connection.h"
+#include "datastore/connection.h"
 
-#include "dberror.h"
+#include "datastore/dberror.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>

@@ -1,4 +1,4 @@
-#include "dbhouse.h"
+#include "datastore/dbhouse.h"
 
 Tdbhouse::Tdbhouse()
     : qcx(adoacccon, QStringLiteral("qcx")), qup(adoacccon, QStringLiteral("qup")),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "connection.h"
-#include "query.h"
+#include "datastore/connection.h"
+#include "datastore/query.h"
 
 // The data module shared by the draw screen and the settings program: the one
 // connection and the named statement objects every window goes through.

@@ -1,4 +1,4 @@
-#include "dbsettings.h"
+#include "datastore/dbsettings.h"
 
 #include <QFileInfo>
 #include <QSettings>

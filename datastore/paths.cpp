@@ -1,4 +1,4 @@
-#include "paths.h"
+#include "datastore/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>

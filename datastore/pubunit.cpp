@@ -1,4 +1,4 @@
-#include "pubunit.h"
+#include "datastore/pubunit.h"
 
 #include <algorithm>
 

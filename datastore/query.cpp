@@ -1,7 +1,7 @@
-#include "query.h"
+#include "datastore/query.h"
 
-#include "connection.h"
-#include "dberror.h"
+#include "datastore/connection.h"
+#include "datastore/dberror.h"
 
 #include <QDate>
 #include <QDateTime>

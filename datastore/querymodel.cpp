@@ -1,6 +1,6 @@
-#include "querymodel.h"
+#include "datastore/querymodel.h"
 
-#include "query.h"
+#include "datastore/query.h"
 
 QueryModel::QueryModel(QObject* parent) : QAbstractTableModel(parent) {}
 

@@ -1,7 +1,7 @@
-#include "results.h"
+#include "datastore/results.h"
 
-#include "dbhouse.h"
-#include "transaction.h"
+#include "datastore/dbhouse.h"
+#include "datastore/transaction.h"
 
 void ResetDrawResults(Tdbhouse& db) {
     Transaction tx(db.adoacccon);

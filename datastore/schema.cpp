@@ -1,7 +1,7 @@
-#include "schema.h"
+#include "datastore/schema.h"
 
-#include "connection.h"
-#include "dberror.h"
+#include "datastore/connection.h"
+#include "datastore/dberror.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "startup.h"
+#include "datastore/startup.h"
 
-#include "dberror.h"
-#include "dbhouse.h"
-#include "dbsettings.h"
-#include "paths.h"
-#include "transaction.h"
+#include "datastore/dberror.h"
+#include "datastore/dbhouse.h"
+#include "datastore/dbsettings.h"
+#include "datastore/paths.h"
+#include "datastore/transaction.h"
 
 #include <QDir>
 #include <QLoggingCategory>

@@ -1,7 +1,7 @@
-#include "transaction.h"
+#include "datastore/transaction.h"
 
-#include "connection.h"
-#include "dberror.h"
+#include "datastore/connection.h"
+#include "datastore/dberror.h"
 
 #include <QLoggingCategory>
 #include <sqlite3.h>

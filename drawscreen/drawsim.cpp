@@ -1,12 +1,12 @@
 // drawsim <installation folder> <draws>: runs complete draws (start, a few
 // rolling steps, stop) through the draw engine with no window and no pause,
 // and prints one line per winner: prize, photo number, name.
-#include "dberror.h"
-#include "dbhouse.h"
-#include "drawengine.h"
-#include "paths.h"
-#include "screensetup.h"
-#include "startup.h"
+#include "datastore/dberror.h"
+#include "datastore/dbhouse.h"
+#include "drawscreen/core/drawengine.h"
+#include "datastore/paths.h"
+#include "drawscreen/core/screensetup.h"
+#include "datastore/startup.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

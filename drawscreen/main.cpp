@@ -1,9 +1,9 @@
-#include "dbhouse.h"
-#include "maincj.h"
-#include "paths.h"
-#include "qtmediabackend.h"
-#include "singleinstance.h"
-#include "xszj.h"
+#include "datastore/dbhouse.h"
+#include "drawscreen/ui/maincj.h"
+#include "datastore/paths.h"
+#include "player/qtmediabackend.h"
+#include "drawscreen/ui/singleinstance.h"
+#include "drawscreen/ui/xszj.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
-#include "dbhouse.h"
-#include "paths.h"
-#include "qtmediabackend.h"
-#include "tglobal.h"
-#include "umain.h"
+#include "datastore/dbhouse.h"
+#include "datastore/paths.h"
+#include "player/qtmediabackend.h"
+#include "drawsetup/core/tglobal.h"
+#include "drawsetup/ui/umain.h"
 
 #include <QApplication>
 #include <QStyleFactory>

@@ -1,4 +1,4 @@
-#include "artwork.h"
+#include "imaging/artwork.h"
 
 #include <QLinearGradient>
 #include <QPainter>

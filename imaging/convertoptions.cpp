@@ -1,4 +1,4 @@
-#include "convertoptions.h"
+#include "imaging/convertoptions.h"
 
 namespace imaging {
 

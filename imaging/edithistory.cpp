@@ -1,4 +1,4 @@
-#include "edithistory.h"
+#include "imaging/edithistory.h"
 
 void EditHistory::record(const QString& label, const QImage& current)
 {

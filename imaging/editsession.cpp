@@ -1,6 +1,6 @@
-#include "editsession.h"
+#include "imaging/editsession.h"
 
-#include "picturefile.h"
+#include "imaging/picturefile.h"
 
 #include <QPainter>
 

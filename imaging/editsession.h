@@ -1,7 +1,7 @@
 #pragma once
 
-#include "edithistory.h"
-#include "pictureedit.h"
+#include "imaging/edithistory.h"
+#include "imaging/pictureedit.h"
 
 #include <QImage>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "magickenv.h"
+#include "imaging/magickenv.h"
 
 #include <Magick++.h>
 

@@ -1,4 +1,4 @@
-#include "photoloader.h"
+#include "imaging/photoloader.h"
 
 #include <QImageReader>
 

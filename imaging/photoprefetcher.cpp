@@ -1,6 +1,6 @@
-#include "photoprefetcher.h"
+#include "imaging/photoprefetcher.h"
 
-#include "photoloader.h"
+#include "imaging/photoloader.h"
 
 #include <QMutexLocker>
 

@@ -1,4 +1,4 @@
-#include "pictureadjust.h"
+#include "imaging/pictureadjust.h"
 
 #include <Magick++.h>
 

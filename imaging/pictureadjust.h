@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convertoptions.h"
+#include "imaging/convertoptions.h"
 
 namespace Magick { class Image; }
 

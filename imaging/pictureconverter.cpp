@@ -1,7 +1,7 @@
-#include "pictureconverter.h"
+#include "imaging/pictureconverter.h"
 
-#include "magickenv.h"
-#include "pictureadjust.h"
+#include "imaging/magickenv.h"
+#include "imaging/pictureadjust.h"
 
 #include <Magick++.h>
 

@@ -1,4 +1,4 @@
-#include "pictureedit.h"
+#include "imaging/pictureedit.h"
 
 #include <QTransform>
 

@@ -1,7 +1,7 @@
-#include "picturefile.h"
+#include "imaging/picturefile.h"
 
-#include "magickenv.h"
-#include "pictureconverter.h"
+#include "imaging/magickenv.h"
+#include "imaging/pictureconverter.h"
 
 #include <Magick++.h>
 

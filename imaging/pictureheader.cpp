@@ -1,4 +1,4 @@
-#include "pictureheader.h"
+#include "imaging/pictureheader.h"
 
 namespace imaging {
 namespace {

@@ -1,6 +1,6 @@
-#include "pictureinfo.h"
+#include "imaging/pictureinfo.h"
 
-#include "magickenv.h"
+#include "imaging/magickenv.h"
 
 #include <Magick++.h>
 

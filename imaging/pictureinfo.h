@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pictureheader.h"
+#include "imaging/pictureheader.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "fakemediabackend.h"
+#include "player/fakemediabackend.h"
 
 bool FakeMediaBackend::load(const QString& path, QString* error) {
     stop();

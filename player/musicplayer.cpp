@@ -1,10 +1,10 @@
-#include "musicplayer.h"
+#include "player/musicplayer.h"
 
-#include "mediabackend.h"
-#include "playerlog.h"
-#include "pubunit.h"
-#include "qtmediabackend.h"
-#include "trackname.h"
+#include "player/mediabackend.h"
+#include "player/playerlog.h"
+#include "datastore/pubunit.h"
+#include "player/qtmediabackend.h"
+#include "player/trackname.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
-#include "qtmediabackend.h"
+#include "player/qtmediabackend.h"
 
-#include "playerlog.h"
-#include "pubunit.h"
+#include "player/playerlog.h"
+#include "datastore/pubunit.h"
 
 #include <QAudioOutput>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mediabackend.h"
+#include "player/mediabackend.h"
 
 #include <QMediaPlayer>
 

@@ -1,4 +1,4 @@
-#include "trackname.h"
+#include "player/trackname.h"
 
 #include <QStringList>
 

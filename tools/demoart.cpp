@@ -1,4 +1,4 @@
-#include "demoart.h"
+#include "tools/demoart.h"
 
 #include <QPainter>
 #include <QPainterPath>

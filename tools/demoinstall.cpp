@@ -1,14 +1,14 @@
-#include "demoinstall.h"
+#include "tools/demoinstall.h"
 
-#include "artwork.h"
-#include "demoart.h"
-#include "dberror.h"
-#include "dbhouse.h"
-#include "dbsettings.h"
-#include "paths.h"
-#include "schema.h"
-#include "startup.h"
-#include "transaction.h"
+#include "imaging/artwork.h"
+#include "tools/demoart.h"
+#include "datastore/dberror.h"
+#include "datastore/dbhouse.h"
+#include "datastore/dbsettings.h"
+#include "datastore/paths.h"
+#include "datastore/schema.h"
+#include "datastore/startup.h"
+#include "datastore/transaction.h"
 
 #include <QDate>
 #include <QDir>

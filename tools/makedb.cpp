@@ -1,9 +1,9 @@
 // makedb <file>: makes an empty lottery database, encrypted with the
 // configured key (VANTEO_DB_KEY, vanteo.ini beside this tool, or the default).
-#include "dberror.h"
-#include "dbsettings.h"
-#include "paths.h"
-#include "schema.h"
+#include "datastore/dberror.h"
+#include "datastore/dbsettings.h"
+#include "datastore/paths.h"
+#include "datastore/schema.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

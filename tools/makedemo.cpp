@@ -1,5 +1,5 @@
 // makedemo <folder> [--participants N] [--photo-size WxH] [--force]
-#include "demoinstall.h"
+#include "tools/demoinstall.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>

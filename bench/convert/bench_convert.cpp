@@ -1,7 +1,7 @@
 // Converts 40 photos of 4000 x 3000 to JPEG fitted in 800 x 600 at quality 85,
 // with the converter's batch and with mogrify and vipsthumbnail on the same
 // files, and prints files per second for each and our ratio to each.
-#include "batchconverter.h"
+#include "qxconv/core/batchconverter.h"
 
 #include <Magick++.h>
 

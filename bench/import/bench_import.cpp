@@ -2,14 +2,14 @@
 // installation, and runs the same batch through mogrify in the same run;
 // prints files per second for each and our ratio to mogrify. The generated
 // photos are kept in a temporary folder so that later runs start at once.
-#include "benchutil.h"
-#include "dbhouse.h"
-#include "dbsettings.h"
-#include "demoart.h"
-#include "paths.h"
-#include "photoimport.h"
-#include "schema.h"
-#include "startup.h"
+#include "bench/benchutil.h"
+#include "datastore/dbhouse.h"
+#include "datastore/dbsettings.h"
+#include "tools/demoart.h"
+#include "datastore/paths.h"
+#include "drawsetup/roster/photoimport.h"
+#include "datastore/schema.h"
+#include "datastore/startup.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,12 +1,12 @@
 // Storing one winner: the stop press of the draw engine (checks, prize
 // lookup and the winner transaction, committed durably) against a bare
 // SQLite durable commit of one row on the same disk, in the same run.
-#include "benchutil.h"
-#include "dbhouse.h"
-#include "drawengine.h"
-#include "schema.h"
-#include "startup.h"
-#include "transaction.h"
+#include "bench/benchutil.h"
+#include "datastore/dbhouse.h"
+#include "drawscreen/core/drawengine.h"
+#include "datastore/schema.h"
+#include "datastore/startup.h"
+#include "datastore/transaction.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -3,12 +3,12 @@
 // won. Prints tick times (pick plus drawing the photo into the frame, on the
 // window's thread), the share of ticks that showed a new photo, the time to
 // be ready for Space and the memory, at 1,000 and at 10,000 participants.
-#include "benchutil.h"
-#include "dbhouse.h"
-#include "demoinstall.h"
-#include "maincj.h"
-#include "photoframe.h"
-#include "startup.h"
+#include "bench/benchutil.h"
+#include "datastore/dbhouse.h"
+#include "tools/demoinstall.h"
+#include "drawscreen/ui/maincj.h"
+#include "drawscreen/ui/photoframe.h"
+#include "datastore/startup.h"
 
 #include <QApplication>
 #include <QDir>

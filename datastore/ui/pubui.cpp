@@ -1,4 +1,4 @@
-#include "pubui.h"
+#include "datastore/ui/pubui.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,8 +1,8 @@
-#include "drawengine.h"
+#include "drawscreen/core/drawengine.h"
 
-#include "dberror.h"
-#include "dbhouse.h"
-#include "transaction.h"
+#include "datastore/dberror.h"
+#include "datastore/dbhouse.h"
+#include "datastore/transaction.h"
 
 #include <QLoggingCategory>
 #include <QRandomGenerator>

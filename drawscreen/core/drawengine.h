@@ -1,6 +1,6 @@
 #pragma once
 
-#include "eligiblepicker.h"
+#include "drawscreen/core/eligiblepicker.h"
 
 #include <QString>
 #include <deque>

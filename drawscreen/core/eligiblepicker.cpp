@@ -1,4 +1,4 @@
-#include "eligiblepicker.h"
+#include "drawscreen/core/eligiblepicker.h"
 
 #include <QHash>
 #include <QRandomGenerator>

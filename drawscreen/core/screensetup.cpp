@@ -1,6 +1,6 @@
-#include "screensetup.h"
+#include "drawscreen/core/screensetup.h"
 
-#include "dbhouse.h"
+#include "datastore/dbhouse.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "winnerslist.h"
+#include "drawscreen/core/winnerslist.h"
 
-#include "dbhouse.h"
-#include "results.h"
-#include "transaction.h"
+#include "datastore/dbhouse.h"
+#include "datastore/results.h"
+#include "datastore/transaction.h"
 
 #include <QLoggingCategory>
 #include <QVector>

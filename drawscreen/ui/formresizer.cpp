@@ -1,4 +1,4 @@
-#include "formresizer.h"
+#include "drawscreen/ui/formresizer.h"
 
 #include <QLabel>
 #include <cmath>

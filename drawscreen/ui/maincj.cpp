@@ -1,19 +1,19 @@
-#include "maincj.h"
+#include "drawscreen/ui/maincj.h"
 
-#include "artwork.h"
-#include "dberror.h"
-#include "dbhouse.h"
-#include "palette.h"
-#include "photoframe.h"
-#include "picturelabel.h"
-#include "pubui.h"
-#include "results.h"
-#include "startup.h"
-#include "winnerslist.h"
-#include "winnersound.h"
+#include "imaging/artwork.h"
+#include "datastore/dberror.h"
+#include "datastore/dbhouse.h"
+#include "imaging/palette.h"
+#include "drawscreen/ui/photoframe.h"
+#include "drawscreen/ui/picturelabel.h"
+#include "datastore/ui/pubui.h"
+#include "datastore/results.h"
+#include "datastore/startup.h"
+#include "drawscreen/core/winnerslist.h"
+#include "drawscreen/ui/winnersound.h"
 
-#include "musicplayer.h"
-#include "playerpanel.h"
+#include "player/musicplayer.h"
+#include "player/ui/playerpanel.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

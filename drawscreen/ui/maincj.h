@@ -1,11 +1,11 @@
 #pragma once
 
-#include "messagehooks.h"
+#include "datastore/ui/messagehooks.h"
 
-#include "drawengine.h"
-#include "formresizer.h"
-#include "photoprefetcher.h"
-#include "screensetup.h"
+#include "drawscreen/core/drawengine.h"
+#include "drawscreen/ui/formresizer.h"
+#include "imaging/photoprefetcher.h"
+#include "drawscreen/core/screensetup.h"
 
 #include <QTimer>
 #include <QWidget>

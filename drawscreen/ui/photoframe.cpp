@@ -1,4 +1,4 @@
-#include "photoframe.h"
+#include "drawscreen/ui/photoframe.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "picturelabel.h"
+#include "drawscreen/ui/picturelabel.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "singleinstance.h"
+#include "drawscreen/ui/singleinstance.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "thumbnaildelegate.h"
+#include "drawscreen/ui/thumbnaildelegate.h"
 
-#include "winnerthumbnails.h"
+#include "drawscreen/ui/winnerthumbnails.h"
 
 #include <QPainter>
 #include <QPixmap>

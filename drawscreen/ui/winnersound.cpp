@@ -1,6 +1,6 @@
-#include "winnersound.h"
+#include "drawscreen/ui/winnersound.h"
 
-#include "pubunit.h"
+#include "datastore/pubunit.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>

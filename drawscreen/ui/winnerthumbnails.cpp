@@ -1,7 +1,7 @@
-#include "winnerthumbnails.h"
+#include "drawscreen/ui/winnerthumbnails.h"
 
-#include "paths.h"
-#include "photoloader.h"
+#include "datastore/paths.h"
+#include "imaging/photoloader.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -1,13 +1,13 @@
-#include "xszj.h"
+#include "drawscreen/ui/xszj.h"
 
-#include "dberror.h"
-#include "dbhouse.h"
-#include "photoloader.h"
-#include "picturelabel.h"
-#include "pubui.h"
-#include "querymodel.h"
-#include "thumbnaildelegate.h"
-#include "winnerthumbnails.h"
+#include "datastore/dberror.h"
+#include "datastore/dbhouse.h"
+#include "imaging/photoloader.h"
+#include "drawscreen/ui/picturelabel.h"
+#include "datastore/ui/pubui.h"
+#include "datastore/querymodel.h"
+#include "drawscreen/ui/thumbnaildelegate.h"
+#include "drawscreen/ui/winnerthumbnails.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

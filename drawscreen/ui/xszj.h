@@ -1,8 +1,8 @@
 #pragma once
 
-#include "messagehooks.h"
+#include "datastore/ui/messagehooks.h"
 
-#include "winnerslist.h"
+#include "drawscreen/core/winnerslist.h"
 
 #include <QDialog>
 #include <QThreadPool>

@@ -1,6 +1,6 @@
-#include "drawoptions.h"
+#include "drawsetup/core/drawoptions.h"
 
-#include "dbhouse.h"
+#include "datastore/dbhouse.h"
 
 #include <optional>
 

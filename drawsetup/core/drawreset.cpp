@@ -1,6 +1,6 @@
-#include "drawreset.h"
+#include "drawsetup/core/drawreset.h"
 
-#include "results.h"
+#include "datastore/results.h"
 
 namespace DrawReset {
 

@@ -1,7 +1,7 @@
-#include "launcher.h"
+#include "drawsetup/core/launcher.h"
 
-#include "paths.h"
-#include "setuplog.h"
+#include "datastore/paths.h"
+#include "drawsetup/core/setuplog.h"
 
 #include <QFileInfo>
 #include <QProcess>

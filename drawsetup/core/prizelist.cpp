@@ -1,4 +1,4 @@
-#include "prizelist.h"
+#include "drawsetup/core/prizelist.h"
 
 #include <limits>
 

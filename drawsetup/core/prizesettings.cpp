@@ -1,8 +1,8 @@
-#include "prizesettings.h"
+#include "drawsetup/core/prizesettings.h"
 
-#include "dberror.h"
-#include "prizetables.h"
-#include "setuplog.h"
+#include "datastore/dberror.h"
+#include "drawsetup/core/prizetables.h"
+#include "drawsetup/core/setuplog.h"
 
 void PrizeSettings::load() {
     m_list.clear();

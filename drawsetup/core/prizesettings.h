@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prizelist.h"
+#include "drawsetup/core/prizelist.h"
 
 class Tdbhouse;
 

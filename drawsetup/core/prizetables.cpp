@@ -1,9 +1,9 @@
-#include "prizetables.h"
+#include "drawsetup/core/prizetables.h"
 
-#include "dberror.h"
-#include "dbhouse.h"
-#include "setuplog.h"
-#include "transaction.h"
+#include "datastore/dberror.h"
+#include "datastore/dbhouse.h"
+#include "drawsetup/core/setuplog.h"
+#include "datastore/transaction.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "programformats.h"
+#include "drawsetup/core/programformats.h"
 
 namespace ProgramFormats {
 

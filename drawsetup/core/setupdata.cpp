@@ -1,6 +1,6 @@
-#include "setupdata.h"
+#include "drawsetup/core/setupdata.h"
 
-#include "dbhouse.h"
+#include "datastore/dbhouse.h"
 
 namespace SetupData {
 

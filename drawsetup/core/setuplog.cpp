@@ -1,3 +1,3 @@
-#include "setuplog.h"
+#include "drawsetup/core/setuplog.h"
 
 Q_LOGGING_CATEGORY(lcSetup, "vanteo.setup", QtWarningMsg)

@@ -1,4 +1,4 @@
-#include "tglobal.h"
+#include "drawsetup/core/tglobal.h"
 
 int TGlobal::toNumber(const QString& text) {
     bool ok = false;

@@ -1,4 +1,4 @@
-#include "pictureview.h"
+#include "drawsetup/editor/pictureview.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "tpbj.h"
+#include "drawsetup/editor/tpbj.h"
 
-#include "pictureview.h"
-#include "paths.h"
-#include "pubui.h"
+#include "drawsetup/editor/pictureview.h"
+#include "datastore/paths.h"
+#include "datastore/ui/pubui.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

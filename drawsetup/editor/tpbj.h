@@ -1,8 +1,8 @@
 #pragma once
 
-#include "messagehooks.h"
+#include "datastore/ui/messagehooks.h"
 
-#include "editsession.h"
+#include "imaging/editsession.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 // Controls of the picture editor and their connections.
-#include "pictureview.h"
-#include "tpbj.h"
+#include "drawsetup/editor/pictureview.h"
+#include "drawsetup/editor/tpbj.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,8 +1,8 @@
-#include "tpbjyl.h"
+#include "drawsetup/editor/tpbjyl.h"
 
-#include "picturefile.h"
-#include "pictureview.h"
-#include "pubui.h"
+#include "imaging/picturefile.h"
+#include "drawsetup/editor/pictureview.h"
+#include "datastore/ui/pubui.h"
 
 #include <QHBoxLayout>
 #include <QStyle>

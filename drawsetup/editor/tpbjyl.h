@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messagehooks.h"
+#include "datastore/ui/messagehooks.h"
 
 #include <QDialog>
 

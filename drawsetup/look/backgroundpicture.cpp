@@ -1,12 +1,12 @@
-#include "backgroundpicture.h"
+#include "drawsetup/look/backgroundpicture.h"
 
-#include "setupdata.h"
+#include "drawsetup/core/setupdata.h"
 
-#include "dberror.h"
-#include "dbhouse.h"
-#include "looklog.h"
-#include "paths.h"
-#include "workfolderfiles.h"
+#include "datastore/dberror.h"
+#include "datastore/dbhouse.h"
+#include "drawsetup/look/looklog.h"
+#include "datastore/paths.h"
+#include "drawsetup/look/workfolderfiles.h"
 
 #include <QDir>
 #include <QFile>

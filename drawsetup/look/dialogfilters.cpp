@@ -1,4 +1,4 @@
-#include "dialogfilters.h"
+#include "drawsetup/look/dialogfilters.h"
 
 namespace DialogFilters {
 

@@ -1,6 +1,6 @@
-#include "lookfields.h"
+#include "drawsetup/look/lookfields.h"
 
-#include "palette.h"
+#include "imaging/palette.h"
 
 #include <algorithm>
 

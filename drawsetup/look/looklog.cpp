@@ -1,3 +1,3 @@
-#include "looklog.h"
+#include "drawsetup/look/looklog.h"
 
 Q_LOGGING_CATEGORY(lcLook, "vanteo.setup.look", QtWarningMsg)

@@ -1,6 +1,6 @@
-#include "looksettings.h"
+#include "drawsetup/look/looksettings.h"
 
-#include "dbhouse.h"
+#include "datastore/dbhouse.h"
 
 #include <optional>
 

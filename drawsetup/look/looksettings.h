@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookfields.h"
+#include "drawsetup/look/lookfields.h"
 
 class Tdbhouse;
 

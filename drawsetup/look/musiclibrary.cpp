@@ -1,12 +1,12 @@
-#include "musiclibrary.h"
+#include "drawsetup/look/musiclibrary.h"
 
-#include "dberror.h"
-#include "dbhouse.h"
-#include "looklog.h"
-#include "paths.h"
-#include "pubunit.h"
-#include "transaction.h"
-#include "workfolderfiles.h"
+#include "datastore/dberror.h"
+#include "datastore/dbhouse.h"
+#include "drawsetup/look/looklog.h"
+#include "datastore/paths.h"
+#include "datastore/pubunit.h"
+#include "datastore/transaction.h"
+#include "drawsetup/look/workfolderfiles.h"
 
 #include <QDir>
 #include <QFile>

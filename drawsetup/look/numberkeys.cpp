@@ -1,4 +1,4 @@
-#include "numberkeys.h"
+#include "drawsetup/look/numberkeys.h"
 
 #include <QtCore/qnamespace.h>
 

@@ -1,7 +1,7 @@
-#include "workfolderfiles.h"
+#include "drawsetup/look/workfolderfiles.h"
 
-#include "looklog.h"
-#include "paths.h"
+#include "drawsetup/look/looklog.h"
+#include "datastore/paths.h"
 
 #include <QDir>
 #include <QFile>

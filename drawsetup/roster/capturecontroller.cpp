@@ -1,4 +1,4 @@
-#include "capturecontroller.h"
+#include "drawsetup/roster/capturecontroller.h"
 
 QStringList CaptureController::deviceNames() { return m_device.inputs(); }
 

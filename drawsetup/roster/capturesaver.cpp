@@ -1,13 +1,13 @@
-#include "capturesaver.h"
+#include "drawsetup/roster/capturesaver.h"
 
-#include "dberror.h"
-#include "dbhouse.h"
-#include "paths.h"
-#include "photonames.h"
-#include "pictureconverter.h"
-#include "rosterlog.h"
-#include "rostertable.h"
-#include "transaction.h"
+#include "datastore/dberror.h"
+#include "datastore/dbhouse.h"
+#include "datastore/paths.h"
+#include "drawsetup/roster/photonames.h"
+#include "imaging/pictureconverter.h"
+#include "drawsetup/roster/rosterlog.h"
+#include "drawsetup/roster/rostertable.h"
+#include "datastore/transaction.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "fakecapturedevice.h"
+#include "drawsetup/roster/fakecapturedevice.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capturedevice.h"
+#include "drawsetup/roster/capturedevice.h"
 
 // A camera for tests: named inputs with their formats, and generated frames
 // (a colour pattern that changes with every frame, its number coded along the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picturecheck.h"
+#include "drawsetup/roster/picturecheck.h"
 
 #include <QDate>
 #include <QString>

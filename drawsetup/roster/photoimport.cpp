@@ -1,12 +1,12 @@
-#include "photoimport.h"
+#include "drawsetup/roster/photoimport.h"
 
-#include "dberror.h"
-#include "dbhouse.h"
-#include "magickenv.h"
-#include "paths.h"
-#include "photonames.h"
-#include "rosterlog.h"
-#include "rostertable.h"
+#include "datastore/dberror.h"
+#include "datastore/dbhouse.h"
+#include "imaging/magickenv.h"
+#include "datastore/paths.h"
+#include "drawsetup/roster/photonames.h"
+#include "drawsetup/roster/rosterlog.h"
+#include "drawsetup/roster/rostertable.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

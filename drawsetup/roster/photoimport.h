@@ -1,6 +1,6 @@
 #pragma once
 
-#include "importfile.h"
+#include "drawsetup/roster/importfile.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "photonames.h"
+#include "drawsetup/roster/photonames.h"
 
-#include "paths.h"
+#include "datastore/paths.h"
 
 namespace PhotoNames {
 

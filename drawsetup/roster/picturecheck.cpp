@@ -1,6 +1,6 @@
-#include "picturecheck.h"
+#include "drawsetup/roster/picturecheck.h"
 
-#include "magickenv.h"
+#include "imaging/magickenv.h"
 
 #include <Magick++.h>
 

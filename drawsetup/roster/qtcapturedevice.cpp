@@ -1,6 +1,6 @@
-#include "qtcapturedevice.h"
+#include "drawsetup/roster/qtcapturedevice.h"
 
-#include "rosterlog.h"
+#include "drawsetup/roster/rosterlog.h"
 
 #include <QCamera>
 #include <QImageCapture>

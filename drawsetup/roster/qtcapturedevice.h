@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capturedevice.h"
+#include "drawsetup/roster/capturedevice.h"
 
 #include <QCameraDevice>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "rosterclear.h"
+#include "drawsetup/roster/rosterclear.h"
 
-#include "paths.h"
-#include "rosterlog.h"
-#include "rostertable.h"
+#include "datastore/paths.h"
+#include "drawsetup/roster/rosterlog.h"
+#include "drawsetup/roster/rostertable.h"
 
 #include <QDir>
 

@@ -1,3 +1,3 @@
-#include "rosterlog.h"
+#include "drawsetup/roster/rosterlog.h"
 
 Q_LOGGING_CATEGORY(lcRoster, "vanteo.setup.roster", QtWarningMsg)

@@ -1,6 +1,6 @@
-#include "rostersearch.h"
+#include "drawsetup/roster/rostersearch.h"
 
-#include "dbhouse.h"
+#include "datastore/dbhouse.h"
 
 #include <QDate>
 

@@ -1,8 +1,8 @@
-#include "rostertable.h"
+#include "drawsetup/roster/rostertable.h"
 
-#include "dbhouse.h"
-#include "rosterlog.h"
-#include "transaction.h"
+#include "datastore/dbhouse.h"
+#include "drawsetup/roster/rosterlog.h"
+#include "datastore/transaction.h"
 
 #include <QVector>
 

@@ -1,7 +1,7 @@
-#include "thumbnailloader.h"
+#include "drawsetup/roster/thumbnailloader.h"
 
-#include "photoloader.h"
-#include "pictureconverter.h"
+#include "imaging/photoloader.h"
+#include "imaging/pictureconverter.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

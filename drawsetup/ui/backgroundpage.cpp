@@ -1,14 +1,14 @@
-#include "backgroundpage.h"
+#include "drawsetup/ui/backgroundpage.h"
 
-#include "backgroundpicture.h"
-#include "setupdata.h"
-#include "dberror.h"
-#include "dialogfilters.h"
-#include "filechooser.h"
-#include "paths.h"
-#include "picturepreview.h"
-#include "setupcontext.h"
-#include "widgetkit.h"
+#include "drawsetup/look/backgroundpicture.h"
+#include "drawsetup/core/setupdata.h"
+#include "datastore/dberror.h"
+#include "drawsetup/look/dialogfilters.h"
+#include "drawsetup/ui/filechooser.h"
+#include "datastore/paths.h"
+#include "drawsetup/ui/picturepreview.h"
+#include "drawsetup/ui/setupcontext.h"
+#include "drawsetup/ui/widgetkit.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

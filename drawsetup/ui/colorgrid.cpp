@@ -1,6 +1,6 @@
-#include "colorgrid.h"
+#include "drawsetup/ui/colorgrid.h"
 
-#include "palette.h"
+#include "imaging/palette.h"
 
 #include <QMouseEvent>
 #include <QPainter>

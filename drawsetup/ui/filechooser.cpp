@@ -1,7 +1,7 @@
-#include "filechooser.h"
+#include "drawsetup/ui/filechooser.h"
 
-#include "dialogfilters.h"
-#include "messagehooks.h"
+#include "drawsetup/look/dialogfilters.h"
+#include "datastore/ui/messagehooks.h"
 
 #include <QFileDialog>
 

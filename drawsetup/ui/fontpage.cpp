@@ -1,17 +1,17 @@
-#include "fontpage.h"
+#include "drawsetup/ui/fontpage.h"
 
-#include "lookfields.h"
+#include "drawsetup/look/lookfields.h"
 
-#include "backgroundpicture.h"
-#include "colorgrid.h"
-#include "dberror.h"
-#include "dialogfilters.h"
-#include "filechooser.h"
-#include "keyfilter.h"
-#include "looksettings.h"
-#include "paths.h"
-#include "setupcontext.h"
-#include "widgetkit.h"
+#include "drawsetup/look/backgroundpicture.h"
+#include "drawsetup/ui/colorgrid.h"
+#include "datastore/dberror.h"
+#include "drawsetup/look/dialogfilters.h"
+#include "drawsetup/ui/filechooser.h"
+#include "drawsetup/ui/keyfilter.h"
+#include "drawsetup/look/looksettings.h"
+#include "datastore/paths.h"
+#include "drawsetup/ui/setupcontext.h"
+#include "drawsetup/ui/widgetkit.h"
 
 #include <QComboBox>
 #include <QDir>

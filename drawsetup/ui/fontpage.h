@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lookfields.h"
-#include "setupdata.h"
+#include "drawsetup/look/lookfields.h"
+#include "drawsetup/core/setupdata.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
-#include "helppage.h"
+#include "drawsetup/ui/helppage.h"
 
-#include "launcher.h"
-#include "setupcontext.h"
-#include "supportdialog.h"
-#include "widgetkit.h"
+#include "drawsetup/core/launcher.h"
+#include "drawsetup/ui/setupcontext.h"
+#include "drawsetup/ui/supportdialog.h"
+#include "drawsetup/ui/widgetkit.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "keyfilter.h"
+#include "drawsetup/ui/keyfilter.h"
 
-#include "numberkeys.h"
+#include "drawsetup/look/numberkeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
-#include "optionspage.h"
+#include "drawsetup/ui/optionspage.h"
 
-#include "dberror.h"
-#include "drawoptions.h"
-#include "keyfilter.h"
-#include "setupcontext.h"
-#include "widgetkit.h"
+#include "datastore/dberror.h"
+#include "drawsetup/core/drawoptions.h"
+#include "drawsetup/ui/keyfilter.h"
+#include "drawsetup/ui/setupcontext.h"
+#include "drawsetup/ui/widgetkit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

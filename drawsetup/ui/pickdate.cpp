@@ -1,6 +1,6 @@
-#include "pickdate.h"
+#include "drawsetup/ui/pickdate.h"
 
-#include "widgetkit.h"
+#include "drawsetup/ui/widgetkit.h"
 
 #include <QCalendarWidget>
 #include <QGridLayout>

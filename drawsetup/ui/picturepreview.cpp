@@ -1,4 +1,4 @@
-#include "picturepreview.h"
+#include "drawsetup/ui/picturepreview.h"
 
 #include <QImageReader>
 #include <QPainter>

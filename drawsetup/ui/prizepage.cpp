@@ -1,9 +1,9 @@
-#include "prizepage.h"
+#include "drawsetup/ui/prizepage.h"
 
-#include "dberror.h"
-#include "keyfilter.h"
-#include "setupcontext.h"
-#include "widgetkit.h"
+#include "datastore/dberror.h"
+#include "drawsetup/ui/keyfilter.h"
+#include "drawsetup/ui/setupcontext.h"
+#include "drawsetup/ui/widgetkit.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prizesettings.h"
+#include "drawsetup/core/prizesettings.h"
 
 #include <QWidget>
 

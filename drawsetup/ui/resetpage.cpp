@@ -1,10 +1,10 @@
-#include "resetpage.h"
+#include "drawsetup/ui/resetpage.h"
 
-#include "dberror.h"
-#include "drawreset.h"
-#include "launcher.h"
-#include "setupcontext.h"
-#include "widgetkit.h"
+#include "datastore/dberror.h"
+#include "drawsetup/core/drawreset.h"
+#include "drawsetup/core/launcher.h"
+#include "drawsetup/ui/setupcontext.h"
+#include "drawsetup/ui/widgetkit.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

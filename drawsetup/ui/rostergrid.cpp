@@ -1,6 +1,6 @@
-#include "rostergrid.h"
+#include "drawsetup/ui/rostergrid.h"
 
-#include "querymodel.h"
+#include "datastore/querymodel.h"
 
 #include <QHeaderView>
 

@@ -1,4 +1,4 @@
-#include "supportdialog.h"
+#include "drawsetup/ui/supportdialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

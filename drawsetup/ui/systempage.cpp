@@ -1,14 +1,14 @@
-#include "systempage.h"
+#include "drawsetup/ui/systempage.h"
 
-#include "backgroundpage.h"
-#include "dberror.h"
-#include "fontpage.h"
-#include "musicpage.h"
-#include "optionspage.h"
-#include "prizepage.h"
-#include "setupcontext.h"
-#include "setupdata.h"
-#include "setuplog.h"
+#include "drawsetup/ui/backgroundpage.h"
+#include "datastore/dberror.h"
+#include "drawsetup/ui/fontpage.h"
+#include "drawsetup/ui/musicpage.h"
+#include "drawsetup/ui/optionspage.h"
+#include "drawsetup/ui/prizepage.h"
+#include "drawsetup/ui/setupcontext.h"
+#include "drawsetup/core/setupdata.h"
+#include "drawsetup/core/setuplog.h"
 
 #include <QStatusBar>
 #include <QTabWidget>

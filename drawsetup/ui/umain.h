@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setupcontext.h"
+#include "drawsetup/ui/setupcontext.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "widgetkit.h"
+#include "drawsetup/ui/widgetkit.h"
 
 #include <QLabel>
 #include <QLineEdit>

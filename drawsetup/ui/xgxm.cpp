@@ -1,8 +1,8 @@
-#include "xgxm.h"
+#include "drawsetup/ui/xgxm.h"
 
-#include "dberror.h"
-#include "rostertable.h"
-#include "widgetkit.h"
+#include "datastore/dberror.h"
+#include "drawsetup/roster/rostertable.h"
+#include "drawsetup/ui/widgetkit.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

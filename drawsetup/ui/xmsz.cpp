@@ -1,6 +1,6 @@
-#include "xmsz.h"
+#include "drawsetup/ui/xmsz.h"
 
-#include "widgetkit.h"
+#include "drawsetup/ui/widgetkit.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

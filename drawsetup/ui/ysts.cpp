@@ -1,8 +1,8 @@
-#include "ysts.h"
+#include "drawsetup/ui/ysts.h"
 
-#include "keyfilter.h"
-#include "tglobal.h"
-#include "widgetkit.h"
+#include "drawsetup/ui/keyfilter.h"
+#include "drawsetup/core/tglobal.h"
+#include "drawsetup/ui/widgetkit.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

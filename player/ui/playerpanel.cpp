@@ -1,6 +1,6 @@
-#include "playerpanel.h"
+#include "player/ui/playerpanel.h"
 
-#include "musicplayer.h"
+#include "player/musicplayer.h"
 
 #include <QLineEdit>
 #include <QListWidget>

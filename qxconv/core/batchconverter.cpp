@@ -1,10 +1,10 @@
-#include "batchconverter.h"
+#include "qxconv/core/batchconverter.h"
 
-#include "batchtext.h"
-#include "filelog.h"
-#include "foldercheck.h"
-#include "magickenv.h"
-#include "pictureconverter.h"
+#include "qxconv/core/batchtext.h"
+#include "qxconv/core/filelog.h"
+#include "qxconv/core/foldercheck.h"
+#include "imaging/magickenv.h"
+#include "imaging/pictureconverter.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>

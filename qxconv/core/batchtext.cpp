@@ -1,6 +1,6 @@
-#include "batchtext.h"
+#include "qxconv/core/batchtext.h"
 
-#include "pictureinfo.h"
+#include "imaging/pictureinfo.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "converterprofile.h"
+#include "qxconv/core/converterprofile.h"
 
 #include <QDir>
 #include <QSettings>

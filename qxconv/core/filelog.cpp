@@ -1,6 +1,6 @@
-#include "filelog.h"
+#include "qxconv/core/filelog.h"
 
-#include "batchtext.h"
+#include "qxconv/core/batchtext.h"
 
 #include <QFile>
 #include <QFileInfo>

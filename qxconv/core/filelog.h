@@ -1,8 +1,8 @@
 #pragma once
 
-#include "convertoptions.h"
-#include "pictureconverter.h"
-#include "pictureinfo.h"
+#include "imaging/convertoptions.h"
+#include "imaging/pictureconverter.h"
+#include "imaging/pictureinfo.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "foldercheck.h"
+#include "qxconv/core/foldercheck.h"
 
 #include <QDir>
 #include <QFileInfo>

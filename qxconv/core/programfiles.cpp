@@ -1,4 +1,4 @@
-#include "programfiles.h"
+#include "qxconv/core/programfiles.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "sizecoupling.h"
+#include "qxconv/core/sizecoupling.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "targetchoices.h"
+#include "qxconv/core/targetchoices.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convertoptions.h"
+#include "imaging/convertoptions.h"
 
 #include <QString>
 #include <QStringList>

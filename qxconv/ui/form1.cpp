@@ -1,12 +1,12 @@
-#include "form1.h"
+#include "qxconv/ui/form1.h"
 
-#include "batchtext.h"
-#include "converterprofile.h"
-#include "pictureinfo.h"
-#include "pictureconverter.h"
-#include "previewview.h"
-#include "sourcepanel.h"
-#include "targetpanel.h"
+#include "qxconv/core/batchtext.h"
+#include "qxconv/core/converterprofile.h"
+#include "imaging/pictureinfo.h"
+#include "imaging/pictureconverter.h"
+#include "qxconv/ui/previewview.h"
+#include "qxconv/ui/sourcepanel.h"
+#include "qxconv/ui/targetpanel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "batchconverter.h"
-#include "sizecoupling.h"
+#include "qxconv/core/batchconverter.h"
+#include "qxconv/core/sizecoupling.h"
 
 #include <QWidget>
 

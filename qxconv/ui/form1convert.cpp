@@ -1,14 +1,14 @@
 // The start and browse handlers of TForm1 and the batch run they lead to.
-#include "form1.h"
+#include "qxconv/ui/form1.h"
 
-#include "batchtext.h"
-#include "foldercheck.h"
-#include "pictureinfo.h"
-#include "pictureconverter.h"
-#include "previewview.h"
-#include "sourcepanel.h"
-#include "statusform.h"
-#include "targetpanel.h"
+#include "qxconv/core/batchtext.h"
+#include "qxconv/core/foldercheck.h"
+#include "imaging/pictureinfo.h"
+#include "imaging/pictureconverter.h"
+#include "qxconv/ui/previewview.h"
+#include "qxconv/ui/sourcepanel.h"
+#include "qxconv/ui/statusform.h"
+#include "qxconv/ui/targetpanel.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

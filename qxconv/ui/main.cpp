@@ -1,7 +1,7 @@
-#include "form1.h"
-#include "programfiles.h"
-#include "splashform.h"
-#include "statusform.h"
+#include "qxconv/ui/form1.h"
+#include "qxconv/core/programfiles.h"
+#include "qxconv/ui/splashform.h"
+#include "qxconv/ui/statusform.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "previewview.h"
+#include "qxconv/ui/previewview.h"
 
 #include <QPainter>
 

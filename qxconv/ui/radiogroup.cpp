@@ -1,4 +1,4 @@
-#include "radiogroup.h"
+#include "qxconv/ui/radiogroup.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>

@@ -1,7 +1,7 @@
-#include "sourcepanel.h"
+#include "qxconv/ui/sourcepanel.h"
 
-#include "batchtext.h"
-#include "previewview.h"
+#include "qxconv/core/batchtext.h"
+#include "qxconv/ui/previewview.h"
 
 #include <QComboBox>
 #include <QDir>

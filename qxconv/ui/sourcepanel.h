@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batchconverter.h"
+#include "qxconv/core/batchconverter.h"
 
 #include <QGroupBox>
 

@@ -1,4 +1,4 @@
-#include "splashform.h"
+#include "qxconv/ui/splashform.h"
 
 #include <QFrame>
 #include <QGuiApplication>

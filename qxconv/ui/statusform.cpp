@@ -1,4 +1,4 @@
-#include "statusform.h"
+#include "qxconv/ui/statusform.h"
 
 #include <QGroupBox>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
-#include "targetpanel.h"
+#include "qxconv/ui/targetpanel.h"
 
-#include "previewview.h"
-#include "radiogroup.h"
+#include "qxconv/ui/previewview.h"
+#include "qxconv/ui/radiogroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

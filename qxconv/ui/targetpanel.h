@@ -1,6 +1,6 @@
 #pragma once
 
-#include "targetchoices.h"
+#include "qxconv/core/targetchoices.h"
 
 #include <QGroupBox>
 

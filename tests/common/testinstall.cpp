@@ -1,11 +1,11 @@
-#include "testinstall.h"
+#include "tests/common/testinstall.h"
 
-#include "dbsettings.h"
-#include "paths.h"
-#include "query.h"
-#include "schema.h"
-#include "startup.h"
-#include "transaction.h"
+#include "datastore/dbsettings.h"
+#include "datastore/paths.h"
+#include "datastore/query.h"
+#include "datastore/schema.h"
+#include "datastore/startup.h"
+#include "datastore/transaction.h"
 
 #include <QDate>
 #include <QDir>

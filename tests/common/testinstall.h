@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dbhouse.h"
+#include "datastore/dbhouse.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,15 +1,15 @@
 // The lottery database file: schema, opening, statements, transactions and
 // two programs sharing one file.
-#include "connection.h"
-#include "dberror.h"
-#include "dbhouse.h"
-#include "dbsettings.h"
-#include "paths.h"
-#include "querymodel.h"
-#include "schema.h"
-#include "startup.h"
-#include "testinstall.h"
-#include "transaction.h"
+#include "datastore/connection.h"
+#include "datastore/dberror.h"
+#include "datastore/dbhouse.h"
+#include "datastore/dbsettings.h"
+#include "datastore/paths.h"
+#include "datastore/querymodel.h"
+#include "datastore/schema.h"
+#include "datastore/startup.h"
+#include "tests/common/testinstall.h"
+#include "datastore/transaction.h"
 
 #include <QCryptographicHash>
 #include <QFile>

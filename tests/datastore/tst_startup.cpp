@@ -1,11 +1,11 @@
 // Start-up steps and helpers shared by both draw programs.
-#include "dberror.h"
-#include "dbhouse.h"
-#include "paths.h"
-#include "pubunit.h"
-#include "results.h"
-#include "startup.h"
-#include "testinstall.h"
+#include "datastore/dberror.h"
+#include "datastore/dbhouse.h"
+#include "datastore/paths.h"
+#include "datastore/pubunit.h"
+#include "datastore/results.h"
+#include "datastore/startup.h"
+#include "tests/common/testinstall.h"
 
 #include <QDir>
 #include <QSignalSpy>

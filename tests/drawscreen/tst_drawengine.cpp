@@ -1,8 +1,8 @@
 // The draw engine on real database files.
-#include "dbhouse.h"
-#include "drawengine.h"
-#include "eligiblepicker.h"
-#include "testinstall.h"
+#include "datastore/dbhouse.h"
+#include "drawscreen/core/drawengine.h"
+#include "drawscreen/core/eligiblepicker.h"
+#include "tests/common/testinstall.h"
 
 #include <QRandomGenerator>
 #include <QTest>

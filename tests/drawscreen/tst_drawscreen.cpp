@@ -1,13 +1,13 @@
 // The draw screen as the operator uses it, offscreen.
-#include "dbhouse.h"
-#include "maincj.h"
-#include "paths.h"
-#include "photoframe.h"
-#include "picturelabel.h"
-#include "playerpanel.h"
-#include "musicplayer.h"
-#include "singleinstance.h"
-#include "testinstall.h"
+#include "datastore/dbhouse.h"
+#include "drawscreen/ui/maincj.h"
+#include "datastore/paths.h"
+#include "drawscreen/ui/photoframe.h"
+#include "drawscreen/ui/picturelabel.h"
+#include "player/ui/playerpanel.h"
+#include "player/musicplayer.h"
+#include "drawscreen/ui/singleinstance.h"
+#include "tests/common/testinstall.h"
 
 #include <QImage>
 #include <QLabel>

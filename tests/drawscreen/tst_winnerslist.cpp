@@ -1,10 +1,10 @@
 // The winners list's work on real database files: filter, renumbering, void
 // and clear.
-#include "dberror.h"
-#include "dbhouse.h"
-#include "drawengine.h"
-#include "testinstall.h"
-#include "winnerslist.h"
+#include "datastore/dberror.h"
+#include "datastore/dbhouse.h"
+#include "drawscreen/core/drawengine.h"
+#include "tests/common/testinstall.h"
+#include "drawscreen/core/winnerslist.h"
 
 #include <QTest>
 

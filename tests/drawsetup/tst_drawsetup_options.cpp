@@ -1,11 +1,11 @@
 // Options, reset, launching the other programs, and the program's own formats.
-#include "dbhouse.h"
-#include "drawoptions.h"
-#include "drawreset.h"
-#include "launcher.h"
-#include "programformats.h"
-#include "testinstall.h"
-#include "tglobal.h"
+#include "datastore/dbhouse.h"
+#include "drawsetup/core/drawoptions.h"
+#include "drawsetup/core/drawreset.h"
+#include "drawsetup/core/launcher.h"
+#include "drawsetup/core/programformats.h"
+#include "tests/common/testinstall.h"
+#include "drawsetup/core/tglobal.h"
 
 #include <QFile>
 #include <QTemporaryDir>

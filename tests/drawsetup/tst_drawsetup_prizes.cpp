@@ -1,10 +1,10 @@
 // Prize list changes on real database files: order, messages, validation,
 // winner records and the progress each prize keeps.
-#include "dberror.h"
-#include "dbhouse.h"
-#include "prizesettings.h"
-#include "prizetables.h"
-#include "testinstall.h"
+#include "datastore/dberror.h"
+#include "datastore/dbhouse.h"
+#include "drawsetup/core/prizesettings.h"
+#include "drawsetup/core/prizetables.h"
+#include "tests/common/testinstall.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // The picture editor and the preview offscreen, driven as the operator would.
-#include "editfixtures.h"
-#include "picturefile.h"
-#include "pictureview.h"
-#include "tpbj.h"
-#include "tpbjyl.h"
+#include "tests/editor/editfixtures.h"
+#include "imaging/picturefile.h"
+#include "drawsetup/editor/pictureview.h"
+#include "drawsetup/editor/tpbj.h"
+#include "drawsetup/editor/tpbjyl.h"
 
 #include <QCheckBox>
 #include <QDir>

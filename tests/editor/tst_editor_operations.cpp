@@ -1,6 +1,6 @@
 // The editor's adjustments on a small picture: each moves the pixels the way it should.
-#include "editfixtures.h"
-#include "pictureedit.h"
+#include "tests/editor/editfixtures.h"
+#include "imaging/pictureedit.h"
 
 #include <QTest>
 

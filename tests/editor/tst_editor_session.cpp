@@ -1,7 +1,7 @@
 // The edited picture on disk: reading, one-step history, cut-out, saving in place.
-#include "editfixtures.h"
-#include "editsession.h"
-#include "picturefile.h"
+#include "tests/editor/editfixtures.h"
+#include "imaging/editsession.h"
+#include "imaging/picturefile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Preparing photos for display: fitting, orientation, broken files, the cache.
-#include "photoloader.h"
-#include "photoprefetcher.h"
+#include "imaging/photoloader.h"
+#include "imaging/photoprefetcher.h"
 
 #include <QFile>
 #include <QImageWriter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "demoart.h"
+#include "tools/demoart.h"
 
 #include <QByteArray>
 #include <QColor>

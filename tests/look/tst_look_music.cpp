@@ -1,12 +1,12 @@
 // The music lists: import into bgmusic and the playlist, duplicates, the
 // play order, deleting file and record together, the winner sound, volume.
-#include "dberror.h"
-#include "dbhouse.h"
-#include "lookfixtures.h"
-#include "musiclibrary.h"
-#include "paths.h"
-#include "pubunit.h"
-#include "testinstall.h"
+#include "datastore/dberror.h"
+#include "datastore/dbhouse.h"
+#include "tests/look/lookfixtures.h"
+#include "drawsetup/look/musiclibrary.h"
+#include "datastore/paths.h"
+#include "datastore/pubunit.h"
+#include "tests/common/testinstall.h"
 
 #include <QTest>
 

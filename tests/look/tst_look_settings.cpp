@@ -1,15 +1,15 @@
 // The draw screen's look: saving and reading back, the checks before the
 // save, the defaults, the number fields' keys and the background picture.
-#include "backgroundpicture.h"
-#include "setupdata.h"
-#include "dbhouse.h"
-#include "dialogfilters.h"
-#include "lookfields.h"
-#include "lookfixtures.h"
-#include "looksettings.h"
-#include "numberkeys.h"
-#include "paths.h"
-#include "testinstall.h"
+#include "drawsetup/look/backgroundpicture.h"
+#include "drawsetup/core/setupdata.h"
+#include "datastore/dbhouse.h"
+#include "drawsetup/look/dialogfilters.h"
+#include "drawsetup/look/lookfields.h"
+#include "tests/look/lookfixtures.h"
+#include "drawsetup/look/looksettings.h"
+#include "drawsetup/look/numberkeys.h"
+#include "datastore/paths.h"
+#include "tests/common/testinstall.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "fakemediabackend.h"
-#include "musicplayer.h"
-#include "trackname.h"
+#include "player/fakemediabackend.h"
+#include "player/musicplayer.h"
+#include "player/trackname.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "fakemediabackend.h"
-#include "musicplayer.h"
-#include "playerpanel.h"
+#include "player/fakemediabackend.h"
+#include "player/musicplayer.h"
+#include "player/ui/playerpanel.h"
 
 #include <QFile>
 #include <QLineEdit>

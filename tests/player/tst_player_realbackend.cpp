@@ -1,6 +1,6 @@
-#include "demoart.h"
-#include "musicplayer.h"
-#include "qtmediabackend.h"
+#include "tools/demoart.h"
+#include "player/musicplayer.h"
+#include "player/qtmediabackend.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 // Batch runs: log lines, order, the same-folder guard, failures mid-batch, the log file.
-#include "batchconverter.h"
-#include "fixtures.h"
-#include "targetchoices.h"
+#include "qxconv/core/batchconverter.h"
+#include "tests/qxconv/fixtures.h"
+#include "qxconv/core/targetchoices.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Converting single pictures: formats, colour modes, sizes, tone, failures.
-#include "fixtures.h"
-#include "magickenv.h"
-#include "pictureconverter.h"
-#include "pictureinfo.h"
+#include "tests/qxconv/fixtures.h"
+#include "imaging/magickenv.h"
+#include "imaging/pictureconverter.h"
+#include "imaging/pictureinfo.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,9 +1,9 @@
 // Texts, size coupling, choices and the profile file.
-#include "batchtext.h"
-#include "converterprofile.h"
-#include "programfiles.h"
-#include "sizecoupling.h"
-#include "targetchoices.h"
+#include "qxconv/core/batchtext.h"
+#include "qxconv/core/converterprofile.h"
+#include "qxconv/core/programfiles.h"
+#include "qxconv/core/sizecoupling.h"
+#include "qxconv/core/targetchoices.h"
 
 #include <QFile>
 #include <QSettings>

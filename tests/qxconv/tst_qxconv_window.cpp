@@ -1,10 +1,10 @@
 // The converter window offscreen: defaults, selection, size coupling, start and browse.
-#include "fixtures.h"
-#include "form1.h"
-#include "previewview.h"
-#include "sourcepanel.h"
-#include "statusform.h"
-#include "targetpanel.h"
+#include "tests/qxconv/fixtures.h"
+#include "qxconv/ui/form1.h"
+#include "qxconv/ui/previewview.h"
+#include "qxconv/ui/sourcepanel.h"
+#include "qxconv/ui/statusform.h"
+#include "qxconv/ui/targetpanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dbhouse.h"
-#include "query.h"
+#include "datastore/dbhouse.h"
+#include "datastore/query.h"
 
 #include <QColor>
 #include <QDir>

@@ -1,14 +1,14 @@
 // Capture with a fake camera: device and format lists, video on and off, and
 // the captured photo as a roster entry (numbering, names, the JPEG written,
 // the free file name after deletes, nothing left behind by a failure).
-#include "capturecontroller.h"
-#include "capturesaver.h"
-#include "fakecapturedevice.h"
-#include "paths.h"
-#include "pictureinfo.h"
-#include "rosterfixtures.h"
-#include "rostertable.h"
-#include "testinstall.h"
+#include "drawsetup/roster/capturecontroller.h"
+#include "drawsetup/roster/capturesaver.h"
+#include "drawsetup/roster/fakecapturedevice.h"
+#include "datastore/paths.h"
+#include "imaging/pictureinfo.h"
+#include "tests/roster/rosterfixtures.h"
+#include "drawsetup/roster/rostertable.h"
+#include "tests/common/testinstall.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,13 +1,13 @@
 // Batch import of real picture files: names from file names, conversion to
 // the chosen size, copies, duplicates, broken files reported and skipped,
 // the pixel limit, EXIF orientation, and nothing half written on failure.
-#include "paths.h"
-#include "photoimport.h"
-#include "photonames.h"
-#include "pictureinfo.h"
-#include "rosterfixtures.h"
-#include "testinstall.h"
-#include "thumbnailloader.h"
+#include "datastore/paths.h"
+#include "drawsetup/roster/photoimport.h"
+#include "drawsetup/roster/photonames.h"
+#include "imaging/pictureinfo.h"
+#include "tests/roster/rosterfixtures.h"
+#include "tests/common/testinstall.h"
+#include "drawsetup/roster/thumbnailloader.h"
 
 #include <Magick++.h>
 

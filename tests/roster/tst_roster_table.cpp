@@ -1,13 +1,13 @@
 // Roster table operations on a real database: renumbering, delete one and
 // last, rename with the automatic-name rule, search, clear all, and that a
 // failure half way changes nothing.
-#include "dberror.h"
-#include "paths.h"
-#include "rosterclear.h"
-#include "rosterfixtures.h"
-#include "rostersearch.h"
-#include "rostertable.h"
-#include "testinstall.h"
+#include "datastore/dberror.h"
+#include "datastore/paths.h"
+#include "drawsetup/roster/rosterclear.h"
+#include "tests/roster/rosterfixtures.h"
+#include "drawsetup/roster/rostersearch.h"
+#include "drawsetup/roster/rostertable.h"
+#include "tests/common/testinstall.h"
 
 #include <QDate>
 #include <QtTest>
