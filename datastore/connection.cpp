@@ -11,7 +11,9 @@ Q_LOGGING_CATEGORY(lcDb, "vanteo.db", QtWarningMsg)
 
 namespace {
 
-QString errorOf(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+QString errorOf(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
 
 // Tables every draw database must hold; a file without them is not ours.
 const QStringList kRequiredTables = {"pztpb", "zxb",   "cjjlb", "cjjlmxb", "ztb",
@@ -19,7 +21,9 @@ const QStringList kRequiredTables = {"pztpb", "zxb",   "cjjlb", "cjjlmxb", "ztb"
 
 } // namespace
 
-DbConnection::~DbConnection() { close(); }
+DbConnection::~DbConnection() {
+    close();
+}
 
 bool DbConnection::open(const QString& path, const QString& key) {
     close();
@@ -49,7 +53,8 @@ bool DbConnection::open(const QString& path, const QString& key) {
                                 nullptr);
         while (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
             tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        if (rc == SQLITE_OK && sqlite3_errcode(db) != SQLITE_OK && sqlite3_errcode(db) != SQLITE_DONE)
+        if (rc == SQLITE_OK && sqlite3_errcode(db) != SQLITE_OK &&
+            sqlite3_errcode(db) != SQLITE_DONE)
             rc = sqlite3_errcode(db);
         sqlite3_finalize(st);
     }
@@ -66,8 +71,8 @@ bool DbConnection::open(const QString& path, const QString& key) {
         sqlite3_finalize(st);
     }
     if (rc != SQLITE_OK) {
-        m_error = rc == SQLITE_CORRUPT ? QStringLiteral("database disk image is malformed")
-                                       : errorOf(db);
+        m_error =
+            rc == SQLITE_CORRUPT ? QStringLiteral("database disk image is malformed") : errorOf(db);
         sqlite3_close(db);
         return false;
     }

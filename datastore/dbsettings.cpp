@@ -5,7 +5,9 @@
 
 namespace DbSettings {
 
-QString defaultKey() { return QStringLiteral("harbenquolst"); }
+QString defaultKey() {
+    return QStringLiteral("harbenquolst");
+}
 
 QString databaseKey(const QString& installDir) {
     const QString env = qEnvironmentVariable(kKeyVariable);

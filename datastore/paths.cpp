@@ -5,7 +5,9 @@
 
 namespace Paths {
 
-QString installDir() { return withTrailingSeparator(QCoreApplication::applicationDirPath()); }
+QString installDir() {
+    return withTrailingSeparator(QCoreApplication::applicationDirPath());
+}
 
 QString withTrailingSeparator(const QString& dir) {
     QString d = QDir::toNativeSeparators(dir);

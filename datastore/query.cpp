@@ -56,9 +56,9 @@ void bindValue(const Statement& st, int index, const QVariant& v) {
                                    -1, SQLITE_TRANSIENT);
             break;
         case QMetaType::QDateTime:
-            rc = sqlite3_bind_text(
-                s, index, v.toDateTime().date().toString(Qt::ISODate).toUtf8().constData(), -1,
-                SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(s, index,
+                                   v.toDateTime().date().toString(Qt::ISODate).toUtf8().constData(),
+                                   -1, SQLITE_TRANSIENT);
             break;
         case QMetaType::QByteArray: {
             const QByteArray b = v.toByteArray();
@@ -82,8 +82,9 @@ QVariant columnValue(sqlite3_stmt* s, int col) {
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(s, col));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
-                                          sqlite3_column_bytes(s, col)));
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
+                              sqlite3_column_bytes(s, col)));
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, col)),
                                    sqlite3_column_bytes(s, col)));
@@ -94,7 +95,8 @@ QVariant columnValue(sqlite3_stmt* s, int col) {
 
 } // namespace
 
-Query::Query(DbConnection& connection, const QString& name) : m_conn(connection), m_name(name) {}
+Query::Query(DbConnection& connection, const QString& name) : m_conn(connection), m_name(name) {
+}
 
 void Query::setSql(const QString& sql) {
     close();
@@ -106,7 +108,9 @@ void Query::setParam(const QString& name, const QVariant& value) {
     m_params.insert(name.startsWith(QLatin1Char(':')) ? name.mid(1) : name, value);
 }
 
-void Query::open() { run(true); }
+void Query::open() {
+    run(true);
+}
 
 qint64 Query::openScalar(const QString& column) {
     open();

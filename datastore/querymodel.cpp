@@ -2,7 +2,8 @@
 
 #include "datastore/query.h"
 
-QueryModel::QueryModel(QObject* parent) : QAbstractTableModel(parent) {}
+QueryModel::QueryModel(QObject* parent) : QAbstractTableModel(parent) {
+}
 
 void QueryModel::reload(const Query& query) {
     beginResetModel();

@@ -95,7 +95,8 @@ void createDatabase(const QString& path, const QString& key) {
     if (rc == SQLITE_OK) {
         // WAL lets the draw screen read while the settings program writes;
         // with synchronous=FULL (set at every open) each commit is durable.
-        const QByteArray sql = ("pragma journal_mode=WAL; begin;" + schemaSql() + "commit;").toUtf8();
+        const QByteArray sql =
+            ("pragma journal_mode=WAL; begin;" + schemaSql() + "commit;").toUtf8();
         rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
     }
     if (rc != SQLITE_OK) {

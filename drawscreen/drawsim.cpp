@@ -3,10 +3,10 @@
 // and prints one line per winner: prize, photo number, name.
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
-#include "drawscreen/core/drawengine.h"
 #include "datastore/paths.h"
-#include "drawscreen/core/screensetup.h"
 #include "datastore/startup.h"
+#include "drawscreen/core/drawengine.h"
+#include "drawscreen/core/screensetup.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

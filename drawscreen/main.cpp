@@ -1,9 +1,9 @@
 #include "datastore/dbhouse.h"
-#include "drawscreen/ui/maincj.h"
 #include "datastore/paths.h"
-#include "player/qtmediabackend.h"
+#include "drawscreen/ui/maincj.h"
 #include "drawscreen/ui/singleinstance.h"
 #include "drawscreen/ui/xszj.h"
+#include "player/qtmediabackend.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 #include "datastore/dbhouse.h"
 #include "datastore/paths.h"
-#include "player/qtmediabackend.h"
 #include "drawsetup/core/tglobal.h"
 #include "drawsetup/ui/umain.h"
+#include "player/qtmediabackend.h"
 
 #include <QApplication>
 #include <QStyleFactory>

@@ -2,9 +2,9 @@
 
 namespace imaging {
 
-QString outputExtension(OutputType type)
-{
-    static const char* const ext[] = {".bmp", ".jpg", ".png", ".tif", ".gif", ".pcx", ".tga", ".wmf", ".ico"};
+QString outputExtension(OutputType type) {
+    static const char* const ext[] = {".bmp", ".jpg", ".png", ".tif", ".gif",
+                                      ".pcx", ".tga", ".wmf", ".ico"};
     return QString::fromLatin1(ext[int(type)]);
 }
 

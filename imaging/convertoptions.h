@@ -8,12 +8,32 @@ namespace imaging {
 enum class OutputType { Bmp, Jpeg, Png, Tiff, Gif, Pcx, Tga, Wmf, Ico };
 
 // Colour reduction applied last, just before writing.
-enum class ColorMode { Unchanged = -1, BlackWhite, Gray16, Gray256, Colors16, Colors256, TrueColor, Bit32 };
+enum class ColorMode {
+    Unchanged = -1,
+    BlackWhite,
+    Gray16,
+    Gray256,
+    Colors16,
+    Colors256,
+    TrueColor,
+    Bit32
+};
 
 enum class TiffCompression { None, Ccitt1D, G3Fax1D, G3Fax2D, G4Fax, Lzw, PackBits };
 
 enum class ResampleFilter {
-    None, Triangle, Hermite, Bell, Spline, Lanczos3, Mitchell, Nearest, Linear, FastLinear, Bilinear, Bicubic
+    None,
+    Triangle,
+    Hermite,
+    Bell,
+    Spline,
+    Lanczos3,
+    Mitchell,
+    Nearest,
+    Linear,
+    FastLinear,
+    Bilinear,
+    Bicubic
 };
 
 enum class ResizeMode {

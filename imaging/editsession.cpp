@@ -4,8 +4,7 @@
 
 #include <QPainter>
 
-bool EditSession::load(const QString& path, QString* reason)
-{
+bool EditSession::load(const QString& path, QString* reason) {
     imaging::edit::ReadResult read = imaging::edit::readPicture(path);
     if (!read.ok()) {
         if (reason)
@@ -16,8 +15,7 @@ bool EditSession::load(const QString& path, QString* reason)
     return true;
 }
 
-void EditSession::apply(const QString& label, const Operation& operation)
-{
+void EditSession::apply(const QString& label, const Operation& operation) {
     if (picture_.isNull())
         return;
     QImage result = operation(picture_);
@@ -27,8 +25,7 @@ void EditSession::apply(const QString& label, const Operation& operation)
     picture_ = std::move(result);
 }
 
-bool EditSession::undo()
-{
+bool EditSession::undo() {
     auto previous = history_.undo(picture_);
     if (!previous)
         return false;
@@ -36,8 +33,7 @@ bool EditSession::undo()
     return true;
 }
 
-bool EditSession::redo()
-{
+bool EditSession::redo() {
     auto next = history_.redo(picture_);
     if (!next)
         return false;
@@ -45,10 +41,11 @@ bool EditSession::redo()
     return true;
 }
 
-QImage EditSession::rendered() const { return imaging::edit::applyChannelOffsets(picture_, offsets_); }
+QImage EditSession::rendered() const {
+    return imaging::edit::applyChannelOffsets(picture_, offsets_);
+}
 
-bool EditSession::cutOut(const QRect& selection, const QString& scratchFile, QString* reason)
-{
+bool EditSession::cutOut(const QRect& selection, const QString& scratchFile, QString* reason) {
     QImage part = imaging::edit::cutOut(picture_, selection);
     if (part.isNull()) {
         if (reason)
@@ -67,7 +64,6 @@ bool EditSession::cutOut(const QRect& selection, const QString& scratchFile, QSt
     return true;
 }
 
-bool EditSession::save(const QString& path, QString* reason) const
-{
+bool EditSession::save(const QString& path, QString* reason) const {
     return imaging::edit::writePicture(path, rendered(), reason);
 }

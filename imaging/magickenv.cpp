@@ -15,36 +15,32 @@ namespace {
 std::once_flag g_init;
 MagickCore::MagickSizeType g_defaultThreads = 0;
 
-const QHash<QString, QByteArray>& extensionReaders()
-{
+const QHash<QString, QByteArray>& extensionReaders() {
     static const QHash<QString, QByteArray> readers = {
-        {"bmp", "BMP"},  {"dib", "BMP"},  {"jpg", "JPEG"}, {"jpeg", "JPEG"}, {"jpe", "JPEG"},
+        {"bmp", "BMP"},   {"dib", "BMP"}, {"jpg", "JPEG"}, {"jpeg", "JPEG"}, {"jpe", "JPEG"},
         {"jfif", "JPEG"}, {"png", "PNG"}, {"tif", "TIFF"}, {"tiff", "TIFF"}, {"gif", "GIF"},
-        {"pcx", "PCX"},  {"tga", "TGA"},  {"ico", "ICO"},  {"cur", "CUR"},   {"wmf", "WMF"},
-        {"emf", "EMF"},  {"ppm", "PPM"},  {"pgm", "PGM"},  {"pbm", "PBM"},   {"pnm", "PNM"},
-        {"jp2", "JP2"},  {"j2k", "J2K"},  {"psd", "PSD"},  {"webp", "WEBP"},
+        {"pcx", "PCX"},   {"tga", "TGA"}, {"ico", "ICO"},  {"cur", "CUR"},   {"wmf", "WMF"},
+        {"emf", "EMF"},   {"ppm", "PPM"}, {"pgm", "PGM"},  {"pbm", "PBM"},   {"pnm", "PNM"},
+        {"jp2", "JP2"},   {"j2k", "J2K"}, {"psd", "PSD"},  {"webp", "WEBP"},
     };
     return readers;
 }
 
 } // namespace
 
-void ensureMagick()
-{
+void ensureMagick() {
     std::call_once(g_init, [] {
         Magick::InitializeMagick(nullptr);
         g_defaultThreads = Magick::ResourceLimits::thread();
     });
 }
 
-void setMagickThreads(unsigned threads)
-{
+void setMagickThreads(unsigned threads) {
     ensureMagick();
     Magick::ResourceLimits::thread(threads == 0 ? g_defaultThreads : threads);
 }
 
-QByteArray readerForExtension(const QString& fileName)
-{
+QByteArray readerForExtension(const QString& fileName) {
     ensureMagick();
     const QByteArray magick = extensionReaders().value(QFileInfo(fileName).suffix().toLower());
     if (magick.isEmpty())
@@ -56,17 +52,16 @@ QByteArray readerForExtension(const QString& fileName)
     }
 }
 
-bool isAcceptedPictureFormat(const QByteArray& magick)
-{
+bool isAcceptedPictureFormat(const QByteArray& magick) {
     static const QSet<QByteArray> accepted = {
-        "BMP", "BMP2", "BMP3", "DIB", "JPEG", "PNG", "TIFF", "TIFF64", "GIF", "GIF87", "PCX", "TGA",
-        "ICO", "ICON", "CUR", "WMF", "EMF", "PNM", "PPM", "PGM", "PBM", "JP2", "J2K", "PSD", "WEBP",
+        "BMP",   "BMP2", "BMP3", "DIB", "JPEG", "PNG", "TIFF", "TIFF64", "GIF",
+        "GIF87", "PCX",  "TGA",  "ICO", "ICON", "CUR", "WMF",  "EMF",    "PNM",
+        "PPM",   "PGM",  "PBM",  "JP2", "J2K",  "PSD", "WEBP",
     };
     return accepted.contains(magick);
 }
 
-QString magickReason(const Magick::Exception& e)
-{
+QString magickReason(const Magick::Exception& e) {
     QString text = QString::fromLocal8Bit(e.what());
     const int colon = text.indexOf(QLatin1String(": "));
     if (text.startsWith(QLatin1String("Magick")) && colon >= 0)
@@ -77,14 +72,14 @@ QString magickReason(const Magick::Exception& e)
     return text.trimmed();
 }
 
-PictureProbe probePicture(const QString& path)
-{
+PictureProbe probePicture(const QString& path) {
     ensureMagick();
     PictureProbe p;
     p.reader = readerForExtension(path);
     if (p.reader.isEmpty()) {
         p.unsupported = true;
-        p.reason = QStringLiteral("%1 files are not supported").arg(QFileInfo(path).suffix().toUpper());
+        p.reason =
+            QStringLiteral("%1 files are not supported").arg(QFileInfo(path).suffix().toUpper());
         return p;
     }
     QFile file(path);
@@ -105,7 +100,8 @@ PictureProbe probePicture(const QString& path)
         probe.ping(Magick::Blob(p.bytes.constData(), size_t(p.bytes.size())));
         p.format = QByteArray::fromStdString(probe.magick());
         if (!isAcceptedPictureFormat(p.format)) {
-            p.reason = QStringLiteral("the content is %1, not a picture").arg(QString::fromLatin1(p.format));
+            p.reason = QStringLiteral("the content is %1, not a picture")
+                           .arg(QString::fromLatin1(p.format));
             return p;
         }
         p.size = QSize(int(probe.columns()), int(probe.rows()));

@@ -4,7 +4,9 @@
 #include <QSize>
 #include <QString>
 
-namespace Magick { class Exception; }
+namespace Magick {
+class Exception;
+}
 
 namespace imaging {
 

@@ -8,7 +8,7 @@
 namespace Palette {
 
 constexpr int kCount = 16;
-QColor color(int index); // an index outside 0..15 gives black
+QColor color(int index);          // an index outside 0..15 gives black
 int indexOf(const QColor& color); // -1 when it is none of the 16
 
 } // namespace Palette

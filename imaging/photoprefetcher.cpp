@@ -73,7 +73,9 @@ void PhotoPrefetcher::clear() {
     m_pool.clear();
 }
 
-void PhotoPrefetcher::waitForIdle() { m_pool.waitForDone(); }
+void PhotoPrefetcher::waitForIdle() {
+    m_pool.waitForDone();
+}
 
 void PhotoPrefetcher::evict() {
     // Called with the lock held: drop the least recently used entries.

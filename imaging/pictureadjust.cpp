@@ -7,8 +7,8 @@
 namespace imaging {
 namespace {
 
-constexpr auto kRgb = MagickCore::ChannelType(MagickCore::RedChannel | MagickCore::GreenChannel
-                                              | MagickCore::BlueChannel);
+constexpr auto kRgb = MagickCore::ChannelType(MagickCore::RedChannel | MagickCore::GreenChannel |
+                                              MagickCore::BlueChannel);
 
 class ExceptionGuard {
 public:
@@ -24,18 +24,16 @@ private:
 };
 
 // v -> a*v + b on normalised values, clamped to the quantum range.
-void linear(Magick::Image& image, MagickCore::ChannelType channel, double a, double b)
-{
+void linear(Magick::Image& image, MagickCore::ChannelType channel, double a, double b) {
     image.modifyImage();
     ExceptionGuard ex;
     const double params[] = {a, b};
-    MagickCore::FunctionImageChannel(image.image(), channel, MagickCore::PolynomialFunction, 2, params,
-                                     ex.get());
+    MagickCore::FunctionImageChannel(image.image(), channel, MagickCore::PolynomialFunction, 2,
+                                     params, ex.get());
     ex.raise();
 }
 
-void dropAlpha(Magick::Image& image)
-{
+void dropAlpha(Magick::Image& image) {
     if (!image.matte())
         return;
     image.backgroundColor(Magick::Color("white"));
@@ -45,8 +43,7 @@ void dropAlpha(Magick::Image& image)
 
 // A palette of at most `colors` entries, without dithering. Grey pictures
 // keep grey entries in an RGB palette, which every writer stores as indexed.
-void toPalette(Magick::Image& image, size_t colors)
-{
+void toPalette(Magick::Image& image, size_t colors) {
     image.colorSpace(MagickCore::sRGBColorspace);
     image.quantizeColorSpace(MagickCore::sRGBColorspace);
     image.quantizeColors(colors);
@@ -56,15 +53,14 @@ void toPalette(Magick::Image& image, size_t colors)
 
 } // namespace
 
-void addBrightness(Magick::Image& image, int amount)
-{
+void addBrightness(Magick::Image& image, int amount) {
     linear(image, kRgb, 1.0, amount / 255.0);
 }
 
-void applyContrast(Magick::Image& image, int amount)
-{
+void applyContrast(Magick::Image& image, int amount) {
     const double f = amount >= 0 ? 1.0 + amount / 10.0 : 1.0 - std::sqrt(double(-amount)) / 10.0;
-    for (auto channel : {MagickCore::RedChannel, MagickCore::GreenChannel, MagickCore::BlueChannel}) {
+    for (auto channel :
+         {MagickCore::RedChannel, MagickCore::GreenChannel, MagickCore::BlueChannel}) {
         ExceptionGuard ex;
         double mean = 0, deviation = 0;
         MagickCore::GetImageChannelMean(image.constImage(), channel, &mean, &deviation, ex.get());
@@ -75,8 +71,7 @@ void applyContrast(Magick::Image& image, int amount)
     }
 }
 
-void reduceColors(Magick::Image& image, ColorMode mode)
-{
+void reduceColors(Magick::Image& image, ColorMode mode) {
     if (mode == ColorMode::Unchanged) {
         if (image.depth() > 8)
             image.depth(8);
@@ -125,8 +120,7 @@ void reduceColors(Magick::Image& image, ColorMode mode)
     }
 }
 
-bool isGrayMode(ColorMode mode)
-{
+bool isGrayMode(ColorMode mode) {
     return mode == ColorMode::BlackWhite || mode == ColorMode::Gray16 || mode == ColorMode::Gray256;
 }
 

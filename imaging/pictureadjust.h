@@ -2,7 +2,9 @@
 
 #include "imaging/convertoptions.h"
 
-namespace Magick { class Image; }
+namespace Magick {
+class Image;
+}
 
 namespace imaging {
 

@@ -21,36 +21,41 @@ namespace {
 
 using Status = ConvertResult::Status;
 
-ConvertResult failure(Status status, const QString& reason)
-{
+ConvertResult failure(Status status, const QString& reason) {
     ConvertResult r;
     r.status = status;
     r.reason = reason;
     return r;
 }
 
-MagickCore::FilterTypes filterFor(ResampleFilter f)
-{
+MagickCore::FilterTypes filterFor(ResampleFilter f) {
     switch (f) {
     case ResampleFilter::None:
-    case ResampleFilter::Nearest: return MagickCore::PointFilter;
+    case ResampleFilter::Nearest:
+        return MagickCore::PointFilter;
     case ResampleFilter::Triangle:
     case ResampleFilter::Linear:
     case ResampleFilter::FastLinear:
-    case ResampleFilter::Bilinear: return MagickCore::TriangleFilter;
-    case ResampleFilter::Hermite: return MagickCore::HermiteFilter;
-    case ResampleFilter::Bell: return MagickCore::QuadraticFilter;
-    case ResampleFilter::Spline: return MagickCore::SplineFilter;
-    case ResampleFilter::Lanczos3: return MagickCore::LanczosFilter;
-    case ResampleFilter::Mitchell: return MagickCore::MitchellFilter;
-    case ResampleFilter::Bicubic: return MagickCore::CatromFilter;
+    case ResampleFilter::Bilinear:
+        return MagickCore::TriangleFilter;
+    case ResampleFilter::Hermite:
+        return MagickCore::HermiteFilter;
+    case ResampleFilter::Bell:
+        return MagickCore::QuadraticFilter;
+    case ResampleFilter::Spline:
+        return MagickCore::SplineFilter;
+    case ResampleFilter::Lanczos3:
+        return MagickCore::LanczosFilter;
+    case ResampleFilter::Mitchell:
+        return MagickCore::MitchellFilter;
+    case ResampleFilter::Bicubic:
+        return MagickCore::CatromFilter;
     }
     return MagickCore::LanczosFilter;
 }
 
 // The size the picture gets from the resize step, for a picture of w x h.
-QSize targetSize(const ConvertOptions& o, int w, int h)
-{
+QSize targetSize(const ConvertOptions& o, int w, int h) {
     if (o.resize == ResizeMode::Off || o.width <= 0 || o.height <= 0 || w <= 0 || h <= 0)
         return {w, h};
     if (o.resize == ResizeMode::Exact)
@@ -60,8 +65,7 @@ QSize targetSize(const ConvertOptions& o, int w, int h)
 }
 
 // libjpeg decodes at k/8 of the size; ImageMagick asks for 1/floor(min ratio).
-QSize jpegDecodeSize(QSize stored, QSize hint)
-{
+QSize jpegDecodeSize(QSize stored, QSize hint) {
     const int denom = std::max(1, int(std::min(double(stored.width()) / hint.width(),
                                                double(stored.height()) / hint.height())));
     int k = 8;
@@ -70,72 +74,87 @@ QSize jpegDecodeSize(QSize stored, QSize hint)
     return {(stored.width() * k + 7) / 8, (stored.height() * k + 7) / 8};
 }
 
-std::string writerFor(const ConvertOptions& o)
-{
+std::string writerFor(const ConvertOptions& o) {
     switch (o.type) {
-    case OutputType::Bmp: return o.color == ColorMode::Bit32 ? "BMP" : "BMP3";
-    case OutputType::Jpeg: return "JPEG";
+    case OutputType::Bmp:
+        return o.color == ColorMode::Bit32 ? "BMP" : "BMP3";
+    case OutputType::Jpeg:
+        return "JPEG";
     case OutputType::Png:
-        return o.color == ColorMode::TrueColor ? "PNG24" : o.color == ColorMode::Bit32 ? "PNG32" : "PNG";
-    case OutputType::Tiff: return "TIFF";
-    case OutputType::Gif: return "GIF";
-    case OutputType::Pcx: return "PCX";
-    case OutputType::Tga: return "TGA";
-    case OutputType::Wmf: return "WMF";
-    case OutputType::Ico: return "ICO";
+        return o.color == ColorMode::TrueColor ? "PNG24"
+               : o.color == ColorMode::Bit32   ? "PNG32"
+                                               : "PNG";
+    case OutputType::Tiff:
+        return "TIFF";
+    case OutputType::Gif:
+        return "GIF";
+    case OutputType::Pcx:
+        return "PCX";
+    case OutputType::Tga:
+        return "TGA";
+    case OutputType::Wmf:
+        return "WMF";
+    case OutputType::Ico:
+        return "ICO";
     }
     return {};
 }
 
-MagickCore::CompressionType tiffCompressionFor(TiffCompression c)
-{
+MagickCore::CompressionType tiffCompressionFor(TiffCompression c) {
     switch (c) {
-    case TiffCompression::None: return MagickCore::NoCompression;
+    case TiffCompression::None:
+        return MagickCore::NoCompression;
     // ImageMagick writes CCITT bilevel data as one-dimensional Group 3.
     case TiffCompression::Ccitt1D:
     case TiffCompression::G3Fax1D:
-    case TiffCompression::G3Fax2D: return MagickCore::FaxCompression;
-    case TiffCompression::G4Fax: return MagickCore::Group4Compression;
-    case TiffCompression::Lzw: return MagickCore::LZWCompression;
-    case TiffCompression::PackBits: return MagickCore::RLECompression;
+    case TiffCompression::G3Fax2D:
+        return MagickCore::FaxCompression;
+    case TiffCompression::G4Fax:
+        return MagickCore::Group4Compression;
+    case TiffCompression::Lzw:
+        return MagickCore::LZWCompression;
+    case TiffCompression::PackBits:
+        return MagickCore::RLECompression;
     }
     return MagickCore::LZWCompression;
 }
 
-void setWriteParameters(Magick::Image& image, const ConvertOptions& o)
-{
+void setWriteParameters(Magick::Image& image, const ConvertOptions& o) {
     switch (o.type) {
-    case OutputType::Bmp: image.compressType(MagickCore::NoCompression); break;
+    case OutputType::Bmp:
+        image.compressType(MagickCore::NoCompression);
+        break;
     case OutputType::Jpeg:
         if (image.matte()) {
             image.backgroundColor(Magick::Color("white"));
             image.alphaChannel(MagickCore::RemoveAlphaChannel);
         }
         if (isGrayMode(o.color))
-            image.type(MagickCore::GrayscaleType); // stored with one grey sample
+            image.type(MagickCore::GrayscaleType);                // stored with one grey sample
         image.quality(size_t(std::clamp(o.jpegQuality, 1, 100))); // 0 would mean "default"
         break;
     case OutputType::Png:
-        image.defineValue("png", "compression-level", std::to_string(std::clamp(o.pngCompression, 0, 9)));
+        image.defineValue("png", "compression-level",
+                          std::to_string(std::clamp(o.pngCompression, 0, 9)));
         break;
     case OutputType::Tiff: {
         const auto c = tiffCompressionFor(o.tiffCompression);
-        if ((c == MagickCore::FaxCompression || c == MagickCore::Group4Compression)
-            && image.type() != MagickCore::BilevelType) {
+        if ((c == MagickCore::FaxCompression || c == MagickCore::Group4Compression) &&
+            image.type() != MagickCore::BilevelType) {
             image.colorSpace(MagickCore::GRAYColorspace);
             image.type(MagickCore::BilevelType); // fax coding holds black and white only
         }
         image.compressType(c);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
 } // namespace
 
-ConvertResult encodePicture(const QString& source, const ConvertOptions& o)
-{
+ConvertResult encodePicture(const QString& source, const ConvertOptions& o) {
     const PictureProbe probe = probePicture(source);
     if (!probe.ok())
         return failure(probe.unsupported ? Status::Unsupported : Status::ReadFailed, probe.reason);
@@ -156,17 +175,21 @@ ConvertResult encodePicture(const QString& source, const ConvertOptions& o)
             QSize hint = targetSize(o, upright.width(), upright.height());
             if (turned)
                 hint.transpose();
-            if (hint.width() > 0 && hint.height() > 0 && hint.width() < stored.width()
-                && hint.height() < stored.height()) {
-                image.defineValue("jpeg", "size", QStringLiteral("%1x%2").arg(hint.width()).arg(hint.height())
-                                                       .toStdString());
+            if (hint.width() > 0 && hint.height() > 0 && hint.width() < stored.width() &&
+                hint.height() < stored.height()) {
+                image.defineValue(
+                    "jpeg", "size",
+                    QStringLiteral("%1x%2").arg(hint.width()).arg(hint.height()).toStdString());
                 decoded = jpegDecodeSize(stored, hint);
             }
         }
         const quint64 pixels = quint64(decoded.width()) * quint64(decoded.height());
         if (pixels > o.pixelLimit)
-            return failure(Status::TooLarge, QStringLiteral("%1 x %2 pixels exceed the limit of %3 pixels")
-                                                 .arg(stored.width()).arg(stored.height()).arg(o.pixelLimit));
+            return failure(Status::TooLarge,
+                           QStringLiteral("%1 x %2 pixels exceed the limit of %3 pixels")
+                               .arg(stored.width())
+                               .arg(stored.height())
+                               .arg(o.pixelLimit));
         image.read(blob);
         if (image.columns() == 0 || image.rows() == 0)
             return failure(Status::ReadFailed, QStringLiteral("no picture in the file"));
@@ -177,7 +200,8 @@ ConvertResult encodePicture(const QString& source, const ConvertOptions& o)
     ConvertResult result;
     try {
         image.autoOrient();
-        if (image.colorSpace() != MagickCore::sRGBColorspace && image.colorSpace() != MagickCore::GRAYColorspace)
+        if (image.colorSpace() != MagickCore::sRGBColorspace &&
+            image.colorSpace() != MagickCore::GRAYColorspace)
             image.colorSpace(MagickCore::sRGBColorspace);
         image.strip();
         const QSize size = targetSize(o, int(image.columns()), int(image.rows()));
@@ -197,8 +221,9 @@ ConvertResult encodePicture(const QString& source, const ConvertOptions& o)
 
         const std::string writer = writerFor(o);
         if (!Magick::CoderInfo(writer).isWritable())
-            return failure(Status::WriteFailed, QStringLiteral("%1 files cannot be written")
-                                                    .arg(QString::fromStdString(writer)));
+            return failure(
+                Status::WriteFailed,
+                QStringLiteral("%1 files cannot be written").arg(QString::fromStdString(writer)));
         setWriteParameters(image, o);
         image.magick(writer);
         Magick::Blob out;
@@ -212,8 +237,7 @@ ConvertResult encodePicture(const QString& source, const ConvertOptions& o)
     return result;
 }
 
-bool saveAtomically(const QString& target, const QByteArray& data, QString* reason)
-{
+bool saveAtomically(const QString& target, const QByteArray& data, QString* reason) {
     QSaveFile file(target);
     bool saved = file.open(QIODevice::WriteOnly);
     if (saved && file.write(data) != data.size()) {
@@ -230,11 +254,12 @@ bool saveAtomically(const QString& target, const QByteArray& data, QString* reas
     return saved;
 }
 
-ConvertResult convertPicture(const QString& source, const QString& target, const ConvertOptions& options)
-{
+ConvertResult convertPicture(const QString& source, const QString& target,
+                             const ConvertOptions& options) {
     const QFileInfo from(source), to(target);
     if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
-        return failure(Status::WriteFailed, QStringLiteral("the output would overwrite the source file"));
+        return failure(Status::WriteFailed,
+                       QStringLiteral("the output would overwrite the source file"));
     ConvertResult result = encodePicture(source, options);
     if (!result.ok())
         return result;
@@ -248,8 +273,7 @@ ConvertResult convertPicture(const QString& source, const QString& target, const
 
 namespace imaging {
 
-QImage previewPicture(const QString& path, const QSize& box)
-{
+QImage previewPicture(const QString& path, const QSize& box) {
     ConvertOptions o;
     o.type = OutputType::Png;
     o.pngCompression = 0;

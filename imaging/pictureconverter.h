@@ -33,7 +33,8 @@ bool saveAtomically(const QString& target, const QByteArray& data, QString* reas
 
 // Converts one file: encodePicture() then saveAtomically(). The source is
 // never overwritten; a target naming the source itself is refused.
-ConvertResult convertPicture(const QString& source, const QString& target, const ConvertOptions& options);
+ConvertResult convertPicture(const QString& source, const QString& target,
+                             const ConvertOptions& options);
 
 // The picture of a file shrunk to fit `box` (for previews and thumbnails),
 // read with the converter's own reader and limits; null when unreadable.

@@ -11,23 +11,21 @@ namespace {
 
 using Histogram = std::array<quint64, 256>;
 
-QImage workingCopy(const QImage& picture)
-{
+QImage workingCopy(const QImage& picture) {
     return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32
                                                              : QImage::Format_RGB32);
 }
 
-int clamp255(double v) { return std::clamp(int(std::lround(v)), 0, 255); }
+int clamp255(double v) {
+    return std::clamp(int(std::lround(v)), 0, 255);
+}
 
 // Reports progress about every tenth of the rows of one pass.
 class RowProgress {
 public:
     RowProgress(const Progress& progress, int rows, int from, int to)
-        : progress_(progress), rows_(std::max(rows, 1)), from_(from), to_(to)
-    {
-    }
-    void row(int y)
-    {
+        : progress_(progress), rows_(std::max(rows, 1)), from_(from), to_(to) {}
+    void row(int y) {
         if (progress_ && (y % std::max(rows_ / 10, 1) == 0 || y == rows_ - 1))
             progress_(from_ + (to_ - from_) * (y + 1) / rows_);
     }
@@ -38,8 +36,7 @@ private:
 };
 
 // Applies `fn(r, g, b)` to every pixel, keeping alpha.
-template <typename Fn> QImage mapPixels(QImage image, const Progress& progress, int from, Fn fn)
-{
+template <typename Fn> QImage mapPixels(QImage image, const Progress& progress, int from, Fn fn) {
     RowProgress report(progress, image.height(), from, 100);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -53,8 +50,7 @@ template <typename Fn> QImage mapPixels(QImage image, const Progress& progress, 
     return image;
 }
 
-template <typename Fn> void forEachPixel(const QImage& image, Fn fn)
-{
+template <typename Fn> void forEachPixel(const QImage& image, Fn fn) {
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
@@ -63,8 +59,8 @@ template <typename Fn> void forEachPixel(const QImage& image, Fn fn)
 }
 
 // Scales the channels by the given factors.
-QImage scaleChannels(const QImage& image, const std::array<double, 3>& k, const Progress& progress)
-{
+QImage scaleChannels(const QImage& image, const std::array<double, 3>& k,
+                     const Progress& progress) {
     std::array<std::array<quint8, 256>, 3> lut;
     for (int c = 0; c < 3; ++c)
         for (int v = 0; v < 256; ++v)
@@ -77,8 +73,7 @@ QImage scaleChannels(const QImage& image, const std::array<double, 3>& k, const 
 }
 
 // The smallest level such that no more than `share` of the pixels lie above it.
-int levelBelowTop(const Histogram& h, quint64 total, double share)
-{
+int levelBelowTop(const Histogram& h, quint64 total, double share) {
     const auto allowed = quint64(std::floor(double(total) * share));
     quint64 above = 0;
     for (int v = 255; v > 0; --v) {
@@ -89,8 +84,7 @@ int levelBelowTop(const Histogram& h, quint64 total, double share)
     return 0;
 }
 
-int levelAboveBottom(const Histogram& h, quint64 total, double share)
-{
+int levelAboveBottom(const Histogram& h, quint64 total, double share) {
     const auto allowed = quint64(std::floor(double(total) * share));
     quint64 below = 0;
     for (int v = 0; v < 255; ++v) {
@@ -102,23 +96,20 @@ int levelAboveBottom(const Histogram& h, quint64 total, double share)
 }
 
 // Stretch curve: lo -> 0, hi -> 255, linear between, held outside.
-std::array<int, 256> stretchCurve(int lo, int hi)
-{
+std::array<int, 256> stretchCurve(int lo, int hi) {
     std::array<int, 256> curve;
     for (int v = 0; v < 256; ++v)
         curve[v] = hi <= lo ? v : clamp255(double(v - lo) * 255.0 / double(hi - lo));
     return curve;
 }
 
-int saturationLevel(int r, int g, int b)
-{
+int saturationLevel(int r, int g, int b) {
     const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
     return mx == 0 ? 0 : (255 * (mx - mn) + mx / 2) / mx;
 }
 
 // Gives a pixel the saturation level `s` (0..255) keeping hue and value.
-void setSaturation(int& r, int& g, int& b, int s)
-{
+void setSaturation(int& r, int& g, int& b, int s) {
     const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
     if (mx == mn)
         return; // grey has no hue to saturate
@@ -129,8 +120,7 @@ void setSaturation(int& r, int& g, int& b, int s)
 }
 
 // Gives a pixel the value `v` keeping hue and saturation.
-void setValue(int& r, int& g, int& b, int v)
-{
+void setValue(int& r, int& g, int& b, int v) {
     const int mx = std::max({r, g, b});
     if (mx == 0) {
         r = g = b = v;
@@ -144,8 +134,7 @@ void setValue(int& r, int& g, int& b, int v)
 
 } // namespace
 
-QImage whiteBalanceGrayWorld(const QImage& picture, const Progress& progress)
-{
+QImage whiteBalanceGrayWorld(const QImage& picture, const Progress& progress) {
     if (picture.isNull())
         return picture;
     const QImage image = workingCopy(picture);
@@ -164,8 +153,7 @@ QImage whiteBalanceGrayWorld(const QImage& picture, const Progress& progress)
     return scaleChannels(image, k, progress);
 }
 
-QImage whiteBalanceAutoWhite(const QImage& picture, const Progress& progress)
-{
+QImage whiteBalanceAutoWhite(const QImage& picture, const Progress& progress) {
     if (picture.isNull())
         return picture;
     const QImage image = workingCopy(picture);
@@ -175,8 +163,8 @@ QImage whiteBalanceAutoWhite(const QImage& picture, const Progress& progress)
     std::array<double, 3> sum{0, 0, 0};
     quint64 count = 0;
     forEachPixel(image, [&](int r, int g, int b) {
-        if (std::max({r, g, b}) >= minValue && std::max({r, g, b}) > 0
-            && saturationLevel(r, g, b) <= 64) {
+        if (std::max({r, g, b}) >= minValue && std::max({r, g, b}) > 0 &&
+            saturationLevel(r, g, b) <= 64) {
             sum[0] += r;
             sum[1] += g;
             sum[2] += b;
@@ -194,8 +182,7 @@ QImage whiteBalanceAutoWhite(const QImage& picture, const Progress& progress)
 }
 
 QImage adjustLumSatHistogram(const QImage& picture, double saturationFactor, double valueFactor,
-                             const Progress& progress)
-{
+                             const Progress& progress) {
     if (picture.isNull())
         return picture;
     const QImage image = workingCopy(picture);
@@ -218,8 +205,7 @@ QImage adjustLumSatHistogram(const QImage& picture, double saturationFactor, dou
     });
 }
 
-QImage contrastHistogram(const QImage& picture, double factor, const Progress& progress)
-{
+QImage contrastHistogram(const QImage& picture, double factor, const Progress& progress) {
     if (picture.isNull())
         return picture;
     const QImage image = workingCopy(picture);
@@ -235,19 +221,18 @@ QImage contrastHistogram(const QImage& picture, double factor, const Progress& p
     const auto curve = stretchCurve(lo, hi);
     if (progress)
         progress(30);
-    return mapPixels(image, progress, 30,
-                     [&](int& r, int& g, int& b) { setValue(r, g, b, curve[std::max({r, g, b})]); });
+    return mapPixels(image, progress, 30, [&](int& r, int& g, int& b) {
+        setValue(r, g, b, curve[std::max({r, g, b})]);
+    });
 }
 
-double factorFromPercentText(const QString& text)
-{
+double factorFromPercentText(const QString& text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value / 100.0 : 0.0;
 }
 
-QImage applyChannelOffsets(const QImage& picture, ChannelOffsets offsets)
-{
+QImage applyChannelOffsets(const QImage& picture, ChannelOffsets offsets) {
     if (picture.isNull() || !offsets.any())
         return picture;
     std::array<std::array<quint8, 256>, 3> lut;
@@ -262,13 +247,11 @@ QImage applyChannelOffsets(const QImage& picture, ChannelOffsets offsets)
     });
 }
 
-QImage rotateQuarter(const QImage& picture, bool clockwise)
-{
+QImage rotateQuarter(const QImage& picture, bool clockwise) {
     return picture.transformed(QTransform().rotate(clockwise ? 90 : -90));
 }
 
-QImage cutOut(const QImage& picture, const QRect& selection)
-{
+QImage cutOut(const QImage& picture, const QRect& selection) {
     const QRect part = selection & picture.rect();
     if (part.isEmpty())
         return {};

@@ -47,8 +47,7 @@ struct ChannelOffsets {
     int green = 0;
     int blue = 0;
     bool any() const { return red != 0 || green != 0 || blue != 0; }
-    bool operator==(const ChannelOffsets& o) const
-    {
+    bool operator==(const ChannelOffsets& o) const {
         return red == o.red && green == o.green && blue == o.blue;
     }
 };

@@ -15,16 +15,14 @@ Q_LOGGING_CATEGORY(lcEditFile, "vanteo.imaging.edit", QtWarningMsg)
 namespace imaging::edit {
 namespace {
 
-ReadResult unreadable(const QString& reason)
-{
+ReadResult unreadable(const QString& reason) {
     ReadResult r;
     r.reason = reason;
     return r;
 }
 
 // The writer for a reader name: 24-bit BMP for opaque pictures, as viewers expect.
-std::string writerFor(const QByteArray& reader, bool alpha)
-{
+std::string writerFor(const QByteArray& reader, bool alpha) {
     if (reader == "BMP")
         return alpha ? "BMP" : "BMP3";
     return reader.toStdString();
@@ -32,8 +30,7 @@ std::string writerFor(const QByteArray& reader, bool alpha)
 
 } // namespace
 
-ReadResult readPicture(const QString& path)
-{
+ReadResult readPicture(const QString& path) {
     const PictureProbe probe = probePicture(path);
     if (!probe.ok())
         return unreadable(probe.reason);
@@ -68,8 +65,7 @@ ReadResult readPicture(const QString& path)
     }
 }
 
-bool writePicture(const QString& path, const QImage& picture, QString* reason)
-{
+bool writePicture(const QString& path, const QImage& picture, QString* reason) {
     ensureMagick();
     auto fail = [&](const QString& why) {
         if (reason)
@@ -81,9 +77,11 @@ bool writePicture(const QString& path, const QImage& picture, QString* reason)
         return fail(QStringLiteral("there is no picture to write"));
     const QByteArray reader = readerForExtension(path);
     if (reader.isEmpty())
-        return fail(QStringLiteral("%1 files are not supported").arg(QFileInfo(path).suffix().toUpper()));
+        return fail(
+            QStringLiteral("%1 files are not supported").arg(QFileInfo(path).suffix().toUpper()));
     const bool alpha = picture.hasAlphaChannel();
-    const QImage pixels = picture.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const QImage pixels =
+        picture.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     const std::string map = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "BGRA" : "ARGB";
     QByteArray data;
     try {
@@ -92,7 +90,8 @@ bool writePicture(const QString& path, const QImage& picture, QString* reason)
         image.matte(alpha);
         const std::string writer = writerFor(reader, alpha);
         if (!Magick::CoderInfo(writer).isWritable())
-            return fail(QStringLiteral("%1 files cannot be written").arg(QString::fromStdString(writer)));
+            return fail(
+                QStringLiteral("%1 files cannot be written").arg(QString::fromStdString(writer)));
         if (reader == "JPEG") {
             if (alpha) {
                 image.backgroundColor(Magick::Color("white"));

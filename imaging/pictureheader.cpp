@@ -8,12 +8,10 @@ public:
     Bytes(const QByteArray& d, bool bigEndian = false) : d_(d), big_(bigEndian) {}
     bool has(qsizetype at, qsizetype n) const { return at >= 0 && n >= 0 && at + n <= d_.size(); }
     quint32 u8(qsizetype at) const { return has(at, 1) ? quint8(d_[at]) : 0; }
-    quint32 u16(qsizetype at) const
-    {
+    quint32 u16(qsizetype at) const {
         return big_ ? (u8(at) << 8) | u8(at + 1) : u8(at) | (u8(at + 1) << 8);
     }
-    quint32 u32(qsizetype at) const
-    {
+    quint32 u32(qsizetype at) const {
         return big_ ? (u16(at) << 16) | u16(at + 2) : u16(at) | (u16(at + 2) << 16);
     }
     qsizetype size() const { return d_.size(); }
@@ -24,20 +22,30 @@ private:
     bool big_;
 };
 
-void setDepth(PictureHeader& h, int bitsPerPixel)
-{
+void setDepth(PictureHeader& h, int bitsPerPixel) {
     h.known = true;
     switch (bitsPerPixel) {
-    case 16: h.bitsPerSample = 5; h.samplesPerPixel = 3; break;
-    case 24: h.bitsPerSample = 8; h.samplesPerPixel = 3; break;
-    case 32: h.bitsPerSample = 8; h.samplesPerPixel = 4; break;
-    default: h.bitsPerSample = bitsPerPixel; h.samplesPerPixel = 1; break;
+    case 16:
+        h.bitsPerSample = 5;
+        h.samplesPerPixel = 3;
+        break;
+    case 24:
+        h.bitsPerSample = 8;
+        h.samplesPerPixel = 3;
+        break;
+    case 32:
+        h.bitsPerSample = 8;
+        h.samplesPerPixel = 4;
+        break;
+    default:
+        h.bitsPerSample = bitsPerPixel;
+        h.samplesPerPixel = 1;
+        break;
     }
 }
 
 // BITMAPINFOHEADER (or the OS/2 core header) starting at `at`.
-PictureHeader dibHeader(const Bytes& b, qsizetype at)
-{
+PictureHeader dibHeader(const Bytes& b, qsizetype at) {
     PictureHeader h;
     const quint32 size = b.u32(at);
     const int bpp = size == 12 ? int(b.u16(at + 10)) : int(b.u16(at + 14));
@@ -51,8 +59,7 @@ PictureHeader dibHeader(const Bytes& b, qsizetype at)
     return h;
 }
 
-PictureHeader png(const Bytes& b)
-{
+PictureHeader png(const Bytes& b) {
     PictureHeader h;
     if (!b.data().startsWith("\x89PNG"))
         return h;
@@ -75,8 +82,7 @@ PictureHeader png(const Bytes& b)
     return h;
 }
 
-PictureHeader gif(const Bytes& b)
-{
+PictureHeader gif(const Bytes& b) {
     PictureHeader h;
     if (!b.data().startsWith("GIF8"))
         return h;
@@ -98,8 +104,7 @@ PictureHeader gif(const Bytes& b)
     return h;
 }
 
-PictureHeader tiff(const QByteArray& d)
-{
+PictureHeader tiff(const QByteArray& d) {
     PictureHeader h;
     const bool big = d.startsWith("MM");
     if (!big && !d.startsWith("II"))
@@ -120,18 +125,26 @@ PictureHeader tiff(const QByteArray& d)
         case 258: // BitsPerSample: inline when it fits, else at an offset
             h.bitsPerSample = int(type == 3 && n > 2 ? b.u16(first) : first);
             break;
-        case 259: h.tiffCompression = int(first); break;
-        case 277: h.samplesPerPixel = int(first); break;
-        case 292: h.tiffFax2D = (first & 1) != 0; break;
-        case 320: h.paletteEntries = int(n / 3); break;
-        default: break;
+        case 259:
+            h.tiffCompression = int(first);
+            break;
+        case 277:
+            h.samplesPerPixel = int(first);
+            break;
+        case 292:
+            h.tiffFax2D = (first & 1) != 0;
+            break;
+        case 320:
+            h.paletteEntries = int(n / 3);
+            break;
+        default:
+            break;
         }
     }
     return h;
 }
 
-PictureHeader pcx(const Bytes& b)
-{
+PictureHeader pcx(const Bytes& b) {
     PictureHeader h;
     if (b.u8(0) != 0x0A || !b.has(0, 128))
         return h;
@@ -152,8 +165,7 @@ PictureHeader pcx(const Bytes& b)
     return h;
 }
 
-PictureHeader tga(const Bytes& b)
-{
+PictureHeader tga(const Bytes& b) {
     PictureHeader h;
     if (!b.has(0, 18))
         return h;
@@ -166,8 +178,7 @@ PictureHeader tga(const Bytes& b)
     return h;
 }
 
-PictureHeader ico(const Bytes& b)
-{
+PictureHeader ico(const Bytes& b) {
     if (b.u16(0) != 0 || b.u16(2) != 1 || b.u16(4) == 0)
         return {};
     const qsizetype at = b.u32(6 + 12);
@@ -176,13 +187,13 @@ PictureHeader ico(const Bytes& b)
     return dibHeader(b, at);
 }
 
-PictureHeader jpeg(const QByteArray& d)
-{
+PictureHeader jpeg(const QByteArray& d) {
     Bytes b(d, true);
     PictureHeader h;
     for (qsizetype at = 2; b.has(at, 4) && b.u8(at) == 0xFF;) {
         const quint32 marker = b.u8(at + 1);
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+            marker != 0xCC) {
             h.known = true;
             h.bitsPerSample = int(b.u8(at + 4));
             h.samplesPerPixel = int(b.u8(at + 9));
@@ -195,8 +206,7 @@ PictureHeader jpeg(const QByteArray& d)
 
 } // namespace
 
-PictureHeader readPictureHeader(const QByteArray& data, const QByteArray& magick)
-{
+PictureHeader readPictureHeader(const QByteArray& data, const QByteArray& magick) {
     const Bytes b(data);
     if (magick.startsWith("BMP"))
         return data.startsWith("BM") ? dibHeader(b, 14) : PictureHeader{};

@@ -12,8 +12,7 @@
 namespace imaging {
 namespace {
 
-QString mainExtension(const QByteArray& magick)
-{
+QString mainExtension(const QByteArray& magick) {
     if (magick == "JPEG")
         return QStringLiteral("JPG");
     if (magick.startsWith("TIFF"))
@@ -25,8 +24,7 @@ QString mainExtension(const QByteArray& magick)
 
 } // namespace
 
-PictureInfo describePicture(const QByteArray& data, const QByteArray& magickHint)
-{
+PictureInfo describePicture(const QByteArray& data, const QByteArray& magickHint) {
     ensureMagick();
     PictureInfo info;
     try {
@@ -37,8 +35,8 @@ PictureInfo describePicture(const QByteArray& data, const QByteArray& magickHint
         image.subRange(1);
         image.ping(Magick::Blob(data.constData(), size_t(data.size())));
         info.magick = QByteArray::fromStdString(image.magick());
-        info.description = QString::fromStdString(image.format()) + QStringLiteral(" (")
-            + mainExtension(info.magick) + QLatin1Char(')');
+        info.description = QString::fromStdString(image.format()) + QStringLiteral(" (") +
+                           mainExtension(info.magick) + QLatin1Char(')');
         info.width = int(image.columns());
         info.height = int(image.rows());
         double dpi = image.xResolution();
@@ -55,8 +53,7 @@ PictureInfo describePicture(const QByteArray& data, const QByteArray& magickHint
     return info;
 }
 
-PictureInfo readPictureInfo(const QString& path)
-{
+PictureInfo readPictureInfo(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         PictureInfo info;

@@ -1,8 +1,8 @@
 #include "player/musicplayer.h"
 
+#include "datastore/pubunit.h"
 #include "player/mediabackend.h"
 #include "player/playerlog.h"
-#include "datastore/pubunit.h"
 #include "player/qtmediabackend.h"
 #include "player/trackname.h"
 

@@ -1,7 +1,7 @@
 #include "player/qtmediabackend.h"
 
-#include "player/playerlog.h"
 #include "datastore/pubunit.h"
+#include "player/playerlog.h"
 
 #include <QAudioOutput>
 #include <QUrl>

@@ -32,7 +32,8 @@ void addGrain(QImage& img, int seed, int amplitude) {
 QImage portrait(const QSize& size, const QString& name, int seed) {
     QImage img(size, QImage::Format_RGB32);
     QRandomGenerator rng(quint32(seed) + 7);
-    const QColor base = QColor::fromHsv(rng.bounded(360), 60 + rng.bounded(80), 170 + rng.bounded(60));
+    const QColor base =
+        QColor::fromHsv(rng.bounded(360), 60 + rng.bounded(80), 170 + rng.bounded(60));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient bg(0, 0, size.width(), size.height());
@@ -46,7 +47,8 @@ QImage portrait(const QSize& size, const QString& name, int seed) {
     p.setPen(Qt::NoPen);
     p.setBrush(shirt);
     p.drawEllipse(QPointF(w / 2, h * 1.02), u * 0.48, h * 0.36);
-    const QColor skin = QColor::fromHsv(25 + rng.bounded(10), 70 + rng.bounded(50), 200 + rng.bounded(40));
+    const QColor skin =
+        QColor::fromHsv(25 + rng.bounded(10), 70 + rng.bounded(50), 200 + rng.bounded(40));
     p.setBrush(skin);
     p.drawEllipse(QPointF(w / 2, h * 0.42), u * 0.2, u * 0.25);
     p.setBrush(QColor(30, 25, 25));
@@ -101,7 +103,8 @@ QByteArray toneWav(int ms, int hz, int sampleRate) {
     const int samples = sampleRate * ms / 1000;
     QByteArray pcm(samples * 2, Qt::Uninitialized);
     for (int i = 0; i < samples; ++i)
-        qToLittleEndian(qint16(8000 * std::sin(2 * M_PI * hz * i / sampleRate)), pcm.data() + 2 * i);
+        qToLittleEndian(qint16(8000 * std::sin(2 * M_PI * hz * i / sampleRate)),
+                        pcm.data() + 2 * i);
     return wavFile(pcm, sampleRate);
 }
 
@@ -114,10 +117,10 @@ QByteArray melodyWav(const QVector<int>& notes, double noteSeconds, int sampleRa
         for (int i = 0; i < perNote; ++i) {
             const double t = double(i) / sampleRate;
             const double env = std::min(1.0, t * 40) * std::exp(-3.0 * t / noteSeconds);
-            const double v = f > 0 ? env * (0.6 * std::sin(2 * M_PI * f * t) +
-                                            0.25 * std::sin(4 * M_PI * f * t) +
-                                            0.1 * std::sin(6 * M_PI * f * t))
-                                   : 0.0;
+            const double v =
+                f > 0 ? env * (0.6 * std::sin(2 * M_PI * f * t) +
+                               0.25 * std::sin(4 * M_PI * f * t) + 0.1 * std::sin(6 * M_PI * f * t))
+                      : 0.0;
             const qint16 s = qint16(v * 0.5 * 32767);
             char b[2];
             qToLittleEndian(s, b);

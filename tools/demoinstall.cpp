@@ -1,7 +1,5 @@
 #include "tools/demoinstall.h"
 
-#include "imaging/artwork.h"
-#include "tools/demoart.h"
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
 #include "datastore/dbsettings.h"
@@ -9,6 +7,8 @@
 #include "datastore/schema.h"
 #include "datastore/startup.h"
 #include "datastore/transaction.h"
+#include "imaging/artwork.h"
+#include "tools/demoart.h"
 
 #include <QDate>
 #include <QDir>
@@ -20,12 +20,14 @@
 
 namespace {
 
-const QStringList kSurnames = QStringLiteral(
-    "王 李 张 刘 陈 杨 黄 赵 吴 周 徐 孙 马 朱 胡 郭 何 高 林 罗 郑 梁 谢 宋 唐 许 韩 冯 邓 曹 彭 曾 肖 田 董 袁 潘 于 蒋 蔡")
-                                  .split(QLatin1Char(' '));
-const QStringList kGiven = QStringLiteral(
-    "伟 芳 娜 敏 静 丽 强 磊 军 洋 勇 艳 杰 娟 涛 明 超 秀 霞 平 刚 桂 英 华 玉 萍 红 鹏 飞 辉 建 文 斌 宇 浩 凯 欣 怡 婷 雪 琳 晨 阳 佳 思 雨 子 梓 博 睿")
-                               .split(QLatin1Char(' '));
+const QStringList kSurnames =
+    QStringLiteral("王 李 张 刘 陈 杨 黄 赵 吴 周 徐 孙 马 朱 胡 郭 何 高 林 罗 郑 梁 谢 宋 唐 许 "
+                   "韩 冯 邓 曹 彭 曾 肖 田 董 袁 潘 于 蒋 蔡")
+        .split(QLatin1Char(' '));
+const QStringList kGiven =
+    QStringLiteral("伟 芳 娜 敏 静 丽 强 磊 军 洋 勇 艳 杰 娟 涛 明 超 秀 霞 平 刚 桂 英 华 玉 萍 "
+                   "红 鹏 飞 辉 建 文 斌 宇 浩 凯 欣 怡 婷 雪 琳 晨 阳 佳 思 雨 子 梓 博 睿")
+        .split(QLatin1Char(' '));
 
 struct Prize {
     const char* name;
@@ -163,7 +165,10 @@ bool makeDemoInstallation(const DemoOptions& o, QString* message) {
             exec(db.qins,
                  QStringLiteral("insert into pztpb(tpid,xm,pzpath,rq,pdxm) "
                                 "values(:tpid,:xm,:pzpath,:rq,:pdxm)"),
-                 {{"tpid", k}, {"xm", demoName(k)}, {"pzpath", photoPath(k)}, {"rq", today},
+                 {{"tpid", k},
+                  {"xm", demoName(k)},
+                  {"pzpath", photoPath(k)},
+                  {"rq", today},
                   {"pdxm", "N"}});
         }
         int needed = 0;
@@ -171,9 +176,12 @@ bool makeDemoInstallation(const DemoOptions& o, QString* message) {
             needed += p.winners;
         for (const Prize& p : kPrizes) {
             // A small roster still gets every prize, each with fewer winners.
-            const int rs = n >= needed ? p.winners : std::max(n > 0 ? 1 : 0, p.winners * n / needed);
+            const int rs =
+                n >= needed ? p.winners : std::max(n > 0 ? 1 : 0, p.winners * n / needed);
             exec(db.adoins, QStringLiteral("insert into zxb(mc,rs,zxnr) values(:mc,:rs,:zxnr)"),
-                 {{"mc", QString::fromUtf8(p.name)}, {"rs", rs}, {"zxnr", QString::fromUtf8(p.goods)}});
+                 {{"mc", QString::fromUtf8(p.name)},
+                  {"rs", rs},
+                  {"zxnr", QString::fromUtf8(p.goods)}});
             exec(db.adoins, QStringLiteral("insert into cjjlb(mc,yjlrs) values(:mc,:yjlrs )"),
                  {{"mc", QString::fromUtf8(p.name)}, {"yjlrs", 0}});
         }
@@ -189,7 +197,8 @@ bool makeDemoInstallation(const DemoOptions& o, QString* message) {
         for (int t = 0; t < tracks.size(); ++t)
             exec(db.adoins,
                  QStringLiteral("insert into yyb(yypath,wjm,pxid) values(:yypath,:wjm,:pxid)"),
-                 {{"yypath", Paths::workFile(dir, "bgmusic", tracks[t])}, {"wjm", tracks[t]},
+                 {{"yypath", Paths::workFile(dir, "bgmusic", tracks[t])},
+                  {"wjm", tracks[t]},
                   {"pxid", t + 1}});
         exec(db.qedit, QStringLiteral("update backyyb set yypath= :yypath,wjm= :wjm,pxid= :pxid"),
              {{"yypath", Paths::workFile(dir, "zjmusic", "fanfare.wav")},

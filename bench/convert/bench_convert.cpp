@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -25,8 +25,7 @@ namespace {
 constexpr int kFiles = 40, kWidth = 4000, kHeight = 3000;
 
 // A photo-like picture: smooth shapes under fine grain, shifted per file.
-std::vector<unsigned char> photoPixels(int shift)
-{
+std::vector<unsigned char> photoPixels(int shift) {
     std::vector<double> sx(kWidth), cx(kWidth), cy(kHeight), sy(kHeight);
     for (int x = 0; x < kWidth; ++x) {
         sx[x] = std::sin((x + shift * 37) / 180.0);
@@ -52,8 +51,7 @@ std::vector<unsigned char> photoPixels(int shift)
     return px;
 }
 
-void makePhotos(const QString& folder)
-{
+void makePhotos(const QString& folder) {
     for (int i = 0; i < kFiles; ++i) {
         const std::vector<unsigned char> px = photoPixels(i);
         Magick::Image image;
@@ -68,21 +66,19 @@ void makePhotos(const QString& folder)
     }
 }
 
-QStringList photos(const QString& folder)
-{
+QStringList photos(const QString& folder) {
     QStringList list;
-    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+    for (const QString& name :
+         QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
         list << folder + QLatin1Char('/') + name;
     return list;
 }
 
-double filesPerSecond(qint64 ms)
-{
+double filesPerSecond(qint64 ms) {
     return ms > 0 ? kFiles * 1000.0 / double(ms) : 0.0;
 }
 
-double oursOnce(const QStringList& files, const QString& out, int threads, int magickThreads = 0)
-{
+double oursOnce(const QStringList& files, const QString& out, int threads, int magickThreads = 0) {
     qxconv::BatchRequest r;
     for (const QString& f : files)
         r.items.push_back({f, true});
@@ -105,9 +101,9 @@ double oursOnce(const QStringList& files, const QString& out, int threads, int m
 }
 
 // Runs a tool over the files; 0 when it is missing or fails.
-double toolOnce(const QString& tool, const QStringList& args)
-{
-    const QString exe = QStandardPaths::findExecutable(tool, {QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+double toolOnce(const QString& tool, const QStringList& args) {
+    const QString exe =
+        QStandardPaths::findExecutable(tool, {QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
     if (exe.isEmpty())
         return 0.0;
     QProcess p;
@@ -115,15 +111,15 @@ double toolOnce(const QString& tool, const QStringList& args)
     t.start();
     p.start(exe, args);
     if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(tool), p.readAllStandardError().constData());
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(tool),
+                     p.readAllStandardError().constData());
         return 0.0;
     }
     return filesPerSecond(t.elapsed());
 }
 
 // Every contender reads the files from the page cache.
-void warmUp(const QStringList& files)
-{
+void warmUp(const QStringList& files) {
     for (const QString& name : files) {
         QFile f(name);
         if (f.open(QIODevice::ReadOnly))
@@ -131,16 +127,14 @@ void warmUp(const QStringList& files)
     }
 }
 
-void print(const char* name, double value, const char* unit)
-{
+void print(const char* name, double value, const char* unit) {
     std::printf("%s %.2f %s\n", name, value, unit);
     std::fflush(stdout);
 }
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     Magick::InitializeMagick(*argv);
     QTemporaryDir dir;
@@ -158,18 +152,21 @@ int main(int argc, char* argv[])
 
     const double ours = std::invoke([&] { return oursOnce(files, outFolder("ours"), 0); });
     const double oursOne = std::invoke([&] { return oursOnce(files, outFolder("ours1"), 1); });
-    const double oursUnlimited = std::invoke([&] { return oursOnce(files, outFolder("ours2"), 0, 2); });
+    const double oursUnlimited =
+        std::invoke([&] { return oursOnce(files, outFolder("ours2"), 0, 2); });
     const double mogrify = std::invoke([&] {
-        return toolOnce(QStringLiteral("mogrify"), QStringList{QStringLiteral("-path"), outFolder("mogrify"),
-                                                               QStringLiteral("-resize"), QStringLiteral("800x600"),
-                                                               QStringLiteral("-quality"), QStringLiteral("85")}
-                                                       + files);
+        return toolOnce(QStringLiteral("mogrify"),
+                        QStringList{QStringLiteral("-path"), outFolder("mogrify"),
+                                    QStringLiteral("-resize"), QStringLiteral("800x600"),
+                                    QStringLiteral("-quality"), QStringLiteral("85")} +
+                            files);
     });
     const double vips = std::invoke([&] {
         return toolOnce(QStringLiteral("vipsthumbnail"),
-                        QStringList{QStringLiteral("--size"), QStringLiteral("800x600"), QStringLiteral("-o"),
-                                    outFolder("vips") + QStringLiteral("/%s.jpg[Q=85]")}
-                            + files);
+                        QStringList{QStringLiteral("--size"), QStringLiteral("800x600"),
+                                    QStringLiteral("-o"),
+                                    outFolder("vips") + QStringLiteral("/%s.jpg[Q=85]")} +
+                            files);
     });
 
     print("convert_ours", ours, "files/s");

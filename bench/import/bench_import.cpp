@@ -5,11 +5,11 @@
 #include "bench/benchutil.h"
 #include "datastore/dbhouse.h"
 #include "datastore/dbsettings.h"
-#include "tools/demoart.h"
 #include "datastore/paths.h"
-#include "drawsetup/roster/photoimport.h"
 #include "datastore/schema.h"
 #include "datastore/startup.h"
+#include "drawsetup/roster/photoimport.h"
+#include "tools/demoart.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,13 +28,14 @@ constexpr int kFiles = 500;
 const QSize kStored(4000, 3000);
 const QSize kTarget(480, 640);
 
-QString photoName(int i) { return QStringLiteral("员工%1.jpg").arg(i + 1, 3, 10, QLatin1Char('0')); }
+QString photoName(int i) {
+    return QStringLiteral("员工%1.jpg").arg(i + 1, 3, 10, QLatin1Char('0'));
+}
 
 // The batch, made once and kept between runs.
 QStringList cachedPhotos() {
-    const QString folder = QDir::temp().filePath(QStringLiteral("vanteo-bench-import-%1x%2")
-                                                     .arg(kStored.width())
-                                                     .arg(kStored.height()));
+    const QString folder = QDir::temp().filePath(
+        QStringLiteral("vanteo-bench-import-%1x%2").arg(kStored.width()).arg(kStored.height()));
     QDir().mkpath(folder);
     QStringList files;
     QVector<int> missing;
@@ -66,7 +67,9 @@ void warmUp(const QStringList& files) {
     }
 }
 
-double filesPerSecond(int files, qint64 ms) { return ms > 0 ? files * 1000.0 / double(ms) : 0.0; }
+double filesPerSecond(int files, qint64 ms) {
+    return ms > 0 ? files * 1000.0 / double(ms) : 0.0;
+}
 
 double ours(const QStringList& files, const QString& root) {
     const QString install = Paths::withTrailingSeparator(root + QStringLiteral("/install"));
@@ -104,8 +107,8 @@ double mogrify(const QStringList& files, const QString& root) {
     p.start(exe, QStringList{QStringLiteral("-path"), out, QStringLiteral("-filter"),
                              QStringLiteral("point"), QStringLiteral("-resize"),
                              QStringLiteral("%1x%2!").arg(kTarget.width()).arg(kTarget.height()),
-                             QStringLiteral("-quality"), QStringLiteral("95")}
-                     + files);
+                             QStringLiteral("-quality"), QStringLiteral("95")} +
+                     files);
     if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         std::fprintf(stderr, "mogrify failed: %s\n", p.readAllStandardError().constData());
         return 0.0;

@@ -3,10 +3,10 @@
 // SQLite durable commit of one row on the same disk, in the same run.
 #include "bench/benchutil.h"
 #include "datastore/dbhouse.h"
-#include "drawscreen/core/drawengine.h"
 #include "datastore/schema.h"
 #include "datastore/startup.h"
 #include "datastore/transaction.h"
+#include "drawscreen/core/drawengine.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -5,10 +5,10 @@
 // be ready for Space and the memory, at 1,000 and at 10,000 participants.
 #include "bench/benchutil.h"
 #include "datastore/dbhouse.h"
-#include "tools/demoinstall.h"
+#include "datastore/startup.h"
 #include "drawscreen/ui/maincj.h"
 #include "drawscreen/ui/photoframe.h"
-#include "datastore/startup.h"
+#include "tools/demoinstall.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,7 +18,8 @@
 namespace {
 
 QString prepareInstallation(int participants) {
-    const QString dir = QDir::tempPath() + QStringLiteral("/vanteo-bench-%1-4000x3000").arg(participants);
+    const QString dir =
+        QDir::tempPath() + QStringLiteral("/vanteo-bench-%1-4000x3000").arg(participants);
     Tdbhouse db;
     bool ready = false;
     if (QFileInfo::exists(dir + "/dat/dzxcb.mdb") && OpenDrawDatabase(db, dir + "/")) {

@@ -8,9 +8,9 @@ class QWidget;
 
 // Message boxes in the programs' own words.
 void ShowFaultBox(QWidget* parent = nullptr);
-void ShowErrorBox(QWidget* parent, const QString& message);     // the standard error box
-void ShowInfo(QWidget* parent, const QString& message);         // plain information box
-bool AskQuestion(QWidget* parent, const QString& question);      // "询问", Yes/No
+void ShowErrorBox(QWidget* parent, const QString& message); // the standard error box
+void ShowInfo(QWidget* parent, const QString& message);     // plain information box
+bool AskQuestion(QWidget* parent, const QString& question); // "询问", Yes/No
 
 // Hooks that show the boxes above, owned by `parent`; dialogs run modally.
 MessageHooks MessageBoxes(QWidget* parent);

@@ -22,7 +22,8 @@ constexpr int kLookahead = 12;
 }
 
 DrawEngine::DrawEngine(Tdbhouse& db, QRandomGenerator* rng)
-    : m_db(db), m_picker(rng ? rng : QRandomGenerator::system()) {}
+    : m_db(db), m_picker(rng ? rng : QRandomGenerator::system()) {
+}
 
 QString DrawEngine::PrizeCaption(const QString& mc, qint64 drawn, qint64 winners) {
     return mc + QLatin1Char('(') + QString::number(drawn + 1) + QLatin1Char('/') +
@@ -199,8 +200,8 @@ DrawEngine::PressResult DrawEngine::RecordWinner(const Prize& prize) {
         Transaction tx(m_db.adoacccon);
         // Only a photo that has not won yet can win: the other program may
         // have changed the roster since this draw started.
-        m_db.qup.setSql(QStringLiteral(
-            "update pztpb set zjbz= :zjbz where tpid= :tpid and zjbz= :eligible "));
+        m_db.qup.setSql(
+            QStringLiteral("update pztpb set zjbz= :zjbz where tpid= :tpid and zjbz= :eligible "));
         m_db.qup.setParam(QStringLiteral("zjbz"), QStringLiteral("Y"));
         m_db.qup.setParam(QStringLiteral("tpid"), tpid);
         m_db.qup.setParam(QStringLiteral("eligible"), QStringLiteral("N"));
@@ -218,7 +219,8 @@ DrawEngine::PressResult DrawEngine::RecordWinner(const Prize& prize) {
                     m_db.qup.textField(QStringLiteral("pzpath"))};
         m_db.qup.close();
         Query& z = m_db.qzj;
-        z.setSql(QStringLiteral("insert into cjjlmxb(mc,xm,pzpath,zxnr) values(:mc,:xm,:pzpath,:zxnr)"));
+        z.setSql(
+            QStringLiteral("insert into cjjlmxb(mc,xm,pzpath,zxnr) values(:mc,:xm,:pzpath,:zxnr)"));
         z.setParam(QStringLiteral("mc"), prize.mc);
         z.setParam(QStringLiteral("xm"), r.winner.xm);
         z.setParam(QStringLiteral("pzpath"), r.winner.pzpath);

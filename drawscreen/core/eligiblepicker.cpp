@@ -3,7 +3,8 @@
 #include <QHash>
 #include <QRandomGenerator>
 
-EligiblePicker::EligiblePicker(QRandomGenerator* rng) : m_rng(rng) {}
+EligiblePicker::EligiblePicker(QRandomGenerator* rng) : m_rng(rng) {
+}
 
 void EligiblePicker::reset(QVector<RollPhoto> photos) {
     m_photos = std::move(photos);

@@ -7,14 +7,14 @@ class Tdbhouse;
 
 // Look of the draw screen as stored (one row).
 struct ScreenLook {
-    int ztdx = 40;      // font size (points) of title and prize caption
-    QString ztlx;       // font name
-    int ztys = 1;       // colour index 0..15
-    QString btmc;       // title
+    int ztdx = 40; // font size (points) of title and prize caption
+    QString ztlx;  // font name
+    int ztys = 1;  // colour index 0..15
+    QString btmc;  // title
     int leftr = 144, topr = 15;
     int zpleft = 130, zptop = 100, zpcd = 791, zpkd = 513; // photo frame
-    bool stretch = true; // enlarge small photos to the frame
-    QString zppath;      // picture behind the photos
+    bool stretch = true;                                   // enlarge small photos to the frame
+    QString zppath;                                        // picture behind the photos
 };
 
 // Everything the draw screen reads once when it is shown.

@@ -1,16 +1,16 @@
 #include "drawscreen/ui/maincj.h"
 
-#include "imaging/artwork.h"
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
-#include "imaging/palette.h"
-#include "drawscreen/ui/photoframe.h"
-#include "drawscreen/ui/picturelabel.h"
-#include "datastore/ui/pubui.h"
 #include "datastore/results.h"
 #include "datastore/startup.h"
+#include "datastore/ui/pubui.h"
 #include "drawscreen/core/winnerslist.h"
+#include "drawscreen/ui/photoframe.h"
+#include "drawscreen/ui/picturelabel.h"
 #include "drawscreen/ui/winnersound.h"
+#include "imaging/artwork.h"
+#include "imaging/palette.h"
 
 #include "player/musicplayer.h"
 #include "player/ui/playerpanel.h"
@@ -180,8 +180,7 @@ void TFormmaincj::applyLook() {
         Image1->setImage(back);
     }
     const ScreenLook& l = m_setup.look;
-    const QString colour =
-        QStringLiteral("color: %1").arg(Palette::color(l.ztys).name());
+    const QString colour = QStringLiteral("color: %1").arg(Palette::color(l.ztys).name());
     QFont f = lts->font();
     f.setFamily(l.ztlx);
     f.setPointSize(std::max(1, l.ztdx));
@@ -191,7 +190,8 @@ void TFormmaincj::applyLook() {
     lbt->move(l.leftr, l.topr);
     lbt->setFont(f);
     lbt->setStyleSheet(colour);
-    lbt->resize(std::max(lbt->width(), lbt->sizeHint().width()), std::max(lbt->height(), lbt->sizeHint().height()));
+    lbt->resize(std::max(lbt->width(), lbt->sizeHint().width()),
+                std::max(lbt->height(), lbt->sizeHint().height()));
     imagev1->setGeometry(l.zpleft, l.zptop, std::max(1, l.zpcd), std::max(1, l.zpkd));
     placeTrophy();
     const QImage wall = readPicture(l.zppath);
@@ -374,7 +374,9 @@ void TFormmaincj::contextMenuEvent(QContextMenuEvent* event) {
     PopupMenu1->popup(event->globalPos());
 }
 
-void TFormmaincj::N1Click() { close(); }
+void TFormmaincj::N1Click() {
+    close();
+}
 
 void TFormmaincj::Image2Click() {
     if (openWinnersList) {

@@ -3,9 +3,9 @@
 #include "datastore/ui/messagehooks.h"
 
 #include "drawscreen/core/drawengine.h"
+#include "drawscreen/core/screensetup.h"
 #include "drawscreen/ui/formresizer.h"
 #include "imaging/photoprefetcher.h"
-#include "drawscreen/core/screensetup.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -58,7 +58,7 @@ public:
     QTimer& autoStopTimer() { return tcjjg; }
     PhotoPrefetcher& prefetcher() { return m_prefetch; }
     PlayerPanel* musicPanel() const { return m_music; }
-    void refreshCaption(); // after the winners list closes
+    void refreshCaption();       // after the winners list closes
     void closeWithoutQuestion(); // the results were cleared: the program ends
 
 protected:

@@ -17,7 +17,9 @@ void PhotoFrame::setPhoto(const QImage& photo) {
     update();
 }
 
-void PhotoFrame::blank() { setPhoto(QImage()); }
+void PhotoFrame::blank() {
+    setPhoto(QImage());
+}
 
 void PhotoFrame::paintEvent(QPaintEvent*) {
     QPainter p(this);

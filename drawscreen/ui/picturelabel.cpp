@@ -21,9 +21,8 @@ void PictureLabel::setClickable(bool on) {
 void PictureLabel::paintEvent(QPaintEvent*) {
     if (m_image.isNull() || size().isEmpty())
         return;
-    const QSize target = m_mode == Mode::Stretch
-                             ? size()
-                             : m_image.size().scaled(size(), Qt::KeepAspectRatio);
+    const QSize target =
+        m_mode == Mode::Stretch ? size() : m_image.size().scaled(size(), Qt::KeepAspectRatio);
     if (m_scaled.size() != target)
         m_scaled = QPixmap::fromImage(
             m_image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));

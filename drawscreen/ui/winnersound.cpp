@@ -10,7 +10,8 @@
 
 Q_LOGGING_CATEGORY(lcSound, "vanteo.sound", QtWarningMsg)
 
-WinnerSound::WinnerSound(QObject* parent) : QObject(parent) {}
+WinnerSound::WinnerSound(QObject* parent) : QObject(parent) {
+}
 
 void WinnerSound::play(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile())

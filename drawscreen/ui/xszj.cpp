@@ -2,12 +2,12 @@
 
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
-#include "imaging/photoloader.h"
-#include "drawscreen/ui/picturelabel.h"
-#include "datastore/ui/pubui.h"
 #include "datastore/querymodel.h"
+#include "datastore/ui/pubui.h"
+#include "drawscreen/ui/picturelabel.h"
 #include "drawscreen/ui/thumbnaildelegate.h"
 #include "drawscreen/ui/winnerthumbnails.h"
+#include "imaging/photoloader.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
-#include "drawsetup/core/setuplog.h"
 #include "datastore/transaction.h"
+#include "drawsetup/core/setuplog.h"
 
 #include <QHash>
 

@@ -7,14 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
-PictureView::PictureView(QWidget* parent) : QAbstractScrollArea(parent), m_background(Qt::white)
-{
+PictureView::PictureView(QWidget* parent) : QAbstractScrollArea(parent), m_background(Qt::white) {
     viewport()->setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
 }
 
-void PictureView::setPicture(const QImage& picture)
-{
+void PictureView::setPicture(const QImage& picture) {
     const bool sameSize = picture.size() == m_picture.size();
     m_picture = picture;
     if (!sameSize)
@@ -25,16 +23,14 @@ void PictureView::setPicture(const QImage& picture)
     viewport()->update();
 }
 
-void PictureView::clearPicture()
-{
+void PictureView::clearPicture() {
     if (m_picture.isNull())
         return;
     m_picture.fill(m_background.color());
     viewport()->update();
 }
 
-void PictureView::setZoom(double percent)
-{
+void PictureView::setZoom(double percent) {
     if (percent <= 0)
         return;
     m_zoom = percent;
@@ -43,8 +39,7 @@ void PictureView::setZoom(double percent)
     emit zoomChanged(m_zoom);
 }
 
-double PictureView::fitZoom() const
-{
+double PictureView::fitZoom() const {
     if (m_picture.isNull())
         return m_zoom;
     const QSize area = maximumViewportSize();
@@ -52,41 +47,37 @@ double PictureView::fitZoom() const
                             double(area.height()) / m_picture.height());
 }
 
-void PictureView::fit() { setZoom(fitZoom()); }
+void PictureView::fit() {
+    setZoom(fitZoom());
+}
 
-void PictureView::setAutoFit(bool on)
-{
+void PictureView::setAutoFit(bool on) {
     m_autoFit = on;
     if (on)
         fit();
 }
 
-void PictureView::setSmooth(bool smooth)
-{
+void PictureView::setSmooth(bool smooth) {
     m_smooth = smooth;
     viewport()->update();
 }
 
-void PictureView::setBackground(const QBrush& brush)
-{
+void PictureView::setBackground(const QBrush& brush) {
     m_background = brush;
     viewport()->update();
 }
 
-void PictureView::selectBetween(const QPoint& a, const QPoint& b)
-{
+void PictureView::selectBetween(const QPoint& a, const QPoint& b) {
     setSelection(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                        QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))));
 }
 
-void PictureView::setSelection(const QRect& rect)
-{
+void PictureView::setSelection(const QRect& rect) {
     m_selection = rect & m_picture.rect();
     viewport()->update();
 }
 
-QRect PictureView::pictureRectOnView() const
-{
+QRect PictureView::pictureRectOnView() const {
     const QSize shown(int(std::lround(m_picture.width() * m_zoom / 100)),
                       int(std::lround(m_picture.height() * m_zoom / 100)));
     const QSize area = viewport()->size();
@@ -97,15 +88,14 @@ QRect PictureView::pictureRectOnView() const
     return QRect(QPoint(x, y), shown);
 }
 
-QPoint PictureView::toPicture(const QPoint& pos) const
-{
+QPoint PictureView::toPicture(const QPoint& pos) const {
     const QRect r = pictureRectOnView();
     const double scale = m_zoom / 100;
-    return QPoint(int(std::floor((pos.x() - r.x()) / scale)), int(std::floor((pos.y() - r.y()) / scale)));
+    return QPoint(int(std::floor((pos.x() - r.x()) / scale)),
+                  int(std::floor((pos.y() - r.y()) / scale)));
 }
 
-void PictureView::updateScrollBars()
-{
+void PictureView::updateScrollBars() {
     const QRect r = pictureRectOnView();
     const QSize area = viewport()->size();
     horizontalScrollBar()->setRange(0, std::max(0, r.width() - area.width()));
@@ -114,8 +104,7 @@ void PictureView::updateScrollBars()
     verticalScrollBar()->setPageStep(area.height());
 }
 
-void PictureView::paintEvent(QPaintEvent*)
-{
+void PictureView::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     p.fillRect(viewport()->rect(), m_background);
     if (m_picture.isNull())
@@ -134,18 +123,18 @@ void PictureView::paintEvent(QPaintEvent*)
     }
 }
 
-void PictureView::resizeEvent(QResizeEvent* event)
-{
+void PictureView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     if (m_autoFit)
         fit();
     updateScrollBars();
 }
 
-void PictureView::scrollContentsBy(int, int) { viewport()->update(); }
+void PictureView::scrollContentsBy(int, int) {
+    viewport()->update();
+}
 
-void PictureView::mousePressEvent(QMouseEvent* event)
-{
+void PictureView::mousePressEvent(QMouseEvent* event) {
     if (m_selectable && event->button() == Qt::LeftButton && !m_picture.isNull()) {
         m_dragging = true;
         m_anchor = toPicture(event->position().toPoint());
@@ -155,16 +144,14 @@ void PictureView::mousePressEvent(QMouseEvent* event)
     QAbstractScrollArea::mousePressEvent(event);
 }
 
-void PictureView::mouseMoveEvent(QMouseEvent* event)
-{
+void PictureView::mouseMoveEvent(QMouseEvent* event) {
     if (m_dragging)
         selectBetween(m_anchor, toPicture(event->position().toPoint()));
     emit pictureMouseMoved();
     QAbstractScrollArea::mouseMoveEvent(event);
 }
 
-void PictureView::mouseReleaseEvent(QMouseEvent* event)
-{
+void PictureView::mouseReleaseEvent(QMouseEvent* event) {
     if (m_dragging && event->button() == Qt::LeftButton) {
         m_dragging = false;
         selectBetween(m_anchor, toPicture(event->position().toPoint()));

@@ -7,8 +7,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,8 +21,7 @@
 namespace {
 
 QToolButton* toolButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& text,
-                        const QString& hint)
-{
+                        const QString& hint) {
     auto* b = new QToolButton(parent);
     b->setIcon(parent->style()->standardIcon(icon));
     b->setText(text);
@@ -32,15 +31,13 @@ QToolButton* toolButton(QWidget* parent, QStyle::StandardPixmap icon, const QStr
     return b;
 }
 
-QLineEdit* numberBox(QWidget* parent, const QString& value)
-{
+QLineEdit* numberBox(QWidget* parent, const QString& value) {
     auto* e = new QLineEdit(value, parent);
     e->setMaximumWidth(60);
     return e;
 }
 
-QSlider* channelSlider(QWidget* parent)
-{
+QSlider* channelSlider(QWidget* parent) {
     auto* s = new QSlider(Qt::Horizontal, parent);
     s->setRange(-255, 255);
     s->hide();
@@ -49,8 +46,7 @@ QSlider* channelSlider(QWidget* parent)
 
 } // namespace
 
-void TFormtpbj::buildControls()
-{
+void TFormtpbj::buildControls() {
     setWindowTitle(QStringLiteral("图片编辑及处理"));
     setWindowState(windowState() | Qt::WindowMaximized);
     setSizeGripEnabled(true);
@@ -80,8 +76,7 @@ void TFormtpbj::buildControls()
     resize(1000, 700);
 }
 
-QWidget* TFormtpbj::buildToolBar()
-{
+QWidget* TFormtpbj::buildToolBar() {
     auto* bar = new QWidget(this);
     BitBtn3 = toolButton(bar, QStyle::SP_ArrowBack, {}, QStringLiteral("返回上一步"));
     BitBtn4 = toolButton(bar, QStyle::SP_ArrowForward, {}, QStringLiteral("向下一步"));
@@ -105,8 +100,7 @@ QWidget* TFormtpbj::buildToolBar()
     return bar;
 }
 
-QWidget* TFormtpbj::buildBrightnessPage()
-{
+QWidget* TFormtpbj::buildBrightnessPage() {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
 
@@ -171,8 +165,7 @@ QWidget* TFormtpbj::buildBrightnessPage()
     return page;
 }
 
-QWidget* TFormtpbj::buildQualityPage()
-{
+QWidget* TFormtpbj::buildQualityPage() {
     auto* page = new QWidget;
     rb1 = new QRadioButton(QStringLiteral("普通画质"), page);
     rb2 = new QRadioButton(QStringLiteral("高清晰画质"), page);
@@ -186,8 +179,7 @@ QWidget* TFormtpbj::buildQualityPage()
     return page;
 }
 
-void TFormtpbj::connectControls()
-{
+void TFormtpbj::connectControls() {
     connect(BitBtn3, &QToolButton::clicked, this, &TFormtpbj::BitBtn3Click);
     connect(BitBtn4, &QToolButton::clicked, this, &TFormtpbj::BitBtn4Click);
     connect(BitBtn5, &QToolButton::clicked, this, &TFormtpbj::BitBtn5Click);

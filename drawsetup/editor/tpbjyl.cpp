@@ -1,8 +1,8 @@
 #include "drawsetup/editor/tpbjyl.h"
 
-#include "imaging/picturefile.h"
-#include "drawsetup/editor/pictureview.h"
 #include "datastore/ui/pubui.h"
+#include "drawsetup/editor/pictureview.h"
+#include "imaging/picturefile.h"
 
 #include <QHBoxLayout>
 #include <QStyle>
@@ -14,8 +14,7 @@ namespace {
 const QColor kBackground(235, 242, 255);
 
 QToolButton* flatButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& text,
-                        const QString& hint)
-{
+                        const QString& hint) {
     auto* b = new QToolButton(parent);
     b->setAutoRaise(true);
     b->setIcon(parent->style()->standardIcon(icon));
@@ -28,8 +27,7 @@ QToolButton* flatButton(QWidget* parent, QStyle::StandardPixmap icon, const QStr
 } // namespace
 
 TFormtpbjyl::TFormtpbjyl(const QString& picturePath, QWidget* parent)
-    : QDialog(parent), m_picturePath(picturePath)
-{
+    : QDialog(parent), m_picturePath(picturePath) {
     hooks = MessageBoxes(this);
     setWindowTitle(QStringLiteral("预览"));
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -50,7 +48,8 @@ TFormtpbjyl::TFormtpbjyl(const QString& picturePath, QWidget* parent)
     SpeedButton1 = flatButton(Panel1, QStyle::SP_ArrowUp, {}, QStringLiteral("放大"));
     SpeedButton2 = flatButton(Panel1, QStyle::SP_ArrowDown, {}, QStringLiteral("缩水"));
     SpeedButton4 = flatButton(Panel1, QStyle::SP_TitleBarMaxButton, {}, QStringLiteral("适合"));
-    SpeedButton5 = flatButton(Panel1, QStyle::SP_TitleBarNormalButton, {}, QStringLiteral("原始大小"));
+    SpeedButton5 =
+        flatButton(Panel1, QStyle::SP_TitleBarNormalButton, {}, QStringLiteral("原始大小"));
     SpeedButton6 = flatButton(Panel1, QStyle::SP_DialogCloseButton, QStringLiteral("返回"), {});
     // The stretches on both sides keep the button group centred in the bar.
     auto* row = new QHBoxLayout(Panel1);
@@ -74,15 +73,13 @@ TFormtpbjyl::TFormtpbjyl(const QString& picturePath, QWidget* parent)
     connect(SpeedButton6, &QToolButton::clicked, this, &TFormtpbjyl::SpeedButton6Click);
 }
 
-void TFormtpbjyl::showPreview(const QString& picturePath, QWidget* parent)
-{
+void TFormtpbjyl::showPreview(const QString& picturePath, QWidget* parent) {
     TFormtpbjyl preview(picturePath, parent);
     if (preview.loadPicture())
         preview.exec();
 }
 
-bool TFormtpbjyl::loadPicture()
-{
+bool TFormtpbjyl::loadPicture() {
     const imaging::edit::ReadResult read = imaging::edit::readPicture(m_picturePath);
     if (!read.ok()) {
         hooks.error(QStringLiteral("图片无法读取：%1\n%2").arg(m_picturePath, read.reason));
@@ -93,8 +90,7 @@ bool TFormtpbjyl::loadPicture()
     return true;
 }
 
-void TFormtpbjyl::showEvent(QShowEvent* event)
-{
+void TFormtpbjyl::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;
@@ -102,26 +98,34 @@ void TFormtpbjyl::showEvent(QShowEvent* event)
     }
 }
 
-void TFormtpbjyl::FormShow()
-{
+void TFormtpbjyl::FormShow() {
     setWindowTitle(QStringLiteral("图片预览"));
     if (!m_loaded)
         loadPicture();
     ImageEnVect1->setAutoFit(true); // fitted until a zoom button is used
 }
 
-void TFormtpbjyl::zoomTo(double percent)
-{
+void TFormtpbjyl::zoomTo(double percent) {
     ImageEnVect1->setAutoFit(false);
     ImageEnVect1->setZoom(percent);
 }
 
-void TFormtpbjyl::SpeedButton1Click() { zoomTo(ImageEnVect1->zoom() * 2); }
+void TFormtpbjyl::SpeedButton1Click() {
+    zoomTo(ImageEnVect1->zoom() * 2);
+}
 
-void TFormtpbjyl::SpeedButton2Click() { zoomTo(ImageEnVect1->zoom() / 2); }
+void TFormtpbjyl::SpeedButton2Click() {
+    zoomTo(ImageEnVect1->zoom() / 2);
+}
 
-void TFormtpbjyl::SpeedButton4Click() { ImageEnVect1->setAutoFit(true); }
+void TFormtpbjyl::SpeedButton4Click() {
+    ImageEnVect1->setAutoFit(true);
+}
 
-void TFormtpbjyl::SpeedButton5Click() { zoomTo(100); }
+void TFormtpbjyl::SpeedButton5Click() {
+    zoomTo(100);
+}
 
-void TFormtpbjyl::SpeedButton6Click() { reject(); }
+void TFormtpbjyl::SpeedButton6Click() {
+    reject();
+}

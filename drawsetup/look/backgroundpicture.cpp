@@ -4,8 +4,8 @@
 
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
-#include "drawsetup/look/looklog.h"
 #include "datastore/paths.h"
+#include "drawsetup/look/looklog.h"
 #include "drawsetup/look/workfolderfiles.h"
 
 #include <QDir>

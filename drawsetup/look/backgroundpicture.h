@@ -11,7 +11,6 @@ namespace BackgroundPicture {
 // Why the picture at path cannot be shown; empty when it reads.
 QString readError(const QString& path);
 
-
 struct Choice {
     QString path;  // the stored path (in backphoto)
     QString error; // why nothing was stored; empty when stored

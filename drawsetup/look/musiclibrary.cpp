@@ -2,10 +2,10 @@
 
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
-#include "drawsetup/look/looklog.h"
 #include "datastore/paths.h"
 #include "datastore/pubunit.h"
 #include "datastore/transaction.h"
+#include "drawsetup/look/looklog.h"
 #include "drawsetup/look/workfolderfiles.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "drawsetup/look/workfolderfiles.h"
 
-#include "drawsetup/look/looklog.h"
 #include "datastore/paths.h"
+#include "drawsetup/look/looklog.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,8 @@
 #include "drawsetup/roster/capturecontroller.h"
 
-QStringList CaptureController::deviceNames() { return m_device.inputs(); }
+QStringList CaptureController::deviceNames() {
+    return m_device.inputs();
+}
 
 QStringList CaptureController::formatLines(int input) {
     m_formats = m_device.formats(input);

@@ -6,10 +6,12 @@ FakeCaptureDevice::FakeCaptureDevice(QObject* parent)
     : FakeCaptureDevice({{QStringLiteral("Fake Camera"),
                           {{QStringLiteral("YUY2"), QSize(640, 480)},
                            {QStringLiteral("MJPG"), QSize(320, 240)}}}},
-                        parent) {}
+                        parent) {
+}
 
 FakeCaptureDevice::FakeCaptureDevice(const QVector<Input>& inputs, QObject* parent)
-    : CaptureDevice(parent), m_inputs(inputs) {}
+    : CaptureDevice(parent), m_inputs(inputs) {
+}
 
 QStringList FakeCaptureDevice::inputs() {
     QStringList names;
@@ -62,7 +64,8 @@ QImage FakeCaptureDevice::generatedFrame(const QSize& size, int n) {
     QPainter p(&image);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor::fromHsv((n * 47 + 180) % 360, 200, 120));
-    p.drawEllipse(QRect(size.width() / 4, size.height() / 6, size.width() / 2, size.height() * 2 / 3));
+    p.drawEllipse(
+        QRect(size.width() / 4, size.height() / 6, size.width() / 2, size.height() * 2 / 3));
     // The frame's number as a row of dark and light squares along the bottom.
     const int cell = std::max(1, size.width() / 32);
     for (int bit = 0; bit < 16; ++bit)

@@ -3,11 +3,11 @@
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
 #include "datastore/paths.h"
+#include "datastore/transaction.h"
 #include "drawsetup/roster/photonames.h"
-#include "imaging/pictureconverter.h"
 #include "drawsetup/roster/rosterlog.h"
 #include "drawsetup/roster/rostertable.h"
-#include "datastore/transaction.h"
+#include "imaging/pictureconverter.h"
 
 #include <QFile>
 

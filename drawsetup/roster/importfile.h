@@ -29,9 +29,9 @@ struct Prepared {
 
 enum class Status {
     Imported,
-    Duplicate,    // a roster row already refers to the photo file it would get
-    NotAPicture,  // not one of the picture types the import takes
-    Failed,       // cannot be read, decoded or written
+    Duplicate,   // a roster row already refers to the photo file it would get
+    NotAPicture, // not one of the picture types the import takes
+    Failed,      // cannot be read, decoded or written
 };
 
 struct Outcome {

@@ -2,11 +2,11 @@
 
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
-#include "imaging/magickenv.h"
 #include "datastore/paths.h"
 #include "drawsetup/roster/photonames.h"
 #include "drawsetup/roster/rosterlog.h"
 #include "drawsetup/roster/rostertable.h"
+#include "imaging/magickenv.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -19,9 +19,12 @@ using ImportFile::Status;
 
 PhotoImport::PhotoImport(Tdbhouse& db, const QString& installDir,
                          const ImportFile::Options& options, QObject* parent)
-    : QObject(parent), m_db(db), m_installDir(installDir), m_options(options) {}
+    : QObject(parent), m_db(db), m_installDir(installDir), m_options(options) {
+}
 
-PhotoImport::~PhotoImport() { stopWorkers(); }
+PhotoImport::~PhotoImport() {
+    stopWorkers();
+}
 
 void PhotoImport::start(const QStringList& files) {
     if (m_running)
@@ -173,9 +176,15 @@ void PhotoImport::drain() {
 void PhotoImport::record(const Outcome& outcome) {
     m_summary.outcomes.push_back(outcome);
     switch (outcome.status) {
-    case Status::Imported: ++m_summary.imported; break;
-    case Status::Duplicate: ++m_summary.duplicates; break;
-    case Status::NotAPicture: ++m_summary.notPictures; break;
+    case Status::Imported:
+        ++m_summary.imported;
+        break;
+    case Status::Duplicate:
+        ++m_summary.duplicates;
+        break;
+    case Status::NotAPicture:
+        ++m_summary.notPictures;
+        break;
     case Status::Failed:
         m_summary.failed.push_back(outcome);
         qCInfo(lcRoster) << "not imported:" << outcome.source << outcome.reason;

@@ -21,9 +21,9 @@ struct ImportSummary {
     int imported = 0;
     int duplicates = 0;
     int notPictures = 0;
-    QVector<ImportFile::Outcome> failed; // files that could not be read or written
+    QVector<ImportFile::Outcome> failed;   // files that could not be read or written
     QVector<ImportFile::Outcome> outcomes; // every file, in the order given
-    QString error; // a database failure that ended the batch early
+    QString error;                         // a database failure that ended the batch early
     bool cancelled = false;
 };
 

@@ -4,7 +4,9 @@
 
 namespace PhotoNames {
 
-QString FileName(const QString& path) { return Paths::fileNamePart(path); }
+QString FileName(const QString& path) {
+    return Paths::fileNamePart(path);
+}
 
 QString NameFromFile(const QString& path) {
     const QString name = FileName(path);

@@ -7,9 +7,10 @@
 namespace PhotoNames {
 
 // The picture types the import takes, by extension in lower case.
-inline const QStringList kImportExtensions = {
-    QStringLiteral(".bmp"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".png"),
-    QStringLiteral(".gif"), QStringLiteral(".tif"), QStringLiteral(".ico"), QStringLiteral(".psd")};
+inline const QStringList kImportExtensions = {QStringLiteral(".bmp"),  QStringLiteral(".jpg"),
+                                              QStringLiteral(".jpeg"), QStringLiteral(".png"),
+                                              QStringLiteral(".gif"),  QStringLiteral(".tif"),
+                                              QStringLiteral(".ico"),  QStringLiteral(".psd")};
 
 // The file name (no folder) of a path written with either separator.
 QString FileName(const QString& path);

@@ -17,11 +17,14 @@ QtCaptureDevice::QtCaptureDevice(QObject* parent) : CaptureDevice(parent) {
     connect(m_sink, &QVideoSink::videoFrameChanged, this, &QtCaptureDevice::onFrame);
     connect(m_still, &QImageCapture::imageCaptured, this,
             [this](int, const QImage& picture) { emit captured(picture); });
-    connect(m_still, &QImageCapture::errorOccurred, this,
-            [this](int, QImageCapture::Error, const QString& reason) { emit captureFailed(reason); });
+    connect(
+        m_still, &QImageCapture::errorOccurred, this,
+        [this](int, QImageCapture::Error, const QString& reason) { emit captureFailed(reason); });
 }
 
-QtCaptureDevice::~QtCaptureDevice() { stop(); }
+QtCaptureDevice::~QtCaptureDevice() {
+    stop();
+}
 
 const QList<QCameraDevice>& QtCaptureDevice::devices() {
     if (!m_listed) {
@@ -44,7 +47,8 @@ QVector<VideoFormat> QtCaptureDevice::formats(int input) {
     if (input < 0 || input >= devices().size())
         return list;
     for (const QCameraFormat& f : devices()[input].videoFormats()) {
-        const VideoFormat v{QVideoFrameFormat::pixelFormatToString(f.pixelFormat()), f.resolution()};
+        const VideoFormat v{QVideoFrameFormat::pixelFormatToString(f.pixelFormat()),
+                            f.resolution()};
         if (!list.contains(v)) // the same size is often listed once per frame rate
             list << v;
     }
@@ -92,7 +96,9 @@ void QtCaptureDevice::stop() {
     m_lastFrame = QImage();
 }
 
-bool QtCaptureDevice::isRunning() const { return m_camera && m_camera->isActive(); }
+bool QtCaptureDevice::isRunning() const {
+    return m_camera && m_camera->isActive();
+}
 
 QSize QtCaptureDevice::currentSize() const {
     if (!m_camera)

@@ -1,8 +1,8 @@
 #include "drawsetup/roster/rostertable.h"
 
 #include "datastore/dbhouse.h"
-#include "drawsetup/roster/rosterlog.h"
 #include "datastore/transaction.h"
+#include "drawsetup/roster/rosterlog.h"
 
 #include <QVector>
 
@@ -39,7 +39,8 @@ void RenumberRows(Tdbhouse& db) {
     qint64 n = 0;
     for (walk.first(); !walk.eof(); walk.next()) {
         ++n;
-        if (walk.value(QStringLiteral("tpid")).isNull() || walk.intField(QStringLiteral("tpid")) != n)
+        if (walk.value(QStringLiteral("tpid")).isNull() ||
+            walk.intField(QStringLiteral("tpid")) != n)
             changes.push_back({walk.intField(QStringLiteral("iid")), n});
     }
     walk.close();

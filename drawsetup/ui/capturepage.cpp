@@ -1,18 +1,18 @@
 #include "drawsetup/ui/capturepage.h"
 
-#include "drawsetup/roster/capturecontroller.h"
-#include "drawsetup/roster/capturesaver.h"
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
 #include "datastore/paths.h"
-#include "drawsetup/ui/picturepreview.h"
 #include "datastore/querymodel.h"
+#include "drawsetup/core/setuplog.h"
+#include "drawsetup/roster/capturecontroller.h"
+#include "drawsetup/roster/capturesaver.h"
 #include "drawsetup/roster/qtcapturedevice.h"
 #include "drawsetup/roster/rostersearch.h"
 #include "drawsetup/roster/rostertable.h"
-#include "drawsetup/ui/setupcontext.h"
-#include "drawsetup/core/setuplog.h"
 #include "drawsetup/roster/thumbnailloader.h"
+#include "drawsetup/ui/picturepreview.h"
+#include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
 #include "drawsetup/ui/xmsz.h"
 
@@ -119,7 +119,8 @@ CapturePage::CapturePage(SetupContext& context, QWidget* parent) : QWidget(paren
         QListWidgetItem* item = ImageEnMView1->item(i);
         if (!item || image.isNull())
             return;
-        item->setIcon(QPixmap::fromImage(image.scaled(kThumb, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        item->setIcon(QPixmap::fromImage(
+            image.scaled(kThumb, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         item->setData(Qt::UserRole, image);
         if (ImageEnMView1->currentRow() == i)
             ImageEnView1->setPicture(image);
@@ -179,7 +180,9 @@ void CapturePage::ListVideoFormats() {
     controller().stopVideo(); // a change of device stops the video
 }
 
-void CapturePage::ComboBox1Change() { ListVideoFormats(); }
+void CapturePage::ComboBox1Change() {
+    ListVideoFormats();
+}
 
 void CapturePage::SpeedButton1Click() {
     if (!SpeedButton1->isChecked()) {

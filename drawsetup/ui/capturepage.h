@@ -38,7 +38,8 @@ public:
     void Button2Click();
     void BitBtn1Click();
 
-    inline static const QString kDeleteLastQuestion = QStringLiteral("您确定要删除最后一张照片吗？");
+    inline static const QString kDeleteLastQuestion =
+        QStringLiteral("您确定要删除最后一张照片吗？");
 
 private:
     CaptureController& controller();

@@ -1,7 +1,7 @@
 #include "drawsetup/ui/filechooser.h"
 
-#include "drawsetup/look/dialogfilters.h"
 #include "datastore/ui/messagehooks.h"
+#include "drawsetup/look/dialogfilters.h"
 
 #include <QFileDialog>
 

@@ -2,14 +2,14 @@
 
 #include "drawsetup/look/lookfields.h"
 
-#include "drawsetup/look/backgroundpicture.h"
-#include "drawsetup/ui/colorgrid.h"
 #include "datastore/dberror.h"
+#include "datastore/paths.h"
+#include "drawsetup/look/backgroundpicture.h"
 #include "drawsetup/look/dialogfilters.h"
+#include "drawsetup/look/looksettings.h"
+#include "drawsetup/ui/colorgrid.h"
 #include "drawsetup/ui/filechooser.h"
 #include "drawsetup/ui/keyfilter.h"
-#include "drawsetup/look/looksettings.h"
-#include "datastore/paths.h"
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
 

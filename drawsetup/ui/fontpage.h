@@ -1,7 +1,7 @@
 #pragma once
 
-#include "drawsetup/look/lookfields.h"
 #include "drawsetup/core/setupdata.h"
+#include "drawsetup/look/lookfields.h"
 
 #include <QWidget>
 

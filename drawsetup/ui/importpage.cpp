@@ -2,19 +2,19 @@
 
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
-#include "drawsetup/look/dialogfilters.h"
-#include "drawsetup/ui/filechooser.h"
-#include "drawsetup/core/launcher.h"
 #include "datastore/paths.h"
-#include "drawsetup/roster/photoimport.h"
 #include "datastore/querymodel.h"
-#include "drawsetup/ui/rostergrid.h"
-#include "drawsetup/ui/setupcontext.h"
+#include "drawsetup/core/launcher.h"
 #include "drawsetup/core/setupdata.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/core/tglobal.h"
-#include "drawsetup/roster/thumbnailloader.h"
 #include "drawsetup/editor/tpbjyl.h"
+#include "drawsetup/look/dialogfilters.h"
+#include "drawsetup/roster/photoimport.h"
+#include "drawsetup/roster/thumbnailloader.h"
+#include "drawsetup/ui/filechooser.h"
+#include "drawsetup/ui/rostergrid.h"
+#include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
 #include "drawsetup/ui/ysts.h"
 
@@ -99,7 +99,9 @@ ImportPage::ImportPage(SetupContext& context, QWidget* parent) : QWidget(parent)
 
 ImportPage::~ImportPage() = default;
 
-bool ImportPage::importRunning() const { return m_import && m_import->isRunning(); }
+bool ImportPage::importRunning() const {
+    return m_import && m_import->isRunning();
+}
 
 void ImportPage::fillWall(const QStringList& paths) {
     ImageEnMView2->clear();
@@ -131,8 +133,8 @@ void ImportPage::refreshThumbnails() {
 void ImportPage::SpeedButton8Click() {
     if (importRunning())
         return;
-    const QStringList files = FileChooser::choose(m_ctx.hooks, this,
-                                                  {QString(), QString(), DialogFilters::kPictures, true});
+    const QStringList files = FileChooser::choose(
+        m_ctx.hooks, this, {QString(), QString(), DialogFilters::kPictures, true});
     if (files.isEmpty())
         return;
     m_thumbs->cancel();
@@ -204,7 +206,8 @@ void ImportPage::DBGrid2CellClick() {
 void ImportPage::DBGrid2DblClick() {
     if (!m_ctx.db.pzcx.isActive() || m_ctx.roster->rowCount() == 0)
         return;
-    TFormtpbjyl preview(m_ctx.roster->value(currentRow(), QStringLiteral("pzpath")).toString(), this);
+    TFormtpbjyl preview(m_ctx.roster->value(currentRow(), QStringLiteral("pzpath")).toString(),
+                        this);
     preview.hooks = m_ctx.hooks;
     if (preview.loadPicture())
         m_ctx.hooks.showModal(preview);
@@ -218,7 +221,9 @@ void ImportPage::ImageEnMView2ImageSelect(int index) {
     if (const int dot = caption.indexOf(QLatin1Char('.')); dot >= 0)
         caption.truncate(dot);
     for (int r = 0; r < m_ctx.roster->rowCount(); ++r) {
-        if (m_ctx.roster->value(r, QStringLiteral("xm")).toString().startsWith(caption, Qt::CaseInsensitive)) {
+        if (m_ctx.roster->value(r, QStringLiteral("xm"))
+                .toString()
+                .startsWith(caption, Qt::CaseInsensitive)) {
             DBGrid2->selectRow(r);
             return;
         }

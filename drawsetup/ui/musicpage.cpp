@@ -2,18 +2,18 @@
 
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
-#include "drawsetup/look/dialogfilters.h"
-#include "drawsetup/ui/filechooser.h"
-#include "drawsetup/look/musiclibrary.h"
-#include "player/musicplayer.h"
 #include "datastore/paths.h"
-#include "player/ui/playerpanel.h"
 #include "datastore/querymodel.h"
-#include "drawsetup/ui/rostergrid.h"
-#include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/core/setupdata.h"
 #include "drawsetup/core/setuplog.h"
+#include "drawsetup/look/dialogfilters.h"
+#include "drawsetup/look/musiclibrary.h"
+#include "drawsetup/ui/filechooser.h"
+#include "drawsetup/ui/rostergrid.h"
+#include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
+#include "player/musicplayer.h"
+#include "player/ui/playerpanel.h"
 
 #include <QFileInfo>
 #include <QGroupBox>

@@ -51,7 +51,9 @@ TBrDateForm::TBrDateForm(const QDate& start, QWidget* parent) : QDialog(parent) 
     refreshLine();
 }
 
-QDate TBrDateForm::date() const { return Calendar1->selectedDate(); }
+QDate TBrDateForm::date() const {
+    return Calendar1->selectedDate();
+}
 
 bool TBrDateForm::moveYears(int years) {
     const QDate d = date();

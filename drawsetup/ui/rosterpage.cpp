@@ -2,18 +2,18 @@
 
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
-#include "drawsetup/ui/picturepreview.h"
-#include "drawsetup/ui/pickdate.h"
-#include "drawsetup/core/programformats.h"
 #include "datastore/querymodel.h"
-#include "drawsetup/roster/rosterclear.h"
-#include "drawsetup/ui/rostergrid.h"
-#include "drawsetup/roster/rostersearch.h"
-#include "drawsetup/roster/rostertable.h"
-#include "drawsetup/ui/setupcontext.h"
+#include "drawsetup/core/programformats.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/core/tglobal.h"
 #include "drawsetup/editor/tpbj.h"
+#include "drawsetup/roster/rosterclear.h"
+#include "drawsetup/roster/rostersearch.h"
+#include "drawsetup/roster/rostertable.h"
+#include "drawsetup/ui/pickdate.h"
+#include "drawsetup/ui/picturepreview.h"
+#include "drawsetup/ui/rostergrid.h"
+#include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
 #include "drawsetup/ui/xgxm.h"
 
@@ -118,13 +118,15 @@ QVariant RosterPage::current(const char* column) const {
     return m_ctx.roster->value(currentRow(), QLatin1String(column));
 }
 
-void RosterPage::reloadGrid() { m_ctx.roster->reload(m_ctx.db.pzcx); }
+void RosterPage::reloadGrid() {
+    m_ctx.roster->reload(m_ctx.db.pzcx);
+}
 
 void RosterPage::SpeedButton3Click() {
     try {
         QString error;
-        const bool opened = RosterSearch::Open(m_ctx.db, {Edit1->text(), Edit2->text(), Edit5->text()},
-                                               &error);
+        const bool opened =
+            RosterSearch::Open(m_ctx.db, {Edit1->text(), Edit2->text(), Edit5->text()}, &error);
         reloadGrid();
         if (!opened)
             m_ctx.hooks.error(error);
@@ -207,14 +209,17 @@ void RosterPage::SpeedButton22Click() {
         return;
     }
     for (int r = 0; r < m_ctx.roster->rowCount(); ++r) {
-        if (QString::number(m_ctx.roster->value(r, QStringLiteral("iid")).toLongLong()) == editiid->text()) {
+        if (QString::number(m_ctx.roster->value(r, QStringLiteral("iid")).toLongLong()) ==
+            editiid->text()) {
             DBGrid1->selectRow(r);
             break;
         }
     }
 }
 
-void RosterPage::DBGrid1DblClick() { SpeedButton22Click(); }
+void RosterPage::DBGrid1DblClick() {
+    SpeedButton22Click();
+}
 
 bool RosterPage::pickDate(QLineEdit* field, QPushButton* trigger) {
     TBrDateForm picker(QDate::currentDate(), this);
@@ -233,7 +238,9 @@ void RosterPage::BitBtn16Click() {
         Edit5->setFocus();
 }
 
-void RosterPage::BitBtn17Click() { pickDate(Edit5, BitBtn17); }
+void RosterPage::BitBtn17Click() {
+    pickDate(Edit5, BitBtn17);
+}
 
 bool RosterPage::eventFilter(QObject* watched, QEvent* event) {
     QPushButton* trigger = watched == Edit2 ? BitBtn16 : watched == Edit5 ? BitBtn17 : nullptr;

@@ -1,14 +1,14 @@
 #include "drawsetup/ui/systempage.h"
 
-#include "drawsetup/ui/backgroundpage.h"
 #include "datastore/dberror.h"
+#include "drawsetup/core/setupdata.h"
+#include "drawsetup/core/setuplog.h"
+#include "drawsetup/ui/backgroundpage.h"
 #include "drawsetup/ui/fontpage.h"
 #include "drawsetup/ui/musicpage.h"
 #include "drawsetup/ui/optionspage.h"
 #include "drawsetup/ui/prizepage.h"
 #include "drawsetup/ui/setupcontext.h"
-#include "drawsetup/core/setupdata.h"
-#include "drawsetup/core/setuplog.h"
 
 #include <QStatusBar>
 #include <QTabWidget>

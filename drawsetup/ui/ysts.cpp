@@ -1,7 +1,7 @@
 #include "drawsetup/ui/ysts.h"
 
-#include "drawsetup/ui/keyfilter.h"
 #include "drawsetup/core/tglobal.h"
+#include "drawsetup/ui/keyfilter.h"
 #include "drawsetup/ui/widgetkit.h"
 
 #include <QButtonGroup>
@@ -66,7 +66,9 @@ TFormysts::TFormysts(QWidget* parent) : QDialog(parent) {
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TFormysts::converts() const { return !rb5->isChecked(); }
+bool TFormysts::converts() const {
+    return !rb5->isChecked();
+}
 
 void TFormysts::applyChoice(TGlobal& global) {
     if (rb2->isChecked()) {

@@ -1,10 +1,10 @@
 #include "qxconv/core/batchconverter.h"
 
+#include "imaging/magickenv.h"
+#include "imaging/pictureconverter.h"
 #include "qxconv/core/batchtext.h"
 #include "qxconv/core/filelog.h"
 #include "qxconv/core/foldercheck.h"
-#include "imaging/magickenv.h"
-#include "imaging/pictureconverter.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -29,8 +29,7 @@ struct Job {
     QString output;
 };
 
-FileOutcome encodeJob(const Job& job, const imaging::ConvertOptions& options)
-{
+FileOutcome encodeJob(const Job& job, const imaging::ConvertOptions& options) {
     FileOutcome f;
     f.source = job.source;
     f.output = job.output;
@@ -54,8 +53,7 @@ FileOutcome encodeJob(const Job& job, const imaging::ConvertOptions& options)
 // Runs the jobs on `threads` workers and hands each outcome to `take` on the
 // calling thread, in job order. Workers stay at most a few jobs ahead.
 void runInOrder(const std::vector<Job>& jobs, const imaging::ConvertOptions& options, int threads,
-                const std::function<void(FileOutcome&)>& take)
-{
+                const std::function<void(FileOutcome&)>& take) {
     const size_t n = jobs.size(), window = size_t(threads) * 2;
     std::vector<FileOutcome> outcomes(n);
     std::vector<bool> done(n, false);
@@ -101,15 +99,14 @@ void runInOrder(const std::vector<Job>& jobs, const imaging::ConvertOptions& opt
 
 } // namespace
 
-QString outputPathFor(const QString& source, const QString& outputFolder, imaging::OutputType type)
-{
+QString outputPathFor(const QString& source, const QString& outputFolder,
+                      imaging::OutputType type) {
     const QFileInfo info(source);
     const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
     return WithTrailingBackslash(outputFolder) + base + imaging::outputExtension(type);
 }
 
-BatchResult BatchConverter::run(const BatchRequest& request, const Progress& progress)
-{
+BatchResult BatchConverter::run(const BatchRequest& request, const Progress& progress) {
     BatchResult result;
     std::vector<Job> jobs;
     for (int i = 0; i < request.items.size(); ++i) {
@@ -119,7 +116,8 @@ BatchResult BatchConverter::run(const BatchRequest& request, const Progress& pro
         if (result.sourceFolder.isEmpty())
             result.sourceFolder = WithTrailingBackslash(QFileInfo(item.path).absolutePath());
         if (QFileInfo(item.path).isFile()) // folders and vanished files give no line
-            jobs.push_back({i, item.path, outputPathFor(item.path, request.outputFolder, request.options.type)});
+            jobs.push_back({i, item.path,
+                            outputPathFor(item.path, request.outputFolder, request.options.type)});
     }
     if (result.sourceFolder.isEmpty())
         return result;
@@ -135,8 +133,8 @@ BatchResult BatchConverter::run(const BatchRequest& request, const Progress& pro
     // With several files at once the cores are already busy; ImageMagick's
     // own threads would only compete with them.
     const unsigned magickThreads = request.magickThreads > 0 ? unsigned(request.magickThreads)
-                                   : threads > 1               ? 1u
-                                                               : 0u;
+                                   : threads > 1             ? 1u
+                                                             : 0u;
     if (magickThreads > 0)
         imaging::setMagickThreads(magickThreads);
 

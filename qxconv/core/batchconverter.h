@@ -20,9 +20,9 @@ struct BatchRequest {
     QList<BatchItem> items; // in list order
     QString outputFolder;   // as typed; a missing closing separator is fine
     imaging::ConvertOptions options;
-    QString logFile;        // empty: keep no log file
-    int threads = 0;        // files converted at once; 0: one per core
-    int magickThreads = 0;  // ImageMagick's threads per file; 0: 1 when files run at once
+    QString logFile;       // empty: keep no log file
+    int threads = 0;       // files converted at once; 0: one per core
+    int magickThreads = 0; // ImageMagick's threads per file; 0: 1 when files run at once
 };
 
 struct BatchResult {
@@ -32,8 +32,8 @@ struct BatchResult {
     int converted = 0;
     int failed = 0;
     QStringList log;
-    QString logError;        // why the log file could not be written
-    QString lastSource;      // last file visited, and its output when written
+    QString logError;   // why the log file could not be written
+    QString lastSource; // last file visited, and its output when written
     QString lastOutput;
 };
 

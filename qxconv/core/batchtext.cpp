@@ -7,19 +7,16 @@
 namespace qxconv {
 namespace {
 
-int widthOf(QChar c)
-{
+int widthOf(QChar c) {
     return c.unicode() < 0x80 ? 1 : 2;
 }
 
-QString colorLine(const imaging::PictureInfo& info)
-{
+QString colorLine(const imaging::PictureInfo& info) {
     return QStringLiteral("Color: %1 colors")
         .arg(ColorCountText(info.header.bitsPerSample * info.header.samplesPerPixel));
 }
 
-QString commonHint(const imaging::PictureInfo& info)
-{
+QString commonHint(const imaging::PictureInfo& info) {
     return QStringLiteral("FileType: %1\nDimensions: %2 x %3 pixels\n%4")
         .arg(info.description)
         .arg(info.width)
@@ -29,32 +26,41 @@ QString commonHint(const imaging::PictureInfo& info)
 
 } // namespace
 
-QString ColorCountText(int bitsPerPixel)
-{
+QString ColorCountText(int bitsPerPixel) {
     switch (bitsPerPixel) {
-    case 1: return QStringLiteral("2");
-    case 2: return QStringLiteral("4");
-    case 3: return QStringLiteral("8");
-    case 4: return QStringLiteral("16");
-    case 5: return QStringLiteral("32");
-    case 6: return QStringLiteral("64");
-    case 7: return QStringLiteral("128");
-    case 8: return QStringLiteral("256");
-    case 16: return QStringLiteral("65,536");
-    case 24: return QStringLiteral("16 Million");
-    case 32: return QStringLiteral("32 Million");
-    default: return QStringLiteral("Unknown");
+    case 1:
+        return QStringLiteral("2");
+    case 2:
+        return QStringLiteral("4");
+    case 3:
+        return QStringLiteral("8");
+    case 4:
+        return QStringLiteral("16");
+    case 5:
+        return QStringLiteral("32");
+    case 6:
+        return QStringLiteral("64");
+    case 7:
+        return QStringLiteral("128");
+    case 8:
+        return QStringLiteral("256");
+    case 16:
+        return QStringLiteral("65,536");
+    case 24:
+        return QStringLiteral("16 Million");
+    case 32:
+        return QStringLiteral("32 Million");
+    default:
+        return QStringLiteral("Unknown");
     }
 }
 
-QString WithTrailingBackslash(const QString& path)
-{
+QString WithTrailingBackslash(const QString& path) {
     const QString separator = QDir::separator();
     return path.endsWith(separator) || path.endsWith(QLatin1Char('/')) ? path : path + separator;
 }
 
-QString ShortenMiddle(const QString& text, int maximum)
-{
+QString ShortenMiddle(const QString& text, int maximum) {
     int total = 0;
     for (QChar c : text)
         total += widthOf(c);
@@ -75,44 +81,54 @@ QString ShortenMiddle(const QString& text, int maximum)
     return head + QStringLiteral("...") + tail;
 }
 
-QString colorModeLogLine(imaging::ColorMode mode)
-{
+QString colorModeLogLine(imaging::ColorMode mode) {
     using imaging::ColorMode;
     switch (mode) {
-    case ColorMode::BlackWhite: return QStringLiteral("Converting to black & white ordered ...");
-    case ColorMode::Gray16: return QStringLiteral("Converting to 16 shades of gray ...");
-    case ColorMode::Gray256: return QStringLiteral("Converting to 256 shades of gray ...");
-    case ColorMode::Colors16: return QStringLiteral("Converting to 16 colors ...");
-    case ColorMode::Colors256: return QStringLiteral("Converting to 256 colors ...");
-    case ColorMode::TrueColor: return QStringLiteral("Converting to 24 bit  ...");
-    case ColorMode::Bit32: return QStringLiteral("Converting to 32 bit  ...");
-    case ColorMode::Unchanged: break;
+    case ColorMode::BlackWhite:
+        return QStringLiteral("Converting to black & white ordered ...");
+    case ColorMode::Gray16:
+        return QStringLiteral("Converting to 16 shades of gray ...");
+    case ColorMode::Gray256:
+        return QStringLiteral("Converting to 256 shades of gray ...");
+    case ColorMode::Colors16:
+        return QStringLiteral("Converting to 16 colors ...");
+    case ColorMode::Colors256:
+        return QStringLiteral("Converting to 256 colors ...");
+    case ColorMode::TrueColor:
+        return QStringLiteral("Converting to 24 bit  ...");
+    case ColorMode::Bit32:
+        return QStringLiteral("Converting to 32 bit  ...");
+    case ColorMode::Unchanged:
+        break;
     }
     return {};
 }
 
-QString tiffCompressionText(int compression, bool fax2D)
-{
+QString tiffCompressionText(int compression, bool fax2D) {
     switch (compression) {
-    case 1: return QStringLiteral("Uncompressed TIFF");
-    case 2: return QStringLiteral("TIFF_CCITT1D Bilevel Huffman compression");
+    case 1:
+        return QStringLiteral("Uncompressed TIFF");
+    case 2:
+        return QStringLiteral("TIFF_CCITT1D Bilevel Huffman compression");
     case 3:
         return fax2D ? QStringLiteral("Bilevel Group 3 CCITT compression, bidimensional")
                      : QStringLiteral("Bilevel Group 3 CCITT compression, monodimensional");
-    case 4: return QStringLiteral("Bilevel Group 4 CCITT compression, bidimensional");
-    case 5: return QStringLiteral("LZW compression");
-    case 32773: return QStringLiteral("RLE compression");
-    default: return QStringLiteral("Compression %1").arg(compression);
+    case 4:
+        return QStringLiteral("Bilevel Group 4 CCITT compression, bidimensional");
+    case 5:
+        return QStringLiteral("LZW compression");
+    case 32773:
+        return QStringLiteral("RLE compression");
+    default:
+        return QStringLiteral("Compression %1").arg(compression);
     }
 }
 
-QString sourceHint(const imaging::PictureInfo& info)
-{
+QString sourceHint(const imaging::PictureInfo& info) {
     return commonHint(info) + QStringLiteral("\nColorMapCount: %1").arg(info.header.paletteEntries);
 }
 
-QString resultHint(const imaging::PictureInfo& info)
-{
+QString resultHint(const imaging::PictureInfo& info) {
     return commonHint(info);
 }
 

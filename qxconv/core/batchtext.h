@@ -4,7 +4,9 @@
 
 #include <QString>
 
-namespace imaging { struct PictureInfo; }
+namespace imaging {
+struct PictureInfo;
+}
 
 namespace qxconv {
 

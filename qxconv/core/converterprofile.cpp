@@ -7,23 +7,20 @@
 namespace qxconv {
 namespace {
 
-bool readFlag(const QSettings& s, const QString& key, bool fallback)
-{
+bool readFlag(const QSettings& s, const QString& key, bool fallback) {
     return s.value(key, fallback ? 1 : 0).toInt() != 0;
 }
 
 } // namespace
 
-QString ConverterProfile::defaultOutputFolder()
-{
+QString ConverterProfile::defaultOutputFolder() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (base.isEmpty())
         base = QDir::homePath();
     return QDir::toNativeSeparators(QDir(base).filePath(QStringLiteral("converted")));
 }
 
-ConverterProfile ConverterProfile::load(const QString& file)
-{
+ConverterProfile ConverterProfile::load(const QString& file) {
     ConverterProfile p;
     const QSettings s(file, QSettings::IniFormat);
     p.left = s.value(QStringLiteral("Form/Left"), p.left).toInt();
@@ -40,8 +37,7 @@ ConverterProfile ConverterProfile::load(const QString& file)
     return p;
 }
 
-bool ConverterProfile::save(const QString& file, QString* reason) const
-{
+bool ConverterProfile::save(const QString& file, QString* reason) const {
     QSettings s(file, QSettings::IniFormat);
     s.setValue(QStringLiteral("Form/Left"), left);
     s.setValue(QStringLiteral("Form/Top"), top);

@@ -12,26 +12,25 @@ namespace {
 using imaging::Adjust;
 using Status = imaging::ConvertResult::Status;
 
-void appendReadError(QStringList& lines, const FileOutcome& f)
-{
+void appendReadError(QStringList& lines, const FileOutcome& f) {
     const QFileInfo source(f.source);
     lines << QStringLiteral("Error reading %1 ...").arg(source.fileName());
     if (f.result.status == Status::Unsupported) {
         const QString suffix = source.suffix();
-        lines << (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toUpper())
-                + QStringLiteral(" files are not supported ...");
+        lines << (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toUpper()) +
+                     QStringLiteral(" files are not supported ...");
     } else {
         lines << f.result.reason + QStringLiteral(" ...");
     }
     lines << QString();
 }
 
-void appendSteps(QStringList& lines, const imaging::ConvertOptions& o)
-{
+void appendSteps(QStringList& lines, const imaging::ConvertOptions& o) {
     if (o.color != imaging::ColorMode::Unchanged)
         lines << colorModeLogLine(o.color);
     if (o.resize != imaging::ResizeMode::Off)
-        lines << QStringLiteral("Resizing output file ...") << QStringLiteral("Image resized sucessfully ...");
+        lines << QStringLiteral("Resizing output file ...")
+              << QStringLiteral("Image resized sucessfully ...");
     if (o.rotate90)
         lines << QStringLiteral("Image rotated 90 degrees ...");
     if (o.brightness == Adjust::Increase)
@@ -44,14 +43,14 @@ void appendSteps(QStringList& lines, const imaging::ConvertOptions& o)
         lines << QStringLiteral("Decreasing image contrast ...");
 }
 
-void appendWrittenFile(QStringList& lines, const FileOutcome& f, const imaging::ConvertOptions& o)
-{
+void appendWrittenFile(QStringList& lines, const FileOutcome& f, const imaging::ConvertOptions& o) {
     const imaging::PictureInfo& i = f.info;
     const imaging::PictureHeader& h = i.header;
     lines << QStringLiteral("FileType: %1 ...").arg(i.description)
           << QStringLiteral("Dimensions: %1 x %2 pixels ...").arg(i.width).arg(i.height)
           << QStringLiteral("DPI: %1 ...").arg(i.dpi)
-          << QStringLiteral("Color: %1 colors ...").arg(ColorCountText(h.bitsPerSample * h.samplesPerPixel))
+          << QStringLiteral("Color: %1 colors ...")
+                 .arg(ColorCountText(h.bitsPerSample * h.samplesPerPixel))
           << QStringLiteral("BitsPerSample: %1 ...").arg(h.bitsPerSample)
           << QStringLiteral("SamplesPerPixel: %1 ...").arg(h.samplesPerPixel)
           << QStringLiteral("ColorMapCount: %1 ...").arg(h.paletteEntries);
@@ -60,18 +59,20 @@ void appendWrittenFile(QStringList& lines, const FileOutcome& f, const imaging::
     } else if (i.magick == "JPEG") {
         lines << QStringLiteral("JPEG Quality: %1 ...").arg(i.jpegQuality);
     } else if (i.magick.startsWith("TIFF")) {
-        lines << QStringLiteral("TIFF Compression: %1 ...").arg(tiffCompressionText(h.tiffCompression, h.tiffFax2D))
-              << QStringLiteral("TIFF JPEGQuality: %1 ...").arg(h.tiffCompression == 7 ? i.jpegQuality : 0);
+        lines << QStringLiteral("TIFF Compression: %1 ...")
+                     .arg(tiffCompressionText(h.tiffCompression, h.tiffFax2D))
+              << QStringLiteral("TIFF JPEGQuality: %1 ...")
+                     .arg(h.tiffCompression == 7 ? i.jpegQuality : 0);
     }
 }
 
 } // namespace
 
-QStringList fileLogLines(const FileOutcome& f, const imaging::ConvertOptions& o)
-{
+QStringList fileLogLines(const FileOutcome& f, const imaging::ConvertOptions& o) {
     QStringList lines{QStringLiteral("Reading %1 ...").arg(f.source)};
     const Status status = f.result.status;
-    if (status == Status::Unsupported || status == Status::ReadFailed || status == Status::TooLarge) {
+    if (status == Status::Unsupported || status == Status::ReadFailed ||
+        status == Status::TooLarge) {
         appendReadError(lines, f);
         return lines;
     }
@@ -90,8 +91,7 @@ QStringList fileLogLines(const FileOutcome& f, const imaging::ConvertOptions& o)
     return lines;
 }
 
-bool saveLogFile(const QString& path, const QStringList& lines, QString* reason)
-{
+bool saveLogFile(const QString& path, const QStringList& lines, QString* reason) {
     QFile::remove(path);
     QSaveFile file(path);
     QByteArray text;

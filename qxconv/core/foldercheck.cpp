@@ -6,8 +6,7 @@
 namespace qxconv {
 namespace {
 
-QString canonicalFolder(const QString& path)
-{
+QString canonicalFolder(const QString& path) {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
@@ -15,8 +14,7 @@ QString canonicalFolder(const QString& path)
 
 } // namespace
 
-bool isSameFolder(const QString& a, const QString& b)
-{
+bool isSameFolder(const QString& a, const QString& b) {
     if (a.trimmed().isEmpty() || b.trimmed().isEmpty())
         return false;
     return canonicalFolder(a) == canonicalFolder(b);

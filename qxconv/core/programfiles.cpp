@@ -5,8 +5,7 @@
 
 namespace qxconv {
 
-QString siblingFile(const QString& programPath, const QString& extension)
-{
+QString siblingFile(const QString& programPath, const QString& extension) {
     const QFileInfo info(programPath);
     const QString suffix = info.suffix();
     QString path = info.absoluteFilePath();
@@ -15,13 +14,11 @@ QString siblingFile(const QString& programPath, const QString& extension)
     return path + extension;
 }
 
-QString profileFile()
-{
+QString profileFile() {
     return siblingFile(QCoreApplication::applicationFilePath(), QStringLiteral(".ini"));
 }
 
-QString logFile()
-{
+QString logFile() {
     return siblingFile(QCoreApplication::applicationFilePath(), QStringLiteral(".log"));
 }
 

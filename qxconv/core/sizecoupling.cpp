@@ -4,22 +4,19 @@
 
 namespace qxconv {
 
-void SizeCoupling::setReference(int width, int height)
-{
+void SizeCoupling::setReference(int width, int height) {
     refWidth_ = width;
     refHeight_ = height;
 }
 
-void SizeCoupling::fillMissingReference()
-{
+void SizeCoupling::fillMissingReference() {
     if (refWidth_ == 0)
         refWidth_ = 640;
     if (refHeight_ == 0)
         refHeight_ = 480;
 }
 
-std::optional<int> SizeCoupling::heightForWidth(int width, bool keepAspect)
-{
+std::optional<int> SizeCoupling::heightForWidth(int width, bool keepAspect) {
     fillMissingReference();
     if (!keepAspect || syncing)
         return std::nullopt;
@@ -27,8 +24,7 @@ std::optional<int> SizeCoupling::heightForWidth(int width, bool keepAspect)
     return int(std::nearbyint(double(width) * refHeight_ / refWidth_));
 }
 
-std::optional<int> SizeCoupling::widthForHeight(int height, bool keepAspect)
-{
+std::optional<int> SizeCoupling::widthForHeight(int height, bool keepAspect) {
     fillMissingReference();
     if (!keepAspect || syncing)
         return std::nullopt;

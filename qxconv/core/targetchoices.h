@@ -8,8 +8,8 @@
 namespace qxconv {
 
 // The items of the converter window's lists, in list order.
-QStringList outputTypeItems();    // "Bitmap files (*.bmp)", ...
-QStringList outputColorItems();   // "Black and White", ...
+QStringList outputTypeItems();      // "Bitmap files (*.bmp)", ...
+QStringList outputColorItems();     // "Black and White", ...
 QStringList tiffCompressionItems(); // "TIFF_UNCOMPRESSED", ...
 QStringList pngCompressionItems();  // "0" .. "9"
 QStringList jpegQualityItems();     // "0", "5" .. "10", "15" .. "100"
@@ -18,7 +18,7 @@ QStringList filterItems();          // "None", "Triangle", ...
 inline constexpr int kDefaultOutputType = 4;      // GIF
 inline constexpr int kDefaultTiffCompression = 5; // LZW
 inline constexpr int kDefaultPngCompression = 5;
-inline constexpr int kDefaultJpegQuality = 22;    // "90"
+inline constexpr int kDefaultJpegQuality = 22; // "90"
 
 // The choices of the window's target side as the controls hold them; -1
 // stands for a list with nothing chosen.
@@ -30,7 +30,7 @@ struct TargetChoices {
     int jpegQuality = kDefaultJpegQuality;
     bool resize = true;
     int filter = 0;
-    QString width;  // text of the width box; not a number counts as 0
+    QString width; // text of the width box; not a number counts as 0
     QString height;
     bool rotate90 = false;
     int brightness = 2; // 0 increase, 1 decrease, 2 unchanged

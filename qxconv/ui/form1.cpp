@@ -1,9 +1,9 @@
 #include "qxconv/ui/form1.h"
 
+#include "imaging/pictureconverter.h"
+#include "imaging/pictureinfo.h"
 #include "qxconv/core/batchtext.h"
 #include "qxconv/core/converterprofile.h"
-#include "imaging/pictureinfo.h"
-#include "imaging/pictureconverter.h"
 #include "qxconv/ui/previewview.h"
 #include "qxconv/ui/sourcepanel.h"
 #include "qxconv/ui/targetpanel.h"
@@ -28,12 +28,14 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-TForm1::TForm1(TfrmStatus* status, const QString& profilePath, const QString& logPath, QWidget* parent)
-    : QWidget(parent), frmStatus(status), profilePath_(profilePath), logPath_(logPath)
-{
+TForm1::TForm1(TfrmStatus* status, const QString& profilePath, const QString& logPath,
+               QWidget* parent)
+    : QWidget(parent), frmStatus(status), profilePath_(profilePath), logPath_(logPath) {
     setWindowTitle(QStringLiteral("Tavro图片格式批量转换工具"));
     resize(880, 699);
-    showMessage = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
+    showMessage = [this](const QString& text) {
+        QMessageBox::information(this, windowTitle(), text);
+    };
     chooseFolder = [this](const QString& start) {
         return QFileDialog::getExistingDirectory(this, start, start);
     };
@@ -42,8 +44,7 @@ TForm1::TForm1(TfrmStatus* status, const QString& profilePath, const QString& lo
     FormCreate();
 }
 
-void TForm1::buildLayout()
-{
+void TForm1::buildLayout() {
     GroupBox2 = new SourcePanel(this);
     GroupBox1 = new TargetPanel(this);
     btnStart = new QPushButton(QStringLiteral("开始转换"), this);
@@ -63,8 +64,7 @@ void TForm1::buildLayout()
     layout->addLayout(buttons);
 }
 
-void TForm1::connectHandlers()
-{
+void TForm1::connectHandlers() {
     TargetPanel* t = GroupBox1;
     connect(btnClose, &QPushButton::clicked, this, &TForm1::btnCloseClick);
     connect(btnStart, &QPushButton::clicked, this, &TForm1::btnStartClick);
@@ -75,12 +75,12 @@ void TForm1::connectHandlers()
     connect(t->edtHeight, &QSpinBox::valueChanged, this, &TForm1::edtHeightChange);
     connect(t->TrackBar2, &QSlider::valueChanged, this, &TForm1::TrackBar2Change);
     QTreeView* list = GroupBox2->ShellListView1;
-    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::ShellListView1Change);
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TForm1::ShellListView1Change);
     connect(list, &QTreeView::clicked, this, &TForm1::ShellListView1Click);
 }
 
-void TForm1::FormCreate()
-{
+void TForm1::FormCreate() {
     GroupBox1->cmbOutputTypeFilter->setCurrentIndex(4);
     GroupBox2->edtInputFilename->setText(QStringLiteral("*.bmp"));
     FSourceFolder = FOutputFolder = qxconv::WithTrailingBackslash(QDir::homePath());
@@ -93,8 +93,7 @@ void TForm1::FormCreate()
     applyProfile();
 }
 
-void TForm1::applyProfile()
-{
+void TForm1::applyProfile() {
     const qxconv::ConverterProfile p = qxconv::ConverterProfile::load(profilePath_);
     move(p.left, p.top);
     savedState_ = p.windowState;
@@ -109,8 +108,7 @@ void TForm1::applyProfile()
     t->edtOutputFolder->setText(p.outputFolder);
 }
 
-void TForm1::showAsSaved()
-{
+void TForm1::showAsSaved() {
     if (savedState_ == 2)
         showMaximized();
     else if (savedState_ == 1)
@@ -119,13 +117,11 @@ void TForm1::showAsSaved()
         show();
 }
 
-void TForm1::FormActivate()
-{
+void TForm1::FormActivate() {
     coupling.syncing = false;
 }
 
-void TForm1::FormDestroy()
-{
+void TForm1::FormDestroy() {
     if (saved_)
         return;
     saved_ = true;
@@ -145,15 +141,13 @@ void TForm1::FormDestroy()
     p.save(profilePath_);
 }
 
-bool TForm1::event(QEvent* e)
-{
+bool TForm1::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate)
         FormActivate();
     return QWidget::event(e);
 }
 
-void TForm1::showEvent(QShowEvent* e)
-{
+void TForm1::showEvent(QShowEvent* e) {
     if (!centred_ && savedState_ == 0) {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
@@ -162,44 +156,39 @@ void TForm1::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
 }
 
-void TForm1::closeEvent(QCloseEvent* e)
-{
+void TForm1::closeEvent(QCloseEvent* e) {
     FormDestroy();
     QWidget::closeEvent(e);
 }
 
-void TForm1::btnCloseClick()
-{
+void TForm1::btnCloseClick() {
     close();
 }
 
-void TForm1::btnSelectAllClick()
-{
+void TForm1::btnSelectAllClick() {
     GroupBox2->ShellListView1->selectAll();
 }
 
-void TForm1::edtOutputFolderChange()
-{
+void TForm1::edtOutputFolderChange() {
     const QString text = GroupBox1->edtOutputFolder->text();
     if (QFileInfo(text).isDir())
         FOutputFolder = text;
 }
 
-void TForm1::showPreviews(bool visible)
-{
+void TForm1::showPreviews(bool visible) {
     GroupBox2->SourceImageEnView->setVisible(visible);
     GroupBox1->DestImageEnView->setVisible(visible);
 }
 
-void TForm1::ShellListView1Change()
-{
+void TForm1::ShellListView1Change() {
     const int selected = GroupBox2->selectedCount();
     showPreviews(selected < 2);
     GroupBox2->SourceImageEnView->clear();
     GroupBox1->DestImageEnView->clear();
     if (selected >= 2) {
         GroupBox2->edtInputFilename->setText(QStringLiteral("*.*"));
-        GroupBox2->InputFolderLabel->setText(QStringLiteral("Source Folder: %1 files selected").arg(selected));
+        GroupBox2->InputFolderLabel->setText(
+            QStringLiteral("Source Folder: %1 files selected").arg(selected));
         return;
     }
     if (selected == 1) {
@@ -212,30 +201,31 @@ void TForm1::ShellListView1Change()
     const imaging::PictureInfo info = imaging::readPictureInfo(FCurrentFile);
     if (!info.valid)
         return;
-    GroupBox2->SourceImageEnView->setPicture(imaging::previewPicture(FCurrentFile, QSize(236, 176)));
+    GroupBox2->SourceImageEnView->setPicture(
+        imaging::previewPicture(FCurrentFile, QSize(236, 176)));
     GroupBox2->SourceImageEnView->setToolTip(qxconv::sourceHint(info));
     coupling.setReference(info.width, info.height);
     GroupBox1->edtWidth->setValue(info.width);
     GroupBox1->edtHeight->setValue(info.height);
 }
 
-void TForm1::ShellListView1Click()
-{
+void TForm1::ShellListView1Click() {
     const QString path = GroupBox2->firstSelectedPath();
     if (path.isEmpty())
         return;
     const bool folder = GroupBox2->isFolder(path);
     if (folder)
         FSourceFolder = GroupBox2->folder();
-    GroupBox2->InputFolderLabel->setText(
-        qxconv::ShortenMiddle(QStringLiteral("Source Folder: ") + QFileInfo(path).absolutePath(), 70));
+    GroupBox2->InputFolderLabel->setText(qxconv::ShortenMiddle(
+        QStringLiteral("Source Folder: ") + QFileInfo(path).absolutePath(), 70));
     if (!folder)
-        GroupBox2->SelectedFilesLabel->setText(QStringLiteral("Selected files: %1").arg(GroupBox2->selectedCount()));
+        GroupBox2->SelectedFilesLabel->setText(
+            QStringLiteral("Selected files: %1").arg(GroupBox2->selectedCount()));
 }
 
-void TForm1::edtWidthChange()
-{
-    const auto height = coupling.heightForWidth(GroupBox1->edtWidth->value(), GroupBox1->cbAspectRatio->isChecked());
+void TForm1::edtWidthChange() {
+    const auto height = coupling.heightForWidth(GroupBox1->edtWidth->value(),
+                                                GroupBox1->cbAspectRatio->isChecked());
     if (!height)
         return;
     coupling.syncing = true;
@@ -243,9 +233,9 @@ void TForm1::edtWidthChange()
     coupling.syncing = false;
 }
 
-void TForm1::edtHeightChange()
-{
-    const auto width = coupling.widthForHeight(GroupBox1->edtHeight->value(), GroupBox1->cbAspectRatio->isChecked());
+void TForm1::edtHeightChange() {
+    const auto width = coupling.widthForHeight(GroupBox1->edtHeight->value(),
+                                               GroupBox1->cbAspectRatio->isChecked());
     if (!width)
         return;
     coupling.syncing = true;
@@ -253,8 +243,7 @@ void TForm1::edtHeightChange()
     coupling.syncing = false;
 }
 
-void TForm1::TrackBar2Change()
-{
+void TForm1::TrackBar2Change() {
     const int step = GroupBox1->TrackBar2->value();
     const QString text = QString::number(step);
     GroupBox1->TrackBar2->setToolTip(text);

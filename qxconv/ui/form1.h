@@ -18,7 +18,8 @@ class TfrmStatus;
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    TForm1(TfrmStatus* status, const QString& profilePath, const QString& logPath, QWidget* parent = nullptr);
+    TForm1(TfrmStatus* status, const QString& profilePath, const QString& logPath,
+           QWidget* parent = nullptr);
 
     void showAsSaved(); // shows the window in the state kept in the profile
 

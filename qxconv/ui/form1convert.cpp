@@ -1,10 +1,10 @@
 // The start and browse handlers of TForm1 and the batch run they lead to.
 #include "qxconv/ui/form1.h"
 
+#include "imaging/pictureconverter.h"
+#include "imaging/pictureinfo.h"
 #include "qxconv/core/batchtext.h"
 #include "qxconv/core/foldercheck.h"
-#include "imaging/pictureinfo.h"
-#include "imaging/pictureconverter.h"
 #include "qxconv/ui/previewview.h"
 #include "qxconv/ui/sourcepanel.h"
 #include "qxconv/ui/statusform.h"
@@ -19,15 +19,14 @@
 
 namespace {
 
-const QString kSameFolderAtStart =
-    QStringLiteral("Input path and output path are the same.  Output files will overwrite input files!");
-const QString kSameFolderAtBrowse =
-    QStringLiteral("Input path and output path are the same.  Output files will overright input files!");
+const QString kSameFolderAtStart = QStringLiteral(
+    "Input path and output path are the same.  Output files will overwrite input files!");
+const QString kSameFolderAtBrowse = QStringLiteral(
+    "Input path and output path are the same.  Output files will overright input files!");
 
 } // namespace
 
-void TForm1::btnStartClick()
-{
+void TForm1::btnStartClick() {
     const QString output = GroupBox1->edtOutputFolder->text();
     if (!output.isEmpty() && !QFileInfo(output).isDir())
         QDir().mkdir(output); // one level; a failure shows at the first write
@@ -35,19 +34,18 @@ void TForm1::btnStartClick()
     ConvertSelectedFiles();
 }
 
-void TForm1::btnBrowseClick()
-{
+void TForm1::btnBrowseClick() {
     const QString chosen = chooseFolder(FOutputFolder);
     if (chosen.isEmpty())
         return;
     FOutputFolder = chosen;
-    GroupBox1->edtOutputFolder->setText(qxconv::WithTrailingBackslash(QDir::toNativeSeparators(chosen)));
+    GroupBox1->edtOutputFolder->setText(
+        qxconv::WithTrailingBackslash(QDir::toNativeSeparators(chosen)));
     if (qxconv::isSameFolder(FSourceFolder, FOutputFolder))
         showMessage(kSameFolderAtBrowse);
 }
 
-void TForm1::ConvertSelectedFiles()
-{
+void TForm1::ConvertSelectedFiles() {
     qxconv::BatchRequest request;
     request.items = GroupBox2->items();
     int selected = 0;
@@ -88,13 +86,17 @@ void TForm1::ConvertSelectedFiles()
     FCurrentFile = lastRun.lastSource;
     FOutputFile = lastRun.lastOutput;
     if (selected < 2) {
-        GroupBox2->SourceImageEnView->setPicture(imaging::previewPicture(FCurrentFile, QSize(236, 176)));
-        GroupBox1->DestImageEnView->setPicture(imaging::previewPicture(FOutputFile, QSize(180, 180)));
+        GroupBox2->SourceImageEnView->setPicture(
+            imaging::previewPicture(FCurrentFile, QSize(236, 176)));
+        GroupBox1->DestImageEnView->setPicture(
+            imaging::previewPicture(FOutputFile, QSize(180, 180)));
     }
     if (!FOutputFile.isEmpty())
-        GroupBox1->DestImageEnView->setToolTip(qxconv::resultHint(imaging::readPictureInfo(FOutputFile)));
+        GroupBox1->DestImageEnView->setToolTip(
+            qxconv::resultHint(imaging::readPictureInfo(FOutputFile)));
     if (!lastRun.logError.isEmpty())
-        showMessage(QStringLiteral("Cannot save the log file %1: %2").arg(request.logFile, lastRun.logError));
+        showMessage(QStringLiteral("Cannot save the log file %1: %2")
+                        .arg(request.logFile, lastRun.logError));
     // With files left unconverted the log stays on screen for the user to read.
     if (lastRun.failed == 0)
         frmStatus->hide();

@@ -1,5 +1,5 @@
-#include "qxconv/ui/form1.h"
 #include "qxconv/core/programfiles.h"
+#include "qxconv/ui/form1.h"
 #include "qxconv/ui/splashform.h"
 #include "qxconv/ui/statusform.h"
 
@@ -11,8 +11,7 @@
 
 namespace {
 
-void pause(int ms)
-{
+void pause(int ms) {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < ms)
@@ -21,8 +20,7 @@ void pause(int ms)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     auto splash = std::make_unique<TfrmSplash>();
     splash->show();

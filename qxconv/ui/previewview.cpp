@@ -2,30 +2,27 @@
 
 #include <QPainter>
 
-PreviewView::PreviewView(QSize size, QWidget* parent) : QWidget(parent)
-{
+PreviewView::PreviewView(QSize size, QWidget* parent) : QWidget(parent) {
     setFixedSize(size);
 }
 
-void PreviewView::setPicture(const QImage& picture)
-{
+void PreviewView::setPicture(const QImage& picture) {
     picture_ = picture;
     update();
 }
 
-void PreviewView::clear()
-{
+void PreviewView::clear() {
     setPicture(QImage());
 }
 
-void PreviewView::paintEvent(QPaintEvent*)
-{
+void PreviewView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     if (picture_.isNull())
         return;
     const QSize fitted = picture_.size().scaled(size(), Qt::KeepAspectRatio);
-    const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
+                       fitted);
     if (picture_.hasAlphaChannel()) {
         for (int y = target.top(); y <= target.bottom(); y += 4)
             for (int x = target.left(); x <= target.right(); x += 4)

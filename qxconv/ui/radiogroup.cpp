@@ -5,8 +5,7 @@
 #include <QVBoxLayout>
 
 RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* parent)
-    : QGroupBox(title, parent), buttons_(new QButtonGroup(this))
-{
+    : QGroupBox(title, parent), buttons_(new QButtonGroup(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 2, 6, 2);
     layout->setSpacing(0);
@@ -17,13 +16,11 @@ RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* 
     }
 }
 
-int RadioGroup::itemIndex() const
-{
+int RadioGroup::itemIndex() const {
     return buttons_->checkedId();
 }
 
-void RadioGroup::setItemIndex(int index)
-{
+void RadioGroup::setItemIndex(int index) {
     if (QAbstractButton* button = buttons_->button(index))
         button->setChecked(true);
 }

@@ -15,8 +15,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-SourcePanel::SourcePanel(QWidget* parent) : QGroupBox(QStringLiteral("图片源"), parent)
-{
+SourcePanel::SourcePanel(QWidget* parent) : QGroupBox(QStringLiteral("图片源"), parent) {
     ShellComboBox1 = new QComboBox(this);
     model = new QFileSystemModel(this);
     model->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::AllDirs);
@@ -44,8 +43,9 @@ SourcePanel::SourcePanel(QWidget* parent) : QGroupBox(QStringLiteral("图片源"
 
     auto* steps = new QVBoxLayout;
     steps->setSpacing(1);
-    for (const char* text : {"操作步骤：", "1. 先按“选择转换整个目录”", "2. 在“尺寸大小”中设置长和高",
-                             "3. 选择类型和颜色", "4. 按“开始转换”"}) {
+    for (const char* text :
+         {"操作步骤：", "1. 先按“选择转换整个目录”", "2. 在“尺寸大小”中设置长和高",
+          "3. 选择类型和颜色", "4. 按“开始转换”"}) {
         auto* label = new QLabel(QString::fromUtf8(text), this);
         label->setStyleSheet(QStringLiteral("color: blue;"));
         steps->addWidget(label);
@@ -71,23 +71,20 @@ SourcePanel::SourcePanel(QWidget* parent) : QGroupBox(QStringLiteral("图片源"
     connect(ShellListView1, &QTreeView::doubleClicked, this, &SourcePanel::openItem);
 }
 
-void SourcePanel::setFolder(const QString& folder)
-{
+void SourcePanel::setFolder(const QString& folder) {
     ShellListView1->clearSelection();
     ShellListView1->setRootIndex(model->index(QDir::cleanPath(folder)));
     fillFolderChain();
 }
 
-QString SourcePanel::folder() const
-{
+QString SourcePanel::folder() const {
     return qxconv::WithTrailingBackslash(model->filePath(ShellListView1->rootIndex()));
 }
 
-void SourcePanel::fillFolderChain()
-{
+void SourcePanel::fillFolderChain() {
     ShellComboBox1->clear();
     QStringList chain;
-    for (QDir dir(model->filePath(ShellListView1->rootIndex()));; ) {
+    for (QDir dir(model->filePath(ShellListView1->rootIndex()));;) {
         chain.prepend(dir.absolutePath());
         if (!dir.cdUp())
             break;
@@ -99,14 +96,12 @@ void SourcePanel::fillFolderChain()
     ShellComboBox1->setCurrentIndex(chain.size() - 1);
 }
 
-void SourcePanel::openItem(const QModelIndex& index)
-{
+void SourcePanel::openItem(const QModelIndex& index) {
     if (model->isDir(index))
         setFolder(model->filePath(index));
 }
 
-QList<qxconv::BatchItem> SourcePanel::items() const
-{
+QList<qxconv::BatchItem> SourcePanel::items() const {
     QList<qxconv::BatchItem> list;
     const QModelIndex root = ShellListView1->rootIndex();
     const QItemSelectionModel* selection = ShellListView1->selectionModel();
@@ -117,20 +112,17 @@ QList<qxconv::BatchItem> SourcePanel::items() const
     return list;
 }
 
-int SourcePanel::selectedCount() const
-{
+int SourcePanel::selectedCount() const {
     return int(ShellListView1->selectionModel()->selectedRows().size());
 }
 
-QString SourcePanel::firstSelectedPath() const
-{
+QString SourcePanel::firstSelectedPath() const {
     for (const qxconv::BatchItem& item : items())
         if (item.selected)
             return item.path;
     return {};
 }
 
-bool SourcePanel::isFolder(const QString& path) const
-{
+bool SourcePanel::isFolder(const QString& path) const {
     return model->isDir(model->index(path));
 }

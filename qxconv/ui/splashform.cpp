@@ -7,8 +7,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-TfrmSplash::TfrmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
-{
+TfrmSplash::TfrmSplash(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("系统启动中"));
     setFixedSize(353, 177);
     auto* panel = new QFrame(this);
@@ -32,8 +32,7 @@ TfrmSplash::TfrmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt:
         move(screen->geometry().center() - rect().center());
 }
 
-void TfrmSplash::ShowStartProgress(int value)
-{
+void TfrmSplash::ShowStartProgress(int value) {
     ProgressBar1->setValue(value);
     repaint();
 }

@@ -7,8 +7,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-TfrmStatus::TfrmStatus(QWidget* parent) : QDialog(parent)
-{
+TfrmStatus::TfrmStatus(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("转换状态进度......"));
     setFixedSize(384, 275);
     move(27, 18);
@@ -30,26 +29,22 @@ TfrmStatus::TfrmStatus(QWidget* parent) : QDialog(parent)
     connect(OKBtn, &QPushButton::clicked, this, &TfrmStatus::OKBtnClick);
 }
 
-void TfrmStatus::OKBtnClick()
-{
+void TfrmStatus::OKBtnClick() {
     close();
 }
 
-void TfrmStatus::clearLog()
-{
+void TfrmStatus::clearLog() {
     Memo1->clear();
 }
 
-void TfrmStatus::appendLines(const QStringList& lines)
-{
+void TfrmStatus::appendLines(const QStringList& lines) {
     for (const QString& line : lines)
         Memo1->appendPlainText(line);
     Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
     Memo1->repaint();
 }
 
-QStringList TfrmStatus::lines() const
-{
+QStringList TfrmStatus::lines() const {
     QStringList all = Memo1->toPlainText().split(QLatin1Char('\n'));
     if (all.size() == 1 && all.first().isEmpty())
         all.clear();

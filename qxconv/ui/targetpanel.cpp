@@ -17,16 +17,14 @@
 
 namespace {
 
-QComboBox* makeList(const QStringList& items, int current, QWidget* parent)
-{
+QComboBox* makeList(const QStringList& items, int current, QWidget* parent) {
     auto* list = new QComboBox(parent);
     list->addItems(items);
     list->setCurrentIndex(current);
     return list;
 }
 
-QSpinBox* makeNumber(int min, int max, int value, QWidget* parent)
-{
+QSpinBox* makeNumber(int min, int max, int value, QWidget* parent) {
     auto* box = new QSpinBox(parent);
     box->setRange(min, max);
     box->setValue(value);
@@ -36,8 +34,8 @@ QSpinBox* makeNumber(int min, int max, int value, QWidget* parent)
 
 } // namespace
 
-TargetPanel::TargetPanel(QWidget* parent) : QGroupBox(QStringLiteral("目标图片（转换后图片）"), parent)
-{
+TargetPanel::TargetPanel(QWidget* parent)
+    : QGroupBox(QStringLiteral("目标图片（转换后图片）"), parent) {
     edtOutputFolder = new QLineEdit(this);
     edtOutputFolder->setToolTip(QStringLiteral("Destination folder"));
     btnBrowse = new QPushButton(QStringLiteral("存放目录选择"), this);
@@ -77,8 +75,7 @@ TargetPanel::TargetPanel(QWidget* parent) : QGroupBox(QStringLiteral("目标图�
     layout->addStretch();
 }
 
-QWidget* TargetPanel::makeSizeBox()
-{
+QWidget* TargetPanel::makeSizeBox() {
     auto* box = new QGroupBox(QStringLiteral("尺寸大小"), this);
     box->setObjectName(QStringLiteral("GroupBox3"));
     box->setToolTip(QStringLiteral("Destination image dimensions"));
@@ -109,8 +106,7 @@ QWidget* TargetPanel::makeSizeBox()
     return box;
 }
 
-QWidget* TargetPanel::makeFilterBox()
-{
+QWidget* TargetPanel::makeFilterBox() {
     auto* box = new QGroupBox(QStringLiteral("过滤"), this);
     box->setObjectName(QStringLiteral("GroupBox6"));
     box->setToolTip(QStringLiteral("Destination filter"));
@@ -129,12 +125,13 @@ QWidget* TargetPanel::makeFilterBox()
     return box;
 }
 
-QWidget* TargetPanel::makeCompressionBox()
-{
+QWidget* TargetPanel::makeCompressionBox() {
     auto* box = new QGroupBox(QStringLiteral("压缩"), this);
     box->setObjectName(QStringLiteral("GroupBox8"));
-    cmbTIFF_Compression = makeList(qxconv::tiffCompressionItems(), qxconv::kDefaultTiffCompression, box);
-    cmbPNG_Compression = makeList(qxconv::pngCompressionItems(), qxconv::kDefaultPngCompression, box);
+    cmbTIFF_Compression =
+        makeList(qxconv::tiffCompressionItems(), qxconv::kDefaultTiffCompression, box);
+    cmbPNG_Compression =
+        makeList(qxconv::pngCompressionItems(), qxconv::kDefaultPngCompression, box);
     cmbJPEG_Quality = makeList(qxconv::jpegQualityItems(), qxconv::kDefaultJpegQuality, box);
     auto* form = new QFormLayout(box);
     form->addRow(QStringLiteral("压缩"), cmbTIFF_Compression);
@@ -143,15 +140,16 @@ QWidget* TargetPanel::makeCompressionBox()
     return box;
 }
 
-QWidget* TargetPanel::makeToneBox()
-{
+QWidget* TargetPanel::makeToneBox() {
     auto* box = new QGroupBox(QStringLiteral("亮度/对比度"), this);
     box->setObjectName(QStringLiteral("GroupBox9"));
-    BrightnessRadioGroup = new RadioGroup(QStringLiteral("亮度"),
-                                          {QStringLiteral("增强"), QStringLiteral("减少"), QStringLiteral("不变")}, box);
+    BrightnessRadioGroup = new RadioGroup(
+        QStringLiteral("亮度"),
+        {QStringLiteral("增强"), QStringLiteral("减少"), QStringLiteral("不变")}, box);
     BrightnessRadioGroup->setItemIndex(2);
-    ContrastRadioGroup = new RadioGroup(QStringLiteral("对比度"),
-                                        {QStringLiteral("增加"), QStringLiteral("减少"), QStringLiteral("不变")}, box);
+    ContrastRadioGroup = new RadioGroup(
+        QStringLiteral("对比度"),
+        {QStringLiteral("增加"), QStringLiteral("减少"), QStringLiteral("不变")}, box);
     ContrastRadioGroup->setItemIndex(2);
     Edit1 = makeNumber(0, 100, 50, box);
     Edit1->setSingleStep(10);
@@ -166,8 +164,7 @@ QWidget* TargetPanel::makeToneBox()
     return box;
 }
 
-qxconv::TargetChoices TargetPanel::choices() const
-{
+qxconv::TargetChoices TargetPanel::choices() const {
     qxconv::TargetChoices c;
     c.outputType = cmbOutputTypeFilter->currentIndex();
     c.outputColor = cmbOutputColor->currentIndex();

@@ -21,7 +21,9 @@ TestInstall::TestInstall() {
     m_ok = OpenDrawDatabase(*m_db, m_dir);
 }
 
-QString TestInstall::dbFile() const { return Paths::databaseFile(m_dir); }
+QString TestInstall::dbFile() const {
+    return Paths::databaseFile(m_dir);
+}
 
 std::unique_ptr<Tdbhouse> TestInstall::openAnother() const {
     auto db = std::make_unique<Tdbhouse>();
@@ -53,8 +55,8 @@ void TestInstall::addPhotos(int count, const QString& zjbz) {
                                 "values(:tpid,:xm,:pzpath,:rq,:pdxm,:zjbz)"));
         q.setParam(QStringLiteral("tpid"), n);
         q.setParam(QStringLiteral("xm"), QStringLiteral("员工%1").arg(n));
-        q.setParam(QStringLiteral("pzpath"),
-                   Paths::workFile(m_dir, QStringLiteral("photo"), QStringLiteral("%1.jpg").arg(n)));
+        q.setParam(QStringLiteral("pzpath"), Paths::workFile(m_dir, QStringLiteral("photo"),
+                                                             QStringLiteral("%1.jpg").arg(n)));
         q.setParam(QStringLiteral("rq"), QDate(2026, 12, 1));
         q.setParam(QStringLiteral("pdxm"), QStringLiteral("N"));
         q.setParam(QStringLiteral("zjbz"), zjbz);

@@ -8,8 +8,8 @@
 #include "datastore/querymodel.h"
 #include "datastore/schema.h"
 #include "datastore/startup.h"
-#include "tests/common/testinstall.h"
 #include "datastore/transaction.h"
+#include "tests/common/testinstall.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -45,11 +45,16 @@ void TestStartup::workFoldersAreCreated() {
 void TestStartup::rebasePointsPathsIntoThisInstallation_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("fileName");
-    QTest::newRow("other installation") << "/old/place/photo/12.jpg" << "12.jpg";
-    QTest::newRow("outside photo folder") << "/home/me/Pictures/张三.jpg" << "张三.jpg";
-    QTest::newRow("windows path") << "C:\\抽奖\\photo\\李四.jpg" << "李四.jpg";
-    QTest::newRow("bare name") << "5.jpg" << "5.jpg";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("other installation") << "/old/place/photo/12.jpg"
+                                        << "12.jpg";
+    QTest::newRow("outside photo folder") << "/home/me/Pictures/张三.jpg"
+                                          << "张三.jpg";
+    QTest::newRow("windows path") << "C:\\抽奖\\photo\\李四.jpg"
+                                  << "李四.jpg";
+    QTest::newRow("bare name") << "5.jpg"
+                               << "5.jpg";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestStartup::rebasePointsPathsIntoThisInstallation() {
@@ -77,7 +82,8 @@ void TestStartup::rebasePointsPathsIntoThisInstallation() {
         return db.qcx.value(0, 0).toString();
     };
     QCOMPARE(read("select pzpath from pztpb"), Paths::workFile(inst.dir(), "photo", fileName));
-    QCOMPARE(read("select backpath from backb"), Paths::workFile(inst.dir(), "backphoto", fileName));
+    QCOMPARE(read("select backpath from backb"),
+             Paths::workFile(inst.dir(), "backphoto", fileName));
     QCOMPARE(read("select yypath from yyb"), Paths::workFile(inst.dir(), "bgmusic", fileName));
     QCOMPARE(read("select yypath from backyyb"), Paths::workFile(inst.dir(), "zjmusic", fileName));
     QCOMPARE(read("select zppath from ztb"), stored); // the frame picture is left as it is

@@ -1,12 +1,12 @@
 // The draw screen as the operator uses it, offscreen.
 #include "datastore/dbhouse.h"
-#include "drawscreen/ui/maincj.h"
 #include "datastore/paths.h"
+#include "drawscreen/ui/maincj.h"
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/picturelabel.h"
-#include "player/ui/playerpanel.h"
-#include "player/musicplayer.h"
 #include "drawscreen/ui/singleinstance.h"
+#include "player/musicplayer.h"
+#include "player/ui/playerpanel.h"
 #include "tests/common/testinstall.h"
 
 #include <QImage>
@@ -89,8 +89,9 @@ void TestDrawScreen::spaceTwiceStoresAWinner() {
     QVERIFY(s.window.isPausing());
     // Stored at once, before the pause is over.
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
-    QCOMPARE(inst.scalar(QString("select count(*) from pztpb where zjbz='Y' and tpid=%1").arg(shown)),
-             1);
+    QCOMPARE(
+        inst.scalar(QString("select count(*) from pztpb where zjbz='Y' and tpid=%1").arg(shown)),
+        1);
     QCOMPARE(s.window.prizeCaption()->text(), QStringLiteral("一等奖(1/2)"));
     QVERIFY(s.errors.isEmpty());
     QVERIFY(s.messages.isEmpty());
@@ -140,7 +141,8 @@ void TestDrawScreen::autoStopBeforeAnyPhotoWaitsForOne() {
 void TestDrawScreen::layoutScalesFromTheStoredLook() {
     TestInstall inst;
     QVERIFY(inst.isValid());
-    inst.exec("update ztb set zpleft=100, zptop=50, zpcd=400, zpkd=300, leftr=20, topr=10, ztdx=20");
+    inst.exec(
+        "update ztb set zpleft=100, zptop=50, zpcd=400, zpkd=300, leftr=20, topr=10, ztdx=20");
     Screen s(inst);
     QCOMPARE(s.window.photoFrame()->geometry(), QRect(100, 50, 400, 300));
     QCOMPARE(s.window.titleLabel()->pos(), QPoint(20, 10));

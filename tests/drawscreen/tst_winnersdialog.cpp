@@ -1,17 +1,17 @@
 // The winners list dialog as the operator uses it, offscreen, on real
 // database files and real photo files.
 #include "datastore/dbhouse.h"
+#include "datastore/paths.h"
+#include "datastore/querymodel.h"
+#include "datastore/transaction.h"
 #include "drawscreen/core/drawengine.h"
 #include "drawscreen/ui/maincj.h"
-#include "datastore/paths.h"
 #include "drawscreen/ui/photoframe.h"
-#include "imaging/photoloader.h"
 #include "drawscreen/ui/picturelabel.h"
-#include "datastore/querymodel.h"
-#include "tests/common/testinstall.h"
-#include "datastore/transaction.h"
 #include "drawscreen/ui/winnerthumbnails.h"
 #include "drawscreen/ui/xszj.h"
+#include "imaging/photoloader.h"
+#include "tests/common/testinstall.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
 #include "drawscreen/core/drawengine.h"
-#include "tests/common/testinstall.h"
 #include "drawscreen/core/winnerslist.h"
+#include "tests/common/testinstall.h"
 
 #include <QTest>
 

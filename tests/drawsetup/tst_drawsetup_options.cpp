@@ -4,8 +4,8 @@
 #include "drawsetup/core/drawreset.h"
 #include "drawsetup/core/launcher.h"
 #include "drawsetup/core/programformats.h"
-#include "tests/common/testinstall.h"
 #include "drawsetup/core/tglobal.h"
+#include "tests/common/testinstall.h"
 
 #include <QFile>
 #include <QTemporaryDir>

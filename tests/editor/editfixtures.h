@@ -8,8 +8,7 @@
 
 // A small photo-like picture: a bluish white band on top, a muted orange and
 // a muted green block below, and a dark strip at the bottom.
-inline QImage samplePicture(QSize size = QSize(40, 30))
-{
+inline QImage samplePicture(QSize size = QSize(40, 30)) {
     QImage img(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x) {
@@ -31,8 +30,7 @@ struct ChannelMeans {
     double red = 0, green = 0, blue = 0;
 };
 
-inline ChannelMeans channelMeans(const QImage& img)
-{
+inline ChannelMeans channelMeans(const QImage& img) {
     ChannelMeans m;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
@@ -50,8 +48,7 @@ struct HsvStats {
     double saturation = 0, value = 0, valueSpread = 0;
 };
 
-inline HsvStats hsvStats(const QImage& img)
-{
+inline HsvStats hsvStats(const QImage& img) {
     HsvStats s;
     double sq = 0;
     const double n = double(img.width()) * img.height();

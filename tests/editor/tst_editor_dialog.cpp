@@ -1,9 +1,9 @@
 // The picture editor and the preview offscreen, driven as the operator would.
-#include "tests/editor/editfixtures.h"
-#include "imaging/picturefile.h"
 #include "drawsetup/editor/pictureview.h"
 #include "drawsetup/editor/tpbj.h"
 #include "drawsetup/editor/tpbjyl.h"
+#include "imaging/picturefile.h"
+#include "tests/editor/editfixtures.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -29,14 +29,12 @@ class TestEditorDialog : public QObject {
     QStringList messages, errors;
     QString photo; // the participant's picture
 
-    QByteArray bytesOf(const QString& path)
-    {
+    QByteArray bytesOf(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    bool open(const QString& path, const QString& rowPath = {})
-    {
+    bool open(const QString& path, const QString& rowPath = {}) {
         editor = std::make_unique<TFormtpbj>(path, rowPath, install->path());
         editor->hooks.showMessage = [this](const QString& m) { messages << m; };
         editor->hooks.showError = [this](const QString& m) { errors << m; };
@@ -47,22 +45,20 @@ class TestEditorDialog : public QObject {
     }
 
     // Where a pixel of the picture is drawn in the view.
-    QPoint onView(QPoint pixel) const
-    {
+    QPoint onView(QPoint pixel) const {
         const QRect r = editor->ImageEnView1->pictureRectOnView();
         const double s = editor->ImageEnView1->zoom() / 100;
         return r.topLeft() + QPoint(int(pixel.x() * s) + 1, int(pixel.y() * s) + 1);
     }
 
-    static bool near(QRgb a, QRgb b, int tolerance)
-    {
-        return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
-               && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+    static bool near(QRgb a, QRgb b, int tolerance) {
+        return std::abs(qRed(a) - qRed(b)) <= tolerance &&
+               std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+               std::abs(qBlue(a) - qBlue(b)) <= tolerance;
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         install = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir(install->path()).mkpath("phototmp"));
         QVERIFY(QDir(install->path()).mkpath("photo"));
@@ -74,8 +70,7 @@ private slots:
 
     void cleanup() { editor.reset(); }
 
-    void opensAtHalfScale()
-    {
+    void opensAtHalfScale() {
         QVERIFY(open(photo));
         QCOMPARE(editor->ImageEnView1->zoom(), 50.0);
         QCOMPARE(editor->TrackBar_ImageEn_Zoom->value(), 50);
@@ -83,8 +78,7 @@ private slots:
         QCOMPARE(editor->windowTitle(), QStringLiteral("图片编辑及处理"));
     }
 
-    void zoomSliderAndAutomaticScale()
-    {
+    void zoomSliderAndAutomaticScale() {
         QVERIFY(open(photo));
         editor->TrackBar_ImageEn_Zoom->setValue(75);
         QCOMPARE(editor->ImageEnView1->zoom(), 75.0);
@@ -97,8 +91,7 @@ private slots:
         QCOMPARE(editor->ImageEnView1->zoom(), double(editor->TrackBar_ImageEn_Zoom->value()));
     }
 
-    void brightnessSliderThenSaveWritesTheBrighterPicture()
-    {
+    void brightnessSliderThenSaveWritesTheBrighterPicture() {
         QVERIFY(open(photo));
         const QImage before = readPicture(photo).picture;
         editor->TrackBar6->setValue(64);
@@ -112,7 +105,8 @@ private slots:
         QVERIFY(!editor->isVisible());
         const QImage saved = readPicture(photo).picture;
         QCOMPARE(saved.size(), QSize(400, 300));
-        for (const QPoint p : {QPoint(50, 20), QPoint(60, 150), QPoint(300, 150), QPoint(200, 299)}) {
+        for (const QPoint p :
+             {QPoint(50, 20), QPoint(60, 150), QPoint(300, 150), QPoint(200, 299)}) {
             const QRgb b = before.pixel(p);
             const QRgb expected = qRgb(std::min(qRed(b) + 64, 255), std::min(qGreen(b) + 64, 255),
                                        std::min(qBlue(b) + 64, 255));
@@ -121,8 +115,7 @@ private slots:
         QCOMPARE(QDir(install->filePath("photo")).entryList(QDir::Files), QStringList{"1.jpg"});
     }
 
-    void adjustmentsUndoAndRedoOneStep()
-    {
+    void adjustmentsUndoAndRedoOneStep() {
         QVERIFY(open(photo));
         const QImage original = editor->session().picture();
         QCOMPARE(editor->Edit12->text(), QStringLiteral("10"));
@@ -142,8 +135,7 @@ private slots:
         QCOMPARE(editor->ProgressBar1->value(), 0);
     }
 
-    void selectCutOutAndSave()
-    {
+    void selectCutOutAndSave() {
         QVERIFY(open(photo));
         QWidget* view = editor->ImageEnView1->viewport();
         QTest::mousePress(view, Qt::LeftButton, {}, onView(QPoint(100, 60)));
@@ -157,14 +149,14 @@ private slots:
         QTest::mouseClick(editor->Button2, Qt::LeftButton);
         QVERIFY(errors.isEmpty());
         QCOMPARE(editor->session().picture().size(), selection.size());
-        QCOMPARE(readPicture(install->filePath("phototmp/qxkwp.bmp")).picture.size(), selection.size());
+        QCOMPARE(readPicture(install->filePath("phototmp/qxkwp.bmp")).picture.size(),
+                 selection.size());
         QCOMPARE(readPicture(photo).picture.size(), QSize(400, 300)); // not yet saved
         QTest::mouseClick(editor->BitBtn5, Qt::LeftButton);
         QCOMPARE(readPicture(photo).picture.size(), selection.size());
     }
 
-    void cutOutWithoutSelectionKeepsThePicture()
-    {
+    void cutOutWithoutSelectionKeepsThePicture() {
         QVERIFY(open(photo));
         const QImage held = editor->session().picture();
         QTest::mouseClick(editor->Button2, Qt::LeftButton);
@@ -172,8 +164,7 @@ private slots:
         QVERIFY(errors.isEmpty());
     }
 
-    void returnWritesNothing()
-    {
+    void returnWritesNothing() {
         QVERIFY(open(photo));
         const QByteArray before = bytesOf(photo);
         QTest::mouseClick(editor->Button4, Qt::LeftButton);
@@ -183,8 +174,7 @@ private slots:
         QVERIFY(messages.isEmpty());
     }
 
-    void restoreAndRefreshReload()
-    {
+    void restoreAndRefreshReload() {
         const QString other = install->filePath("photo/2.png");
         QVERIFY(writePicture(other, samplePicture(QSize(60, 80)), nullptr));
         QVERIFY(open(photo, other));
@@ -200,8 +190,7 @@ private slots:
         QCOMPARE(editor->session().picture(), held);
     }
 
-    void unreadablePictureIsReportedAndUntouched()
-    {
+    void unreadablePictureIsReportedAndUntouched() {
         const QString broken = install->filePath("photo/3.jpg");
         QFile f(broken);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -213,8 +202,7 @@ private slots:
         QCOMPARE(bytesOf(broken), QByteArray("not a picture"));
     }
 
-    void failedSaveKeepsTheEditorOpen()
-    {
+    void failedSaveKeepsTheEditorOpen() {
         const QString folder = install->filePath("gone");
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + "/4.jpg";
@@ -227,8 +215,7 @@ private slots:
         QVERIFY(editor->isVisible());
     }
 
-    void previewZoomButtons()
-    {
+    void previewZoomButtons() {
         TFormtpbjyl preview(photo);
         QStringList previewErrors;
         preview.hooks.showError = [&](const QString& m) { previewErrors << m; };
@@ -250,8 +237,7 @@ private slots:
         QVERIFY(previewErrors.isEmpty());
     }
 
-    void previewOfAnUnreadablePictureIsReported()
-    {
+    void previewOfAnUnreadablePictureIsReported() {
         TFormtpbjyl preview(install->filePath("photo/none.jpg"));
         QStringList previewErrors;
         preview.hooks.showError = [&](const QString& m) { previewErrors << m; };

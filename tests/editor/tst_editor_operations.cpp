@@ -1,6 +1,6 @@
 // The editor's adjustments on a small picture: each moves the pixels the way it should.
-#include "tests/editor/editfixtures.h"
 #include "imaging/pictureedit.h"
+#include "tests/editor/editfixtures.h"
 
 #include <QTest>
 
@@ -27,8 +27,7 @@ private slots:
     void progressReachesTheEnd();
 };
 
-void TestEditorOperations::grayWorldEqualisesTheChannelAverages()
-{
+void TestEditorOperations::grayWorldEqualisesTheChannelAverages() {
     const QImage before = applyChannelOffsets(samplePicture(), {-30, 0, 20}); // a blue cast
     const ChannelMeans m0 = channelMeans(before);
     QVERIFY(m0.blue > m0.red); // the fixture has a colour cast to remove
@@ -40,8 +39,7 @@ void TestEditorOperations::grayWorldEqualisesTheChannelAverages()
     QVERIFY(m1.red > m0.red);
 }
 
-void TestEditorOperations::autoWhiteMakesNearlyWhitePixelsWhite()
-{
+void TestEditorOperations::autoWhiteMakesNearlyWhitePixelsWhite() {
     const QImage after = whiteBalanceAutoWhite(samplePicture());
     QCOMPARE(after.pixel(5, 2), qRgb(255, 255, 255));
     // Red was furthest from white, so it rose most in the coloured parts too.
@@ -50,23 +48,20 @@ void TestEditorOperations::autoWhiteMakesNearlyWhitePixelsWhite()
     QVERIFY(qBlue(orange1) >= qBlue(orange0));
 }
 
-void TestEditorOperations::autoWhiteLeavesAPictureWithoutWhiteAlone()
-{
+void TestEditorOperations::autoWhiteLeavesAPictureWithoutWhiteAlone() {
     QImage red(8, 8, QImage::Format_RGB32);
     red.fill(qRgb(200, 20, 10));
     QCOMPARE(whiteBalanceAutoWhite(red), red);
 }
 
-void TestEditorOperations::lumSatRaisesSaturationAndValueKeepingHue_data()
-{
+void TestEditorOperations::lumSatRaisesSaturationAndValueKeepingHue_data() {
     QTest::addColumn<double>("saturation");
     QTest::addColumn<double>("value");
     QTest::newRow("the boxes' defaults") << 0.10 << 0.30;
     QTest::newRow("strong") << 0.8 << 0.8;
 }
 
-void TestEditorOperations::lumSatRaisesSaturationAndValueKeepingHue()
-{
+void TestEditorOperations::lumSatRaisesSaturationAndValueKeepingHue() {
     QFETCH(double, saturation);
     QFETCH(double, value);
     const QImage before = samplePicture();
@@ -81,18 +76,18 @@ void TestEditorOperations::lumSatRaisesSaturationAndValueKeepingHue()
     QVERIFY(s1.saturation >= weaker.saturation && s1.value >= weaker.value);
 }
 
-void TestEditorOperations::clarityWidensTheValueSpread()
-{
+void TestEditorOperations::clarityWidensTheValueSpread() {
     const QImage before = samplePicture();
     const QImage after = contrastHistogram(before, 0.3);
     QVERIFY(hsvStats(after).valueSpread > hsvStats(before).valueSpread + 5);
-    QVERIFY(QColor(after.pixel(35, 29)).value() < QColor(before.pixel(35, 29)).value()); // dark darker
-    QCOMPARE(QColor(after.pixel(5, 2)).value(), 255);                                   // light lighter
-    QVERIFY(std::abs(QColor(after.pixel(2, 15)).hsvHue() - QColor(before.pixel(2, 15)).hsvHue()) <= 2);
+    QVERIFY(QColor(after.pixel(35, 29)).value() <
+            QColor(before.pixel(35, 29)).value());    // dark darker
+    QCOMPARE(QColor(after.pixel(5, 2)).value(), 255); // light lighter
+    QVERIFY(std::abs(QColor(after.pixel(2, 15)).hsvHue() - QColor(before.pixel(2, 15)).hsvHue()) <=
+            2);
 }
 
-void TestEditorOperations::fullRangePictureStaysAtFactorZero()
-{
+void TestEditorOperations::fullRangePictureStaysAtFactorZero() {
     QImage img(4, 1, QImage::Format_RGB32);
     img.setPixel(0, 0, qRgb(255, 0, 0));
     img.setPixel(1, 0, qRgb(0, 0, 0));
@@ -102,16 +97,14 @@ void TestEditorOperations::fullRangePictureStaysAtFactorZero()
     QCOMPARE(contrastHistogram(img, 0), img);
 }
 
-void TestEditorOperations::channelOffsetsAddAndHold_data()
-{
+void TestEditorOperations::channelOffsetsAddAndHold_data() {
     QTest::addColumn<int>("offset");
     QTest::newRow("brighter") << 64;
     QTest::newRow("darker") << -64;
     QTest::newRow("none") << 0;
 }
 
-void TestEditorOperations::channelOffsetsAddAndHold()
-{
+void TestEditorOperations::channelOffsetsAddAndHold() {
     QFETCH(int, offset);
     const QImage before = samplePicture();
     const QImage after = applyChannelOffsets(before, {offset, offset, offset});
@@ -123,16 +116,14 @@ void TestEditorOperations::channelOffsetsAddAndHold()
     }
 }
 
-void TestEditorOperations::rotationSwapsTheSize_data()
-{
+void TestEditorOperations::rotationSwapsTheSize_data() {
     QTest::addColumn<bool>("clockwise");
     QTest::addColumn<QPoint>("cornerAfter"); // where the top-left pixel goes, in a 30 x 40 result
     QTest::newRow("clockwise") << true << QPoint(29, 0);
     QTest::newRow("anticlockwise") << false << QPoint(0, 39);
 }
 
-void TestEditorOperations::rotationSwapsTheSize()
-{
+void TestEditorOperations::rotationSwapsTheSize() {
     QFETCH(bool, clockwise);
     QFETCH(QPoint, cornerAfter);
     QImage before = samplePicture();
@@ -142,8 +133,7 @@ void TestEditorOperations::rotationSwapsTheSize()
     QCOMPARE(after.pixel(cornerAfter), qRgb(255, 0, 0));
 }
 
-void TestEditorOperations::cutOutKeepsTheSelectedPart_data()
-{
+void TestEditorOperations::cutOutKeepsTheSelectedPart_data() {
     QTest::addColumn<QRect>("selection");
     QTest::addColumn<QSize>("size");
     QTest::newRow("inside") << QRect(5, 6, 10, 8) << QSize(10, 8);
@@ -152,8 +142,7 @@ void TestEditorOperations::cutOutKeepsTheSelectedPart_data()
     QTest::newRow("no selection") << QRect() << QSize();
 }
 
-void TestEditorOperations::cutOutKeepsTheSelectedPart()
-{
+void TestEditorOperations::cutOutKeepsTheSelectedPart() {
     QFETCH(QRect, selection);
     QFETCH(QSize, size);
     const QImage before = samplePicture();
@@ -168,8 +157,7 @@ void TestEditorOperations::cutOutKeepsTheSelectedPart()
              before.pixel(origin + QPoint(size.width() - 1, size.height() - 1)));
 }
 
-void TestEditorOperations::percentBoxes_data()
-{
+void TestEditorOperations::percentBoxes_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("factor");
     QTest::newRow("number") << "10" << 0.10;
@@ -180,15 +168,13 @@ void TestEditorOperations::percentBoxes_data()
     QTest::newRow("fraction") << "1.5" << 0.0;
 }
 
-void TestEditorOperations::percentBoxes()
-{
+void TestEditorOperations::percentBoxes() {
     QFETCH(QString, text);
     QFETCH(double, factor);
     QCOMPARE(factorFromPercentText(text), factor);
 }
 
-void TestEditorOperations::progressReachesTheEnd()
-{
+void TestEditorOperations::progressReachesTheEnd() {
     QList<int> seen;
     whiteBalanceGrayWorld(samplePicture(), [&](int p) { seen << p; });
     QVERIFY(!seen.isEmpty());

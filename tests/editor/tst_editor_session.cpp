@@ -1,7 +1,7 @@
 // The edited picture on disk: reading, one-step history, cut-out, saving in place.
-#include "tests/editor/editfixtures.h"
 #include "imaging/editsession.h"
 #include "imaging/picturefile.h"
+#include "tests/editor/editfixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,19 +13,16 @@ using namespace imaging::edit;
 
 namespace {
 
-QStringList filesIn(const QString& dir)
-{
+QStringList filesIn(const QString& dir) {
     return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-QByteArray contentOf(const QString& path)
-{
+QByteArray contentOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
+bool writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
@@ -50,8 +47,7 @@ private slots:
     void cutOutWithoutSelectionOrFolderChangesNothing();
 };
 
-void TestEditorSession::saveRoundTrips_data()
-{
+void TestEditorSession::saveRoundTrips_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("tolerance"); // JPEG is lossy
     QTest::newRow("png") << "p.png" << 0;
@@ -60,8 +56,7 @@ void TestEditorSession::saveRoundTrips_data()
     QTest::newRow("tiff") << "p.tif" << 0;
 }
 
-void TestEditorSession::saveRoundTrips()
-{
+void TestEditorSession::saveRoundTrips() {
     QFETCH(QString, name);
     QFETCH(int, tolerance);
     QTemporaryDir dir;
@@ -81,31 +76,34 @@ void TestEditorSession::saveRoundTrips()
     const QImage expected = brighter(samplePicture());
     for (const QPoint p : {QPoint(5, 2), QPoint(2, 15), QPoint(30, 15), QPoint(35, 29)}) {
         const QRgb a = back.picture.pixel(p), e = expected.pixel(p);
-        QVERIFY2(std::abs(qRed(a) - qRed(e)) <= tolerance && std::abs(qGreen(a) - qGreen(e)) <= tolerance
-                     && std::abs(qBlue(a) - qBlue(e)) <= tolerance,
-                 qPrintable(QStringLiteral("%1,%2: %3 vs %4").arg(p.x()).arg(p.y())
-                                .arg(a, 0, 16).arg(e, 0, 16)));
+        QVERIFY2(std::abs(qRed(a) - qRed(e)) <= tolerance &&
+                     std::abs(qGreen(a) - qGreen(e)) <= tolerance &&
+                     std::abs(qBlue(a) - qBlue(e)) <= tolerance,
+                 qPrintable(QStringLiteral("%1,%2: %3 vs %4")
+                                .arg(p.x())
+                                .arg(p.y())
+                                .arg(a, 0, 16)
+                                .arg(e, 0, 16)));
     }
 }
 
-void TestEditorSession::saveIncludesTheDisplayOffsets()
-{
+void TestEditorSession::saveIncludesTheDisplayOffsets() {
     QTemporaryDir dir;
     const QString path = dir.filePath("p.png");
     QVERIFY(writePicture(path, samplePicture(), nullptr));
     EditSession session;
     QVERIFY(session.load(path, nullptr));
     session.setOffsets({64, 64, 64});
-    QCOMPARE(session.picture(), samplePicture().convertToFormat(session.picture().format())); // held data unchanged
+    QCOMPARE(session.picture(),
+             samplePicture().convertToFormat(session.picture().format())); // held data unchanged
     QVERIFY(!session.history().canUndo());
     QVERIFY(session.save(path, nullptr));
     const QImage back = readPicture(path).picture;
-    QCOMPARE(back.pixel(5, 2), qRgb(255, 255, 255));  // 200,210,230 + 64, held at 255
+    QCOMPARE(back.pixel(5, 2), qRgb(255, 255, 255)); // 200,210,230 + 64, held at 255
     QCOMPARE(back.pixel(35, 29), qRgb(94, 96, 104)); // 30,32,40 + 64
 }
 
-void TestEditorSession::failedSaveLeavesTheFileWhole()
-{
+void TestEditorSession::failedSaveLeavesTheFileWhole() {
     QTemporaryDir dir;
     const QString source = dir.filePath("p.png");
     QVERIFY(writePicture(source, samplePicture(), nullptr));
@@ -125,8 +123,7 @@ void TestEditorSession::failedSaveLeavesTheFileWhole()
     QCOMPARE(filesIn(dir.path()), (QStringList{"p.png", "p.wmf"}));
 }
 
-void TestEditorSession::unreadablePictureChangesNothing_data()
-{
+void TestEditorSession::unreadablePictureChangesNothing_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content"); // null: no file
     QTest::newRow("missing") << "gone.jpg" << QByteArray();
@@ -136,8 +133,7 @@ void TestEditorSession::unreadablePictureChangesNothing_data()
     QTest::newRow("unknown extension") << "notes.txt" << QByteArray("text");
 }
 
-void TestEditorSession::unreadablePictureChangesNothing()
-{
+void TestEditorSession::unreadablePictureChangesNothing() {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
     QTemporaryDir dir;
@@ -160,8 +156,7 @@ void TestEditorSession::unreadablePictureChangesNothing()
         QCOMPARE(contentOf(bad), content);
 }
 
-void TestEditorSession::orientationTagIsApplied()
-{
+void TestEditorSession::orientationTagIsApplied() {
     // A JPEG stored landscape and tagged to be shown turned: the editor works
     // on the picture as it is shown, and saves it upright without the tag.
     QTemporaryDir dir;
@@ -176,15 +171,15 @@ void TestEditorSession::orientationTagIsApplied()
     QCOMPARE(readPicture(path).picture.size(), QSize(20, 40));
 }
 
-void TestEditorSession::oneStepUndoAndRedo()
-{
+void TestEditorSession::oneStepUndoAndRedo() {
     EditSession session;
     QTemporaryDir dir;
     const QString path = dir.filePath("p.png");
     QVERIFY(writePicture(path, samplePicture(), nullptr));
     QVERIFY(session.load(path, nullptr));
     const QImage original = session.picture();
-    session.apply("WhiteBalance_GrayWorld", [](const QImage& i) { return whiteBalanceGrayWorld(i); });
+    session.apply("WhiteBalance_GrayWorld",
+                  [](const QImage& i) { return whiteBalanceGrayWorld(i); });
     const QImage afterFirst = session.picture();
     session.apply("Contrast2", [](const QImage& i) { return contrastHistogram(i, 0.3); });
     const QImage afterSecond = session.picture();
@@ -204,8 +199,7 @@ void TestEditorSession::oneStepUndoAndRedo()
     QCOMPARE(session.picture(), afterFirst);
 }
 
-void TestEditorSession::newStepDropsTheRedo()
-{
+void TestEditorSession::newStepDropsTheRedo() {
     EditSession session;
     QTemporaryDir dir;
     const QString path = dir.filePath("p.png");
@@ -218,8 +212,7 @@ void TestEditorSession::newStepDropsTheRedo()
     QCOMPARE(session.picture().size(), QSize(30, 40));
 }
 
-void TestEditorSession::cutOutKeepsTheSelectionAndWritesTheScratchFile()
-{
+void TestEditorSession::cutOutKeepsTheSelectionAndWritesTheScratchFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath("p.jpg");
     QVERIFY(writePicture(path, samplePicture(QSize(400, 300)), nullptr));
@@ -240,8 +233,7 @@ void TestEditorSession::cutOutKeepsTheSelectionAndWritesTheScratchFile()
     QCOMPARE(readPicture(path).picture.size(), QSize(120, 90));
 }
 
-void TestEditorSession::cutOutWithoutSelectionOrFolderChangesNothing()
-{
+void TestEditorSession::cutOutWithoutSelectionOrFolderChangesNothing() {
     QTemporaryDir dir;
     const QString path = dir.filePath("p.png");
     QVERIFY(writePicture(path, samplePicture(), nullptr));

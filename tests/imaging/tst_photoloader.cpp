@@ -42,8 +42,10 @@ void TestPhotoLoader::fitsIntoTheBox_data() {
     QTest::addColumn<QSize>("box");
     QTest::addColumn<bool>("enlarge");
     QTest::addColumn<QSize>("shown");
-    QTest::newRow("large shrinks") << QSize(800, 600) << QSize(400, 400) << false << QSize(400, 300);
-    QTest::newRow("portrait shrinks") << QSize(600, 800) << QSize(400, 400) << true << QSize(300, 400);
+    QTest::newRow("large shrinks")
+        << QSize(800, 600) << QSize(400, 400) << false << QSize(400, 300);
+    QTest::newRow("portrait shrinks")
+        << QSize(600, 800) << QSize(400, 400) << true << QSize(300, 400);
     QTest::newRow("small stays") << QSize(100, 50) << QSize(400, 400) << false << QSize(100, 50);
     QTest::newRow("small enlarges") << QSize(100, 50) << QSize(400, 400) << true << QSize(400, 200);
 }
@@ -64,13 +66,14 @@ void TestPhotoLoader::fitsIntoTheBox() {
 void TestPhotoLoader::honoursTheStoredOrientation() {
     QTemporaryDir dir;
     // Stored landscape, to be shown turned a quarter clockwise, as phones do.
-    const QString path =
-        writeJpeg(dir.path(), "phone.jpg", QSize(400, 200), QImageIOHandler::TransformationRotate90);
+    const QString path = writeJpeg(dir.path(), "phone.jpg", QSize(400, 200),
+                                   QImageIOHandler::TransformationRotate90);
     QVERIFY(!path.isEmpty());
     const QImage img = PhotoLoader::loadFitted(path, QSize(100, 100), false);
     QCOMPARE(img.size(), QSize(50, 100));
     // The red corner moved from top-left to top-right.
-    QVERIFY(qRed(img.pixel(img.width() - 3, 3)) > 200 && qGreen(img.pixel(img.width() - 3, 3)) < 80);
+    QVERIFY(qRed(img.pixel(img.width() - 3, 3)) > 200 &&
+            qGreen(img.pixel(img.width() - 3, 3)) < 80);
     QVERIFY(qGreen(img.pixel(3, 3)) > 200);
 }
 

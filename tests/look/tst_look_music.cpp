@@ -2,11 +2,11 @@
 // play order, deleting file and record together, the winner sound, volume.
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
-#include "tests/look/lookfixtures.h"
-#include "drawsetup/look/musiclibrary.h"
 #include "datastore/paths.h"
 #include "datastore/pubunit.h"
+#include "drawsetup/look/musiclibrary.h"
 #include "tests/common/testinstall.h"
+#include "tests/look/lookfixtures.h"
 
 #include <QTest>
 

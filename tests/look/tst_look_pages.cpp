@@ -1,22 +1,22 @@
 // The look pages and the music page of the settings window, used as an
 // operator would, offscreen.
-#include "drawsetup/ui/backgroundpage.h"
-#include "drawsetup/ui/colorgrid.h"
 #include "datastore/dbhouse.h"
-#include "player/fakemediabackend.h"
-#include "drawsetup/ui/fontpage.h"
-#include "tests/look/lookfixtures.h"
-#include "drawsetup/ui/musicpage.h"
-#include "player/musicplayer.h"
 #include "datastore/paths.h"
-#include "drawsetup/ui/picturepreview.h"
-#include "player/ui/playerpanel.h"
 #include "datastore/pubunit.h"
 #include "datastore/querymodel.h"
-#include "drawsetup/ui/systempage.h"
-#include "tests/common/testinstall.h"
 #include "drawsetup/core/tglobal.h"
+#include "drawsetup/ui/backgroundpage.h"
+#include "drawsetup/ui/colorgrid.h"
+#include "drawsetup/ui/fontpage.h"
+#include "drawsetup/ui/musicpage.h"
+#include "drawsetup/ui/picturepreview.h"
+#include "drawsetup/ui/systempage.h"
 #include "drawsetup/ui/umain.h"
+#include "player/fakemediabackend.h"
+#include "player/musicplayer.h"
+#include "player/ui/playerpanel.h"
+#include "tests/common/testinstall.h"
+#include "tests/look/lookfixtures.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,15 +1,15 @@
 // The draw screen's look: saving and reading back, the checks before the
 // save, the defaults, the number fields' keys and the background picture.
-#include "drawsetup/look/backgroundpicture.h"
-#include "drawsetup/core/setupdata.h"
 #include "datastore/dbhouse.h"
+#include "datastore/paths.h"
+#include "drawsetup/core/setupdata.h"
+#include "drawsetup/look/backgroundpicture.h"
 #include "drawsetup/look/dialogfilters.h"
 #include "drawsetup/look/lookfields.h"
-#include "tests/look/lookfixtures.h"
 #include "drawsetup/look/looksettings.h"
 #include "drawsetup/look/numberkeys.h"
-#include "datastore/paths.h"
 #include "tests/common/testinstall.h"
+#include "tests/look/lookfixtures.h"
 
 #include <QTest>
 

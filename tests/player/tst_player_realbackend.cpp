@@ -1,12 +1,11 @@
-#include "tools/demoart.h"
 #include "player/musicplayer.h"
 #include "player/qtmediabackend.h"
+#include "tools/demoart.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
 
 // The player on Qt Multimedia, with files made here. It must work (silently)
 // on machines without a sound card.

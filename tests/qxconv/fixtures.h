@@ -14,8 +14,7 @@
 namespace fixtures {
 
 // A w x h picture with many colours: gradients in red and green, stripes in blue.
-inline Magick::Image colourful(int w, int h, bool alpha = false)
-{
+inline Magick::Image colourful(int w, int h, bool alpha = false) {
     std::vector<unsigned char> px(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -32,29 +31,25 @@ inline Magick::Image colourful(int w, int h, bool alpha = false)
     return image;
 }
 
-inline QByteArray encode(Magick::Image image, const std::string& magick)
-{
+inline QByteArray encode(Magick::Image image, const std::string& magick) {
     image.magick(magick);
     Magick::Blob blob;
     image.write(&blob);
     return QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length()));
 }
 
-inline bool writeFile(const QString& path, const QByteArray& data)
-{
+inline bool writeFile(const QString& path, const QByteArray& data) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
 // Writes a colourful w x h picture in the format `magick` (e.g. "PNG", "JPEG").
-inline bool writePicture(const QString& path, int w, int h, const std::string& magick = "PNG")
-{
+inline bool writePicture(const QString& path, int w, int h, const std::string& magick = "PNG") {
     Magick::InitializeMagick(nullptr);
     return writeFile(path, encode(colourful(w, h), magick));
 }
 
-inline quint32 crc32(const QByteArray& data)
-{
+inline quint32 crc32(const QByteArray& data) {
     quint32 crc = 0xFFFFFFFFu;
     for (char ch : data) {
         crc ^= quint8(ch);
@@ -64,8 +59,7 @@ inline quint32 crc32(const QByteArray& data)
     return ~crc;
 }
 
-inline QByteArray be32(quint32 v)
-{
+inline QByteArray be32(quint32 v) {
     QByteArray b(4, '\0');
     b[0] = char(v >> 24);
     b[1] = char(v >> 16);
@@ -74,20 +68,18 @@ inline QByteArray be32(quint32 v)
     return b;
 }
 
-inline QByteArray pngChunk(const QByteArray& kind, const QByteArray& body)
-{
+inline QByteArray pngChunk(const QByteArray& kind, const QByteArray& body) {
     return be32(quint32(body.size())) + kind + body + be32(crc32(kind + body));
 }
 
 // A black-and-white PNG of w x h pixels, all black: tiny on disk, huge decoded.
-inline QByteArray pixelBomb(int w, int h)
-{
+inline QByteArray pixelBomb(int w, int h) {
     const int rowBytes = (w + 7) / 8 + 1;
     const QByteArray raw(qsizetype(rowBytes) * h, '\0');
     const QByteArray z = qCompress(raw, 9).mid(4); // drop Qt's length prefix
     const QByteArray ihdr = be32(quint32(w)) + be32(quint32(h)) + QByteArray("\x01\0\0\0\0", 5);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", z)
-        + pngChunk("IEND", {});
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", z) +
+           pngChunk("IEND", {});
 }
 
 } // namespace fixtures

@@ -1,7 +1,7 @@
 // Batch runs: log lines, order, the same-folder guard, failures mid-batch, the log file.
 #include "qxconv/core/batchconverter.h"
-#include "tests/qxconv/fixtures.h"
 #include "qxconv/core/targetchoices.h"
+#include "tests/qxconv/fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +18,8 @@ class TestBatch : public QObject {
 
     QString inSource(const QString& name) const { return src + "/" + name; }
 
-    BatchRequest request(const QStringList& names, imaging::OutputType type = imaging::OutputType::Jpeg) const
-    {
+    BatchRequest request(const QStringList& names,
+                         imaging::OutputType type = imaging::OutputType::Jpeg) const {
         BatchRequest r;
         for (const QString& n : names)
             r.items.push_back({inSource(n), true});
@@ -29,8 +29,7 @@ class TestBatch : public QObject {
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         QVERIFY(tmp.isValid());
         QDir(tmp.path()).removeRecursively();
         QVERIFY(QDir().mkpath(tmp.path() + "/src/sub"));
@@ -39,8 +38,7 @@ private slots:
         out = tmp.path() + "/out";
     }
 
-    void logOfOneFile()
-    {
+    void logOfOneFile() {
         QVERIFY(fixtures::writePicture(inSource("photo.bmp"), 40, 30, "BMP3"));
         BatchRequest r = request({"photo.bmp"});
         TargetChoices c;
@@ -77,8 +75,7 @@ private slots:
         QCOMPARE(log.readAll(), expected.join("\r\n").toUtf8() + "\r\n");
     }
 
-    void stepLinesFollowTheChoices_data()
-    {
+    void stepLinesFollowTheChoices_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("color");
         QTest::addColumn<bool>("rotate");
@@ -86,24 +83,27 @@ private slots:
         QTest::addColumn<int>("contrast");
         QTest::addColumn<QStringList>("lines"); // lines that must appear, in order
         QTest::newRow("tiff lzw") << 3 << 3 << false << 2 << 2
-                                  << QStringList{"Converting to 16 colors ...", "Color: 16 colors ...",
-                                                 "BitsPerSample: 4 ...", "TIFF Compression: LZW compression ...",
+                                  << QStringList{"Converting to 16 colors ...",
+                                                 "Color: 16 colors ...", "BitsPerSample: 4 ...",
+                                                 "TIFF Compression: LZW compression ...",
                                                  "TIFF JPEGQuality: 0 ..."};
-        QTest::newRow("bmp 16 colours") << 0 << 3 << false << 2 << 2
-                                        << QStringList{"Color: 16 colors ...", "BitsPerSample: 4 ...",
-                                                       "ColorMapCount: 16 ..."};
+        QTest::newRow("bmp 16 colours")
+            << 0 << 3 << false << 2 << 2
+            << QStringList{"Color: 16 colors ...", "BitsPerSample: 4 ...", "ColorMapCount: 16 ..."};
         QTest::newRow("png tone") << 2 << -1 << true << 0 << 1
-                                  << QStringList{"Image rotated 90 degrees ...", "Increasing image brightness ...",
-                                                 "Decreasing image contrast ...", "Dimensions: 480 x 360 pixels ...",
+                                  << QStringList{"Image rotated 90 degrees ...",
+                                                 "Increasing image brightness ...",
+                                                 "Decreasing image contrast ...",
+                                                 "Dimensions: 480 x 360 pixels ...",
                                                  "PNG Compression: 5 ..."};
-        QTest::newRow("black and white gif") << 4 << 0 << false << 1 << 0
-                                             << QStringList{"Converting to black & white ordered ...",
-                                                            "Decreasing image brightness ...",
-                                                            "Increasing image contrast ...", "Color: 2 colors ..."};
+        QTest::newRow("black and white gif")
+            << 4 << 0 << false << 1 << 0
+            << QStringList{"Converting to black & white ordered ...",
+                           "Decreasing image brightness ...", "Increasing image contrast ...",
+                           "Color: 2 colors ..."};
     }
 
-    void stepLinesFollowTheChoices()
-    {
+    void stepLinesFollowTheChoices() {
         QFETCH(int, type);
         QFETCH(int, color);
         QFETCH(bool, rotate);
@@ -132,8 +132,7 @@ private slots:
         }
     }
 
-    void sameFolderStops_data()
-    {
+    void sameFolderStops_data() {
         QTest::addColumn<QString>("output");
         QTest::newRow("with separator") << "%1/src/";
         QTest::newRow("without separator") << "%1/src";
@@ -141,12 +140,15 @@ private slots:
         QTest::newRow("symbolic link") << "%1/link";
     }
 
-    void sameFolderStops()
-    {
+    void sameFolderStops() {
         QFETCH(QString, output);
         QVERIFY(QFile::link(src, tmp.filePath("link")));
         QVERIFY(fixtures::writePicture(inSource("a.jpg"), 20, 10, "JPEG"));
-        const QByteArray before = [&] { QFile f(inSource("a.jpg")); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const QByteArray before = [&] {
+            QFile f(inSource("a.jpg"));
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
         BatchRequest r = request({"a.jpg"});
         r.outputFolder = output.arg(tmp.path());
         r.logFile = tmp.filePath("qxconv.log");
@@ -160,8 +162,7 @@ private slots:
         QCOMPARE(f.readAll(), before);
     }
 
-    void failuresInTheMiddleAreLoggedAndSkipped()
-    {
+    void failuresInTheMiddleAreLoggedAndSkipped() {
         QVERIFY(fixtures::writePicture(inSource("1.png"), 30, 20));
         QVERIFY(fixtures::writeFile(inSource("2.jpg"), "not a picture"));
         QVERIFY(fixtures::writeFile(inSource("3.txt"), "notes"));
@@ -173,7 +174,8 @@ private slots:
         r.items[1].selected = false;
         r.logFile = tmp.filePath("qxconv.log");
         QList<int> positions;
-        const BatchResult result = BatchConverter().run(r, [&](int p, const QStringList&) { positions << p; });
+        const BatchResult result =
+            BatchConverter().run(r, [&](int p, const QStringList&) { positions << p; });
         QCOMPARE(result.converted, 2);
         QCOMPARE(result.failed, 4);
         QCOMPARE(positions, (QList<int>{0, 2, 3, 4, 5, 6, -1}));
@@ -198,8 +200,7 @@ private slots:
         QVERIFY(broken < log.indexOf("Reading " + inSource("4.png") + " ..."));
     }
 
-    void manyFilesKeepListOrder()
-    {
+    void manyFilesKeepListOrder() {
         QStringList names;
         for (int i = 0; i < 12; ++i) {
             names << QString("p%1.png").arg(i, 2, 10, QChar('0'));
@@ -220,26 +221,29 @@ private slots:
         QCOMPARE(result.lastSource, inSource(names.last()));
     }
 
-    void outputNames_data()
-    {
+    void outputNames_data() {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("extension replaced") << "/a/photo.png" << "/o" << "/o/photo.jpg";
-        QTest::newRow("last extension only") << "/a/a.b.png" << "/o/" << "/o/a.b.jpg";
-        QTest::newRow("no extension") << "/a/photo" << "/o" << "/o/photo.jpg";
+        QTest::newRow("extension replaced") << "/a/photo.png"
+                                            << "/o"
+                                            << "/o/photo.jpg";
+        QTest::newRow("last extension only") << "/a/a.b.png"
+                                             << "/o/"
+                                             << "/o/a.b.jpg";
+        QTest::newRow("no extension") << "/a/photo"
+                                      << "/o"
+                                      << "/o/photo.jpg";
     }
 
-    void outputNames()
-    {
+    void outputNames() {
         QFETCH(QString, source);
         QFETCH(QString, folder);
         QFETCH(QString, expected);
         QCOMPARE(outputPathFor(source, folder, imaging::OutputType::Jpeg), expected);
     }
 
-    void nothingSelectedDoesNothing()
-    {
+    void nothingSelectedDoesNothing() {
         BatchRequest r = request({"sub"});
         r.items[0].selected = false;
         r.logFile = tmp.filePath("qxconv.log");

@@ -1,8 +1,8 @@
 // Converting single pictures: formats, colour modes, sizes, tone, failures.
-#include "tests/qxconv/fixtures.h"
 #include "imaging/magickenv.h"
 #include "imaging/pictureconverter.h"
 #include "imaging/pictureinfo.h"
+#include "tests/qxconv/fixtures.h"
 
 #include <QDir>
 #include <QImage>
@@ -25,21 +25,18 @@ class TestPipeline : public QObject {
     QString path(const QString& name) const { return dir.filePath(name); }
 
     // Reads a pixel of a PNG output with Qt's own reader.
-    static QColor pixelOf(const QString& file, int x, int y)
-    {
+    static QColor pixelOf(const QString& file, int x, int y) {
         return QImage(file).pixelColor(x, y);
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(dir.isValid());
         source = path("source.png");
         QVERIFY(fixtures::writePicture(source, 64, 48));
     }
 
-    void typesAndColourModes_data()
-    {
+    void typesAndColourModes_data() {
         QTest::addColumn<OutputType>("type");
         QTest::addColumn<ColorMode>("mode");
         QTest::addColumn<QByteArray>("magick");
@@ -47,39 +44,67 @@ private slots:
         QTest::addColumn<int>("samples");
         QTest::addColumn<int>("palette");
 
-        QTest::newRow("bmp black and white") << OutputType::Bmp << ColorMode::BlackWhite << QByteArray("BMP") << 1 << 1 << 2;
-        QTest::newRow("bmp 16 grey") << OutputType::Bmp << ColorMode::Gray16 << QByteArray("BMP") << 4 << 1 << 16;
-        QTest::newRow("bmp 256 grey") << OutputType::Bmp << ColorMode::Gray256 << QByteArray("BMP") << 8 << 1 << 256;
-        QTest::newRow("bmp 16 colours") << OutputType::Bmp << ColorMode::Colors16 << QByteArray("BMP") << 4 << 1 << 16;
-        QTest::newRow("bmp 256 colours") << OutputType::Bmp << ColorMode::Colors256 << QByteArray("BMP") << 8 << 1 << 256;
-        QTest::newRow("bmp true colour") << OutputType::Bmp << ColorMode::TrueColor << QByteArray("BMP") << 8 << 3 << 0;
-        QTest::newRow("bmp 32 bit") << OutputType::Bmp << ColorMode::Bit32 << QByteArray("BMP") << 8 << 4 << 0;
-        QTest::newRow("jpeg 256 grey") << OutputType::Jpeg << ColorMode::Gray256 << QByteArray("JPEG") << 8 << 1 << 0;
-        QTest::newRow("jpeg true colour") << OutputType::Jpeg << ColorMode::TrueColor << QByteArray("JPEG") << 8 << 3 << 0;
-        QTest::newRow("jpeg 32 bit") << OutputType::Jpeg << ColorMode::Bit32 << QByteArray("JPEG") << 8 << 3 << 0;
-        QTest::newRow("png black and white") << OutputType::Png << ColorMode::BlackWhite << QByteArray("PNG") << 1 << 1 << 0;
-        QTest::newRow("png 16 grey") << OutputType::Png << ColorMode::Gray16 << QByteArray("PNG") << 4 << 1 << 0;
-        QTest::newRow("png 16 colours") << OutputType::Png << ColorMode::Colors16 << QByteArray("PNG") << 4 << 1 << 16;
-        QTest::newRow("png true colour") << OutputType::Png << ColorMode::TrueColor << QByteArray("PNG") << 8 << 3 << 0;
-        QTest::newRow("png 32 bit") << OutputType::Png << ColorMode::Bit32 << QByteArray("PNG") << 8 << 4 << 0;
-        QTest::newRow("tiff black and white") << OutputType::Tiff << ColorMode::BlackWhite << QByteArray("TIFF") << 1 << 1 << 0;
-        QTest::newRow("tiff 16 grey") << OutputType::Tiff << ColorMode::Gray16 << QByteArray("TIFF") << 4 << 1 << 0;
-        QTest::newRow("tiff 256 colours") << OutputType::Tiff << ColorMode::Colors256 << QByteArray("TIFF") << 8 << 1 << 256;
-        QTest::newRow("tiff 32 bit") << OutputType::Tiff << ColorMode::Bit32 << QByteArray("TIFF") << 8 << 4 << 0;
-        QTest::newRow("gif black and white") << OutputType::Gif << ColorMode::BlackWhite << QByteArray("GIF") << 1 << 1 << 2;
-        QTest::newRow("gif 16 colours") << OutputType::Gif << ColorMode::Colors16 << QByteArray("GIF") << 4 << 1 << 16;
-        QTest::newRow("gif true colour") << OutputType::Gif << ColorMode::TrueColor << QByteArray("GIF") << 8 << 1 << 256;
-        QTest::newRow("pcx black and white") << OutputType::Pcx << ColorMode::BlackWhite << QByteArray("PCX") << 1 << 1 << 2;
-        QTest::newRow("pcx 256 colours") << OutputType::Pcx << ColorMode::Colors256 << QByteArray("PCX") << 8 << 1 << 256;
-        QTest::newRow("pcx true colour") << OutputType::Pcx << ColorMode::TrueColor << QByteArray("PCX") << 8 << 3 << 0;
-        QTest::newRow("tga 256 grey") << OutputType::Tga << ColorMode::Gray256 << QByteArray("TGA") << 8 << 1 << 0;
-        QTest::newRow("tga true colour") << OutputType::Tga << ColorMode::TrueColor << QByteArray("TGA") << 8 << 3 << 0;
-        QTest::newRow("ico 16 colours") << OutputType::Ico << ColorMode::Colors16 << QByteArray("ICO") << 4 << 1 << 16;
-        QTest::newRow("ico 256 grey") << OutputType::Ico << ColorMode::Gray256 << QByteArray("ICO") << 8 << 1 << 256;
+        QTest::newRow("bmp black and white")
+            << OutputType::Bmp << ColorMode::BlackWhite << QByteArray("BMP") << 1 << 1 << 2;
+        QTest::newRow("bmp 16 grey")
+            << OutputType::Bmp << ColorMode::Gray16 << QByteArray("BMP") << 4 << 1 << 16;
+        QTest::newRow("bmp 256 grey")
+            << OutputType::Bmp << ColorMode::Gray256 << QByteArray("BMP") << 8 << 1 << 256;
+        QTest::newRow("bmp 16 colours")
+            << OutputType::Bmp << ColorMode::Colors16 << QByteArray("BMP") << 4 << 1 << 16;
+        QTest::newRow("bmp 256 colours")
+            << OutputType::Bmp << ColorMode::Colors256 << QByteArray("BMP") << 8 << 1 << 256;
+        QTest::newRow("bmp true colour")
+            << OutputType::Bmp << ColorMode::TrueColor << QByteArray("BMP") << 8 << 3 << 0;
+        QTest::newRow("bmp 32 bit")
+            << OutputType::Bmp << ColorMode::Bit32 << QByteArray("BMP") << 8 << 4 << 0;
+        QTest::newRow("jpeg 256 grey")
+            << OutputType::Jpeg << ColorMode::Gray256 << QByteArray("JPEG") << 8 << 1 << 0;
+        QTest::newRow("jpeg true colour")
+            << OutputType::Jpeg << ColorMode::TrueColor << QByteArray("JPEG") << 8 << 3 << 0;
+        QTest::newRow("jpeg 32 bit")
+            << OutputType::Jpeg << ColorMode::Bit32 << QByteArray("JPEG") << 8 << 3 << 0;
+        QTest::newRow("png black and white")
+            << OutputType::Png << ColorMode::BlackWhite << QByteArray("PNG") << 1 << 1 << 0;
+        QTest::newRow("png 16 grey")
+            << OutputType::Png << ColorMode::Gray16 << QByteArray("PNG") << 4 << 1 << 0;
+        QTest::newRow("png 16 colours")
+            << OutputType::Png << ColorMode::Colors16 << QByteArray("PNG") << 4 << 1 << 16;
+        QTest::newRow("png true colour")
+            << OutputType::Png << ColorMode::TrueColor << QByteArray("PNG") << 8 << 3 << 0;
+        QTest::newRow("png 32 bit")
+            << OutputType::Png << ColorMode::Bit32 << QByteArray("PNG") << 8 << 4 << 0;
+        QTest::newRow("tiff black and white")
+            << OutputType::Tiff << ColorMode::BlackWhite << QByteArray("TIFF") << 1 << 1 << 0;
+        QTest::newRow("tiff 16 grey")
+            << OutputType::Tiff << ColorMode::Gray16 << QByteArray("TIFF") << 4 << 1 << 0;
+        QTest::newRow("tiff 256 colours")
+            << OutputType::Tiff << ColorMode::Colors256 << QByteArray("TIFF") << 8 << 1 << 256;
+        QTest::newRow("tiff 32 bit")
+            << OutputType::Tiff << ColorMode::Bit32 << QByteArray("TIFF") << 8 << 4 << 0;
+        QTest::newRow("gif black and white")
+            << OutputType::Gif << ColorMode::BlackWhite << QByteArray("GIF") << 1 << 1 << 2;
+        QTest::newRow("gif 16 colours")
+            << OutputType::Gif << ColorMode::Colors16 << QByteArray("GIF") << 4 << 1 << 16;
+        QTest::newRow("gif true colour")
+            << OutputType::Gif << ColorMode::TrueColor << QByteArray("GIF") << 8 << 1 << 256;
+        QTest::newRow("pcx black and white")
+            << OutputType::Pcx << ColorMode::BlackWhite << QByteArray("PCX") << 1 << 1 << 2;
+        QTest::newRow("pcx 256 colours")
+            << OutputType::Pcx << ColorMode::Colors256 << QByteArray("PCX") << 8 << 1 << 256;
+        QTest::newRow("pcx true colour")
+            << OutputType::Pcx << ColorMode::TrueColor << QByteArray("PCX") << 8 << 3 << 0;
+        QTest::newRow("tga 256 grey")
+            << OutputType::Tga << ColorMode::Gray256 << QByteArray("TGA") << 8 << 1 << 0;
+        QTest::newRow("tga true colour")
+            << OutputType::Tga << ColorMode::TrueColor << QByteArray("TGA") << 8 << 3 << 0;
+        QTest::newRow("ico 16 colours")
+            << OutputType::Ico << ColorMode::Colors16 << QByteArray("ICO") << 4 << 1 << 16;
+        QTest::newRow("ico 256 grey")
+            << OutputType::Ico << ColorMode::Gray256 << QByteArray("ICO") << 8 << 1 << 256;
     }
 
-    void typesAndColourModes()
-    {
+    void typesAndColourModes() {
         QFETCH(OutputType, type);
         QFETCH(ColorMode, mode);
         QFETCH(QByteArray, magick);
@@ -103,8 +128,7 @@ private slots:
         QCOMPARE(info.header.paletteEntries, palette);
     }
 
-    void blackAndWhiteHasTwoColours()
-    {
+    void blackAndWhiteHasTwoColours() {
         ConvertOptions o;
         o.type = OutputType::Png;
         o.color = ColorMode::BlackWhite;
@@ -113,22 +137,25 @@ private slots:
         QVERIFY(image.totalColors() <= 2);
     }
 
-    void sizes_data()
-    {
+    void sizes_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("rotate");
         QTest::addColumn<QSize>("target");
         QTest::addColumn<QSize>("expected");
-        QTest::newRow("exact ignores proportions") << int(ResizeMode::Exact) << false << QSize(36, 48) << QSize(36, 48);
-        QTest::newRow("exact then rotated swaps") << int(ResizeMode::Exact) << true << QSize(36, 48) << QSize(48, 36);
-        QTest::newRow("fit keeps proportions") << int(ResizeMode::Fit) << false << QSize(32, 32) << QSize(32, 24);
-        QTest::newRow("fit may enlarge") << int(ResizeMode::Fit) << false << QSize(128, 128) << QSize(128, 96);
-        QTest::newRow("zero size leaves it") << int(ResizeMode::Exact) << false << QSize(0, 48) << QSize(64, 48);
+        QTest::newRow("exact ignores proportions")
+            << int(ResizeMode::Exact) << false << QSize(36, 48) << QSize(36, 48);
+        QTest::newRow("exact then rotated swaps")
+            << int(ResizeMode::Exact) << true << QSize(36, 48) << QSize(48, 36);
+        QTest::newRow("fit keeps proportions")
+            << int(ResizeMode::Fit) << false << QSize(32, 32) << QSize(32, 24);
+        QTest::newRow("fit may enlarge")
+            << int(ResizeMode::Fit) << false << QSize(128, 128) << QSize(128, 96);
+        QTest::newRow("zero size leaves it")
+            << int(ResizeMode::Exact) << false << QSize(0, 48) << QSize(64, 48);
         QTest::newRow("rotation alone") << int(ResizeMode::Off) << true << QSize() << QSize(48, 64);
     }
 
-    void sizes()
-    {
+    void sizes() {
         QFETCH(int, mode);
         QFETCH(bool, rotate);
         QFETCH(QSize, target);
@@ -144,8 +171,7 @@ private slots:
         QCOMPARE(QSize(info.width, info.height), expected);
     }
 
-    void rotationIsCounterClockwise()
-    {
+    void rotationIsCounterClockwise() {
         // The top-right corner (red 255, green 0) comes to the top-left
         // after a quarter turn counter-clockwise.
         ConvertOptions o;
@@ -158,8 +184,7 @@ private slots:
         QVERIFY(c.green() < 15);
     }
 
-    void exifOrientationIsApplied()
-    {
+    void exifOrientationIsApplied() {
         Magick::Image image = fixtures::colourful(40, 20);
         image.orientation(MagickCore::RightTopOrientation);
         QVERIFY(fixtures::writeFile(path("oriented.tif"), fixtures::encode(image, "TIFF")));
@@ -170,8 +195,7 @@ private slots:
         QCOMPARE(QSize(info.width, info.height), QSize(20, 40));
     }
 
-    void tone_data()
-    {
+    void tone_data() {
         QTest::addColumn<int>("brightness");
         QTest::addColumn<int>("contrast");
         QTest::addColumn<int>("amount");
@@ -180,19 +204,19 @@ private slots:
         // Flat picture: left half 100, right half 150; mean 125.
         QTest::newRow("brighter") << 0 << 2 << 20 << 120 << 170;
         QTest::newRow("darker") << 1 << 2 << 20 << 80 << 130;
-        QTest::newRow("more contrast") << 2 << 0 << 10 << 75 << 175;  // f = 2
+        QTest::newRow("more contrast") << 2 << 0 << 10 << 75 << 175;             // f = 2
         QTest::newRow("contrast held to the range") << 2 << 0 << 50 << 0 << 255; // f = 6
-        QTest::newRow("less contrast") << 2 << 1 << 25 << 112 << 138; // f = 1 - 5/10
+        QTest::newRow("less contrast") << 2 << 1 << 25 << 112 << 138;            // f = 1 - 5/10
     }
 
-    void tone()
-    {
+    void tone() {
         QFETCH(int, brightness);
         QFETCH(int, contrast);
         QFETCH(int, amount);
         QFETCH(int, dark);
         QFETCH(int, light);
-        Magick::Image image(Magick::Geometry(20, 10), Magick::ColorRGB(100 / 255.0, 100 / 255.0, 100 / 255.0));
+        Magick::Image image(Magick::Geometry(20, 10),
+                            Magick::ColorRGB(100 / 255.0, 100 / 255.0, 100 / 255.0));
         image.fillColor(Magick::ColorRGB(150 / 255.0, 150 / 255.0, 150 / 255.0));
         image.draw(Magick::DrawableRectangle(10, 0, 19, 9));
         QVERIFY(fixtures::writeFile(path("flat.png"), fixtures::encode(image, "PNG24")));
@@ -208,8 +232,7 @@ private slots:
         QVERIFY2(qAbs(right - light) <= 1, qPrintable(QString::number(right)));
     }
 
-    void writeParameters_data()
-    {
+    void writeParameters_data() {
         QTest::addColumn<TiffCompression>("compression");
         QTest::addColumn<int>("tag");
         QTest::newRow("none") << TiffCompression::None << 1;
@@ -219,8 +242,7 @@ private slots:
         QTest::newRow("packbits") << TiffCompression::PackBits << 32773;
     }
 
-    void writeParameters()
-    {
+    void writeParameters() {
         QFETCH(TiffCompression, compression);
         QFETCH(int, tag);
         ConvertOptions o;
@@ -230,8 +252,7 @@ private slots:
         QCOMPARE(readPictureInfo(path("packed.tif")).header.tiffCompression, tag);
     }
 
-    void jpegQualityIsKept()
-    {
+    void jpegQualityIsKept() {
         for (int q : {40, 90}) {
             ConvertOptions o;
             o.jpegQuality = q;
@@ -240,8 +261,7 @@ private slots:
         }
     }
 
-    void largeJpegShrinksWhileReading()
-    {
+    void largeJpegShrinksWhileReading() {
         QVERIFY(fixtures::writePicture(path("big.jpg"), 1600, 1200, "JPEG"));
         ConvertOptions o;
         o.resize = ResizeMode::Fit;
@@ -254,21 +274,23 @@ private slots:
         QCOMPARE(QSize(info.width, info.height), QSize(200, 150));
     }
 
-    void failures_data()
-    {
+    void failures_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("status");
-        QTest::newRow("text file") << "notes.txt" << QByteArray("hello") << int(Status::Unsupported);
-        QTest::newRow("no extension") << "README" << QByteArray("hello") << int(Status::Unsupported);
-        QTest::newRow("not a jpeg") << "broken.jpg" << QByteArray("this is no picture") << int(Status::ReadFailed);
+        QTest::newRow("text file")
+            << "notes.txt" << QByteArray("hello") << int(Status::Unsupported);
+        QTest::newRow("no extension")
+            << "README" << QByteArray("hello") << int(Status::Unsupported);
+        QTest::newRow("not a jpeg")
+            << "broken.jpg" << QByteArray("this is no picture") << int(Status::ReadFailed);
         QTest::newRow("empty png") << "empty.png" << QByteArray() << int(Status::ReadFailed);
-        QTest::newRow("script named png") << "evil.png" << QByteArray("push graphic-context\nviewbox 0 0 1 1\n")
-                                          << int(Status::ReadFailed);
+        QTest::newRow("script named png")
+            << "evil.png" << QByteArray("push graphic-context\nviewbox 0 0 1 1\n")
+            << int(Status::ReadFailed);
     }
 
-    void failures()
-    {
+    void failures() {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(int, status);
@@ -283,8 +305,7 @@ private slots:
         QVERIFY(!QFile::exists(out));
     }
 
-    void pixelBombIsRefused()
-    {
+    void pixelBombIsRefused() {
         const QByteArray bomb = fixtures::pixelBomb(12000, 12000);
         QVERIFY(bomb.size() < 100'000);
         QVERIFY(fixtures::writeFile(path("bomb.png"), bomb));
@@ -296,8 +317,7 @@ private slots:
         QVERIFY(!QFile::exists(path("bomb-out.png")));
     }
 
-    void wmfCannotBeWritten()
-    {
+    void wmfCannotBeWritten() {
         ConvertOptions o;
         o.type = OutputType::Wmf;
         const ConvertResult r = convertPicture(source, path("out.wmf"), o);
@@ -305,12 +325,15 @@ private slots:
         QVERIFY(!QFile::exists(path("out.wmf")));
     }
 
-    void sourceIsNeverOverwritten()
-    {
+    void sourceIsNeverOverwritten() {
         const QString copy = path("self.png");
         QFile::remove(copy);
         QVERIFY(QFile::copy(source, copy));
-        const QByteArray before = [&] { QFile f(copy); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const QByteArray before = [&] {
+            QFile f(copy);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
         ConvertOptions o;
         o.type = OutputType::Png;
         o.rotate90 = true;
@@ -320,8 +343,7 @@ private slots:
         QCOMPARE(f.readAll(), before);
     }
 
-    void replacingLeavesNoTemporaryFiles()
-    {
+    void replacingLeavesNoTemporaryFiles() {
         QTemporaryDir out;
         const QString target = out.filePath("photo.jpg");
         QVERIFY(fixtures::writeFile(target, "old content"));
@@ -331,8 +353,7 @@ private slots:
         QCOMPARE(readPictureInfo(target).magick, QByteArray("JPEG"));
     }
 
-    void unwritableTargetIsReported()
-    {
+    void unwritableTargetIsReported() {
         ConvertOptions o;
         const ConvertResult r = convertPicture(source, path("missing/sub/out.jpg"), o);
         QCOMPARE(r.status, Status::WriteFailed);

@@ -16,8 +16,7 @@ class TestTexts : public QObject {
     Q_OBJECT
 
 private slots:
-    void colorCountText_data()
-    {
+    void colorCountText_data() {
         QTest::addColumn<int>("bits");
         QTest::addColumn<QString>("text");
         QTest::newRow("1") << 1 << "2";
@@ -30,15 +29,13 @@ private slots:
         QTest::newRow("0") << 0 << "Unknown";
     }
 
-    void colorCountText()
-    {
+    void colorCountText() {
         QFETCH(int, bits);
         QFETCH(QString, text);
         QCOMPARE(ColorCountText(bits), text);
     }
 
-    void shortenMiddle_data()
-    {
+    void shortenMiddle_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("maximum");
         QTest::addColumn<QString>("expected");
@@ -47,33 +44,30 @@ private slots:
         QTest::newRow("cut in the middle") << QString(40, 'a') + QString(40, 'b') << 70
                                            << QString(33, 'a') + "..." + QString(34, 'b');
         // Chinese characters count two: 10 of them are 20 wide.
-        QTest::newRow("wide characters") << QString(10, QChar(0x56FE)) << 10
-                                         << QString(1, QChar(0x56FE)) + "..." + QString(2, QChar(0x56FE));
+        QTest::newRow("wide characters")
+            << QString(10, QChar(0x56FE)) << 10
+            << QString(1, QChar(0x56FE)) + "..." + QString(2, QChar(0x56FE));
     }
 
-    void shortenMiddle()
-    {
+    void shortenMiddle() {
         QFETCH(QString, text);
         QFETCH(int, maximum);
         QFETCH(QString, expected);
         QCOMPARE(ShortenMiddle(text, maximum), expected);
     }
 
-    void trailingSeparator()
-    {
+    void trailingSeparator() {
         QCOMPARE(WithTrailingBackslash("/a/b"), QString("/a/b/"));
         QCOMPARE(WithTrailingBackslash("/a/b/"), QString("/a/b/"));
         QCOMPARE(WithTrailingBackslash(""), QString("/"));
     }
 
-    void siblingFiles()
-    {
+    void siblingFiles() {
         QCOMPARE(siblingFile("/opt/v/qxconv", ".ini"), QString("/opt/v/qxconv.ini"));
         QCOMPARE(siblingFile("/opt/v/qxconv.exe", ".log"), QString("/opt/v/qxconv.log"));
     }
 
-    void sizeCoupling()
-    {
+    void sizeCoupling() {
         SizeCoupling c;
         QVERIFY(!c.heightForWidth(100, true)); // still syncing after creation
         c.syncing = false;
@@ -88,8 +82,7 @@ private slots:
         QCOMPARE(*c.heightForWidth(6, true), 2);
     }
 
-    void choicesBecomeOptions()
-    {
+    void choicesBecomeOptions() {
         TargetChoices c;
         QCOMPARE(jpegQualityItems().size(), 25);
         QCOMPARE(jpegQualityItems()[kDefaultJpegQuality], QString("90"));
@@ -112,8 +105,7 @@ private slots:
         QCOMPARE(o.color, imaging::ColorMode::Unchanged);
     }
 
-    void profileDefaults()
-    {
+    void profileDefaults() {
         QTemporaryDir dir;
         const ConverterProfile p = ConverterProfile::load(dir.filePath("qxconv.ini"));
         QCOMPARE(p.left, 10);
@@ -126,8 +118,7 @@ private slots:
         QVERIFY(p.outputFolder.endsWith("converted"));
     }
 
-    void profileRoundTrip()
-    {
+    void profileRoundTrip() {
         QTemporaryDir dir;
         const QString file = dir.filePath("qxconv.ini");
         ConverterProfile p;
@@ -157,8 +148,7 @@ private slots:
         QCOMPARE(s.value("Form/Window State").toInt(), 2);
     }
 
-    void profileFlagsReadAsNumbers()
-    {
+    void profileFlagsReadAsNumbers() {
         QTemporaryDir dir;
         const QString file = dir.filePath("qxconv.ini");
         QFile f(file);

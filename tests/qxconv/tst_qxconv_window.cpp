@@ -1,10 +1,10 @@
 // The converter window offscreen: defaults, selection, size coupling, start and browse.
-#include "tests/qxconv/fixtures.h"
 #include "qxconv/ui/form1.h"
 #include "qxconv/ui/previewview.h"
 #include "qxconv/ui/sourcepanel.h"
 #include "qxconv/ui/statusform.h"
 #include "qxconv/ui/targetpanel.h"
+#include "tests/qxconv/fixtures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,8 +33,7 @@ class TestWindow : public QObject {
     QString profile() const { return tmp->filePath("qxconv.ini"); }
     QString logFile() const { return tmp->filePath("qxconv.log"); }
 
-    void open()
-    {
+    void open() {
         form = std::make_unique<TForm1>(status.get(), profile(), logFile());
         form->showMessage = [this](const QString& m) { messages << m; };
         form->show();
@@ -42,29 +41,27 @@ class TestWindow : public QObject {
     }
 
     // Shows `folder` in the file list and waits until its `count` items are listed.
-    void showFolder(const QString& folder, int count)
-    {
+    void showFolder(const QString& folder, int count) {
         form->GroupBox2->setFolder(folder);
-        QTRY_COMPARE(form->GroupBox2->model->rowCount(form->GroupBox2->ShellListView1->rootIndex()), count);
+        QTRY_COMPARE(form->GroupBox2->model->rowCount(form->GroupBox2->ShellListView1->rootIndex()),
+                     count);
     }
 
-    void selectRow(int row)
-    {
+    void selectRow(int row) {
         QTreeView* list = form->GroupBox2->ShellListView1;
         list->selectionModel()->select(list->model()->index(row, 0, list->rootIndex()),
-                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                                       QItemSelectionModel::ClearAndSelect |
+                                           QItemSelectionModel::Rows);
     }
 
-    void clickRow(int row)
-    {
+    void clickRow(int row) {
         QTreeView* list = form->GroupBox2->ShellListView1;
         const QRect r = list->visualRect(list->model()->index(row, 0, list->rootIndex()));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         tmp = std::make_unique<QTemporaryDir>();
         QVERIFY(tmp->isValid());
         QVERIFY(QDir().mkpath(tmp->filePath("src")));
@@ -72,14 +69,12 @@ private slots:
         messages.clear();
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         form.reset();
         status.reset();
     }
 
-    void firstStartDefaults()
-    {
+    void firstStartDefaults() {
         open();
         TargetPanel* t = form->GroupBox1;
         QCOMPARE(t->edtWidth->value(), 360);
@@ -100,11 +95,11 @@ private slots:
         QCOMPARE(s.value("Configure/OutputColor").toInt(), 0);
         QCOMPARE(s.value("Configure/Resize Output").toInt(), 1);
         QVERIFY(s.value("Configure/Output Folder").toString().endsWith("converted"));
-        QVERIFY(s.contains("Form/Left") && s.contains("Form/Top") && s.contains("Form/Window State"));
+        QVERIFY(s.contains("Form/Left") && s.contains("Form/Top") &&
+                s.contains("Form/Window State"));
     }
 
-    void profileIsApplied()
-    {
+    void profileIsApplied() {
         QSettings s(profile(), QSettings::IniFormat);
         s.setValue("Configure/Dimensions Width", 800);
         s.setValue("Configure/Dimensions Height", 100);
@@ -119,8 +114,7 @@ private slots:
         QCOMPARE(form->GroupBox1->cmbOutputColor->currentText(), QString("True Color"));
     }
 
-    void singlePictureSetsSizeAndCoupling()
-    {
+    void singlePictureSetsSizeAndCoupling() {
         const QString src = tmp->filePath("src");
         QVERIFY(fixtures::writePicture(src + "/big.png", 1024, 768));
         open();
@@ -130,7 +124,8 @@ private slots:
         QCOMPARE(form->GroupBox1->edtHeight->value(), 768);
         QCOMPARE(form->GroupBox2->edtInputFilename->text(), QString("big.png"));
         QVERIFY(!form->GroupBox2->SourceImageEnView->picture().isNull());
-        QVERIFY(form->GroupBox2->SourceImageEnView->toolTip().contains("Dimensions: 1024 x 768 pixels"));
+        QVERIFY(form->GroupBox2->SourceImageEnView->toolTip().contains(
+            "Dimensions: 1024 x 768 pixels"));
         form->GroupBox1->edtWidth->setValue(512);
         QCOMPARE(form->GroupBox1->edtHeight->value(), 384);
         form->GroupBox1->edtHeight->setValue(600);
@@ -140,8 +135,7 @@ private slots:
         QCOMPARE(form->GroupBox1->edtHeight->value(), 600);
     }
 
-    void severalFilesSelected()
-    {
+    void severalFilesSelected() {
         const QString src = tmp->filePath("src");
         for (int i = 0; i < 5; ++i)
             QVERIFY(fixtures::writePicture(src + QString("/%1.png").arg(i), 30, 20));
@@ -150,14 +144,14 @@ private slots:
         form->GroupBox1->edtWidth->setValue(200);
         form->btnSelectAllClick();
         QCOMPARE(form->GroupBox2->edtInputFilename->text(), QString("*.*"));
-        QCOMPARE(form->GroupBox2->InputFolderLabel->text(), QString("Source Folder: 5 files selected"));
+        QCOMPARE(form->GroupBox2->InputFolderLabel->text(),
+                 QString("Source Folder: 5 files selected"));
         QVERIFY(form->GroupBox2->SourceImageEnView->isHidden());
         QVERIFY(form->GroupBox1->DestImageEnView->isHidden());
         QCOMPARE(form->GroupBox1->edtWidth->value(), 200); // a multiple selection keeps the size
     }
 
-    void sliderSetsTheStep()
-    {
+    void sliderSetsTheStep() {
         open();
         form->GroupBox1->TrackBar2->setValue(25);
         QCOMPARE(form->GroupBox1->edtWidth->singleStep(), 25);
@@ -169,8 +163,7 @@ private slots:
         QCOMPARE(form->GroupBox1->edtHeight->value(), before + 25);
     }
 
-    void startConvertsTheFolder()
-    {
+    void startConvertsTheFolder() {
         const QString src = tmp->filePath("src");
         QVERIFY(fixtures::writePicture(src + "/a.png", 40, 30));
         QVERIFY(fixtures::writePicture(src + "/b.bmp", 30, 40, "BMP3"));
@@ -197,8 +190,7 @@ private slots:
         QCOMPARE(form->FOutputFolder, out);
     }
 
-    void failedFilesKeepTheLogOnScreen()
-    {
+    void failedFilesKeepTheLogOnScreen() {
         const QString src = tmp->filePath("src");
         QVERIFY(fixtures::writeFile(src + "/broken.png", "no picture"));
         open();
@@ -210,8 +202,7 @@ private slots:
         QVERIFY(status->lines().contains("Error reading broken.png ..."));
     }
 
-    void sameFolderStopsTheStart()
-    {
+    void sameFolderStopsTheStart() {
         const QString src = tmp->filePath("src");
         QVERIFY(fixtures::writePicture(src + "/a.gif", 40, 30, "GIF"));
         QFile original(src + "/a.gif");
@@ -228,8 +219,7 @@ private slots:
         QCOMPARE(original.readAll(), before);
     }
 
-    void browseToTheListedFolderWarns()
-    {
+    void browseToTheListedFolderWarns() {
         const QString src = tmp->filePath("src");
         QVERIFY(QDir().mkdir(src + "/inner"));
         open();
@@ -243,8 +233,7 @@ private slots:
                                        "Output files will overright input files!"});
     }
 
-    void longSourceLabelIsShortened()
-    {
+    void longSourceLabelIsShortened() {
         const QString deep = tmp->filePath("src/" + QString(30, 'd') + "/" + QString(30, 'e'));
         QVERIFY(QDir().mkpath(deep));
         QVERIFY(fixtures::writePicture(deep + "/p.png", 20, 20));

@@ -1,14 +1,14 @@
 // Capture with a fake camera: device and format lists, video on and off, and
 // the captured photo as a roster entry (numbering, names, the JPEG written,
 // the free file name after deletes, nothing left behind by a failure).
+#include "datastore/paths.h"
 #include "drawsetup/roster/capturecontroller.h"
 #include "drawsetup/roster/capturesaver.h"
 #include "drawsetup/roster/fakecapturedevice.h"
-#include "datastore/paths.h"
-#include "imaging/pictureinfo.h"
-#include "tests/roster/rosterfixtures.h"
 #include "drawsetup/roster/rostertable.h"
+#include "imaging/pictureinfo.h"
 #include "tests/common/testinstall.h"
+#include "tests/roster/rosterfixtures.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -29,7 +29,8 @@ QImage takeStill(FakeCaptureDevice& camera) {
 
 // Whether a JPEG is baseline: its frame header is SOF0, not a progressive SOF2.
 bool isBaseline(const QByteArray& jpeg) {
-    return jpeg.contains(QByteArray::fromHex("ffc0")) && !jpeg.contains(QByteArray::fromHex("ffc2"));
+    return jpeg.contains(QByteArray::fromHex("ffc0")) &&
+           !jpeg.contains(QByteArray::fromHex("ffc2"));
 }
 
 } // namespace
@@ -136,8 +137,8 @@ private slots:
         FakeCaptureDevice camera;
         QString error;
         QVERIFY(camera.start(0, QSize(640, 480), &error));
-        const CaptureSaver::Result r =
-            CaptureSaver::SavePhoto(t.db(), t.dir(), takeStill(camera), QString(), QDate::currentDate());
+        const CaptureSaver::Result r = CaptureSaver::SavePhoto(t.db(), t.dir(), takeStill(camera),
+                                                               QString(), QDate::currentDate());
         QVERIFY(r.ok);
         const QByteArray jpeg = readBytes(r.pzpath);
         QVERIFY(isBaseline(jpeg));
@@ -157,15 +158,18 @@ private slots:
             camera.deliverFrame();
             QVERIFY(CaptureSaver::SavePhoto(t.db(), t.dir(), takeStill(camera), {}, {}).ok);
         }
-        const QString third = Paths::workFile(t.dir(), QStringLiteral("photo"), QStringLiteral("3.jpg"));
+        const QString third =
+            Paths::workFile(t.dir(), QStringLiteral("photo"), QStringLiteral("3.jpg"));
         const QByteArray thirdBefore = readBytes(third);
         RosterTable::DeleteOne(t.db(), 2); // 3.jpg now belongs to number 2
 
         camera.deliverFrame();
-        const CaptureSaver::Result r = CaptureSaver::SavePhoto(t.db(), t.dir(), takeStill(camera), {}, {});
+        const CaptureSaver::Result r =
+            CaptureSaver::SavePhoto(t.db(), t.dir(), takeStill(camera), {}, {});
         QVERIFY(r.ok);
         QCOMPARE(r.tpid, 3);
-        QCOMPARE(r.pzpath, Paths::workFile(t.dir(), QStringLiteral("photo"), QStringLiteral("3_2.jpg")));
+        QCOMPARE(r.pzpath,
+                 Paths::workFile(t.dir(), QStringLiteral("photo"), QStringLiteral("3_2.jpg")));
         QCOMPARE(readBytes(third), thirdBefore);
         QCOMPARE(numbers(t.db()), oneToN(3));
     }
@@ -178,7 +182,8 @@ private slots:
         for (int i = 0; i < 2; ++i)
             QVERIFY(CaptureSaver::SavePhoto(t.db(), t.dir(), takeStill(camera), {}, {}).ok);
         QCOMPARE(RosterTable::DeleteLast(t.db()), 2);
-        const QString second = Paths::workFile(t.dir(), QStringLiteral("photo"), QStringLiteral("2.jpg"));
+        const QString second =
+            Paths::workFile(t.dir(), QStringLiteral("photo"), QStringLiteral("2.jpg"));
         QVERIFY(QFile::exists(second)); // the file stays with its row gone
         camera.deliverFrame();
         const QImage next = takeStill(camera);

@@ -4,10 +4,10 @@
 #include "datastore/paths.h"
 #include "drawsetup/roster/photoimport.h"
 #include "drawsetup/roster/photonames.h"
-#include "imaging/pictureinfo.h"
-#include "tests/roster/rosterfixtures.h"
-#include "tests/common/testinstall.h"
 #include "drawsetup/roster/thumbnailloader.h"
+#include "imaging/pictureinfo.h"
+#include "tests/common/testinstall.h"
+#include "tests/roster/rosterfixtures.h"
 
 #include <Magick++.h>
 
@@ -55,9 +55,11 @@ void writeTurnedJpeg(const QString& path) {
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     halves(QSize(40, 20), Qt::red, Qt::blue).save(&buffer, "JPEG", 95);
-    const QByteArray exif = QByteArray::fromHex("ffe10022") + QByteArray("Exif\0\0", 6)
-                            + QByteArray::fromHex("4d4d002a00000008" "0001" "011200030000000100060000"
-                                                  "00000000");
+    const QByteArray exif = QByteArray::fromHex("ffe10022") + QByteArray("Exif\0\0", 6) +
+                            QByteArray::fromHex("4d4d002a00000008"
+                                                "0001"
+                                                "011200030000000100060000"
+                                                "00000000");
     writeBytes(path, jpeg.left(2) + exif + jpeg.mid(2));
 }
 
@@ -78,11 +80,21 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("converted");
-        QTest::newRow("plain") << "/in/张三.jpg" << "张三" << "张三.jpg";
-        QTest::newRow("two dots") << "/in/ab.cd.jpg" << "ab" << "ab.jpg";
-        QTest::newRow("only an extension") << "/in/.jpg" << "" << ".jpg";
-        QTest::newRow("no dot") << "/in/noext" << "noext" << "noext.jpg";
-        QTest::newRow("backslashes") << "C:\\in\\李四.bmp" << "李四" << "李四.jpg";
+        QTest::newRow("plain") << "/in/张三.jpg"
+                               << "张三"
+                               << "张三.jpg";
+        QTest::newRow("two dots") << "/in/ab.cd.jpg"
+                                  << "ab"
+                                  << "ab.jpg";
+        QTest::newRow("only an extension") << "/in/.jpg"
+                                           << ""
+                                           << ".jpg";
+        QTest::newRow("no dot") << "/in/noext"
+                                << "noext"
+                                << "noext.jpg";
+        QTest::newRow("backslashes") << "C:\\in\\李四.bmp"
+                                     << "李四"
+                                     << "李四.jpg";
     }
 
     void namesFromFileNames() {
@@ -127,10 +139,10 @@ private slots:
         QVERIFY(writeBytes(d + "text.jpg", "these are notes, not a photo\n"));
         QVERIFY(writeBytes(d + "bomb.gif", bombGif()));
         QVERIFY(writeBytes(d + "readme.txt", "hello"));
-        const QStringList files{d + "张三.jpg",  d + "truncated.jpg", d + "ab.cd.jpg", d + "empty.jpg",
-                                d + "李四.png",  d + "text.jpg",      d + "王五.Jpg",  d + "readme.txt",
-                                d + ".jpg",      d + "bomb.gif",      d + "gif.gif",   d + "bmp.bmp",
-                                d + "missing.jpg"};
+        const QStringList files{
+            d + "张三.jpg", d + "truncated.jpg", d + "ab.cd.jpg",  d + "empty.jpg", d + "李四.png",
+            d + "text.jpg", d + "王五.Jpg",      d + "readme.txt", d + ".jpg",      d + "bomb.gif",
+            d + "gif.gif",  d + "bmp.bmp",       d + "missing.jpg"};
 
         PhotoImport job(t.db(), t.dir(), converting());
         QSignalSpy progress(&job, &PhotoImport::progress);
@@ -144,7 +156,8 @@ private slots:
             failed << PhotoNames::FileName(f.source);
             QVERIFY2(!f.reason.isEmpty(), qPrintable(f.source));
         }
-        QCOMPARE(failed, QStringList({"truncated.jpg", "empty.jpg", "text.jpg", "bomb.gif", "missing.jpg"}));
+        QCOMPARE(failed, QStringList({"truncated.jpg", "empty.jpg", "text.jpg", "bomb.gif",
+                                      "missing.jpg"}));
         QCOMPARE(progress.count(), files.size());
         QCOMPARE(progress.last().at(0).toInt(), files.size());
 
@@ -159,7 +172,9 @@ private slots:
         const imaging::PictureInfo info = imaging::readPictureInfo(photo(t, "张三.jpg"));
         QCOMPARE(info.jpegQuality, 95);
         // Nothing else in the photo folder, nothing left in phototmp.
-        QCOMPARE(QDir(Paths::workFolder(t.dir(), "photo")).entryList(QDir::Files | QDir::Hidden).size(), 7);
+        QCOMPARE(
+            QDir(Paths::workFolder(t.dir(), "photo")).entryList(QDir::Files | QDir::Hidden).size(),
+            7);
         QVERIFY(QDir(Paths::workFolder(t.dir(), "phototmp"))
                     .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     }
@@ -169,7 +184,8 @@ private slots:
         QTemporaryDir in;
         QVERIFY(writePicture(in.filePath("ab.cd.jpg"), QSize(30, 20)));
         QVERIFY(writePicture(in.filePath("1.png"), QSize(30, 20)));
-        const ImportSummary s = import(t, {in.filePath("1.png"), in.filePath("ab.cd.jpg")}, copying());
+        const ImportSummary s =
+            import(t, {in.filePath("1.png"), in.filePath("ab.cd.jpg")}, copying());
         QCOMPARE(s.imported, 2);
         const QVector<Row> list = rows(t.db());
         QCOMPARE(list[0].pzpath, photo(t, "1.png"));
@@ -195,7 +211,8 @@ private slots:
         QCOMPARE(import(t, {in.filePath("a/王五.bmp")}, o).imported, 1);
         const QByteArray first = readBytes(rows(t.db())[0].pzpath);
         // The same file again, and a file of the same name from another folder.
-        const ImportSummary s = import(t, {in.filePath("a/王五.bmp"), in.filePath("b/王五.bmp")}, o);
+        const ImportSummary s =
+            import(t, {in.filePath("a/王五.bmp"), in.filePath("b/王五.bmp")}, o);
         QCOMPARE(s.imported, 0);
         QCOMPARE(s.duplicates, 2);
         QCOMPARE(rows(t.db()).size(), 1);
@@ -207,7 +224,8 @@ private slots:
         QTemporaryDir in;
         QVERIFY(writePicture(in.filePath("a.bmp"), QSize(30, 20)));
         QVERIFY(writePicture(in.filePath("a.png"), QSize(30, 20)));
-        const ImportSummary s = import(t, {in.filePath("a.bmp"), in.filePath("a.png")}, converting());
+        const ImportSummary s =
+            import(t, {in.filePath("a.bmp"), in.filePath("a.png")}, converting());
         QCOMPARE(s.imported, 1);
         QCOMPARE(s.duplicates, 1);
     }
@@ -272,8 +290,8 @@ private slots:
         QMap<int, QImage> got;
         connect(&loader, &ThumbnailLoader::thumbnailReady,
                 [&got](int i, const QImage& img) { got.insert(i, img); });
-        loader.load({in.filePath("turned.jpg"), in.filePath("layers.psd"), in.filePath("broken.jpg"),
-                     in.filePath("missing.jpg")},
+        loader.load({in.filePath("turned.jpg"), in.filePath("layers.psd"),
+                     in.filePath("broken.jpg"), in.filePath("missing.jpg")},
                     QSize(20, 20));
         QVERIFY(loader.waitForDone(20000));
         QCOMPARE(got.size(), 4);
@@ -290,7 +308,8 @@ private slots:
         QVERIFY(writePicture(in.filePath("b.jpg"), QSize(30, 20)));
         t.exec(QStringLiteral("create trigger boom before insert on pztpb when new.xm='b' "
                               "begin select raise(abort, 'disk full'); end"));
-        const ImportSummary s = import(t, {in.filePath("a.jpg"), in.filePath("b.jpg")}, converting());
+        const ImportSummary s =
+            import(t, {in.filePath("a.jpg"), in.filePath("b.jpg")}, converting());
         QCOMPARE(s.imported, 1);
         QVERIFY(s.error.contains(QStringLiteral("disk full")));
         QCOMPARE(names(t.db()), QStringList({"a"}));

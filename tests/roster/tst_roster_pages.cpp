@@ -1,25 +1,25 @@
 // The capture, import and roster pages of the settings window as the
 // operator uses them, offscreen, with a fake camera.
-#include "drawsetup/roster/capturecontroller.h"
-#include "drawsetup/ui/capturepage.h"
 #include "datastore/dbhouse.h"
-#include "drawsetup/roster/fakecapturedevice.h"
-#include "player/fakemediabackend.h"
-#include "drawsetup/ui/importpage.h"
 #include "datastore/paths.h"
+#include "datastore/querymodel.h"
+#include "drawsetup/core/tglobal.h"
+#include "drawsetup/roster/capturecontroller.h"
+#include "drawsetup/roster/fakecapturedevice.h"
+#include "drawsetup/roster/thumbnailloader.h"
+#include "drawsetup/ui/capturepage.h"
+#include "drawsetup/ui/importpage.h"
 #include "drawsetup/ui/pickdate.h"
 #include "drawsetup/ui/picturepreview.h"
-#include "datastore/querymodel.h"
-#include "tests/roster/rosterfixtures.h"
 #include "drawsetup/ui/rostergrid.h"
 #include "drawsetup/ui/rosterpage.h"
-#include "tests/common/testinstall.h"
-#include "drawsetup/roster/thumbnailloader.h"
-#include "drawsetup/core/tglobal.h"
 #include "drawsetup/ui/umain.h"
 #include "drawsetup/ui/xgxm.h"
 #include "drawsetup/ui/xmsz.h"
 #include "drawsetup/ui/ysts.h"
+#include "player/fakemediabackend.h"
+#include "tests/common/testinstall.h"
+#include "tests/roster/rosterfixtures.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -107,7 +107,8 @@ struct Setup {
 void clickTab(QTabWidget* tabs, const QString& caption) {
     for (int i = 0; i < tabs->count(); ++i) {
         if (tabs->tabText(i) == caption) {
-            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                              tabs->tabBar()->tabRect(i).center());
             QCOMPARE(tabs->currentIndex(), i);
             return;
         }
@@ -163,7 +164,8 @@ private slots:
         Setup s(inst, camera);
         QVERIFY(QTest::qWaitForWindowActive(&s.window));
         CapturePage* page = s.window.capturePage();
-        QCOMPARE(page->findChild<QComboBox*>("ComboBox1")->currentText(), QStringLiteral("Fake Camera"));
+        QCOMPARE(page->findChild<QComboBox*>("ComboBox1")->currentText(),
+                 QStringLiteral("Fake Camera"));
         auto* formats = page->findChild<QListWidget*>("ListBox1");
         QCOMPARE(itemTexts(formats), QStringList({"YUY2 640x480", "MJPG 320x240"}));
         formats->setCurrentRow(1);
@@ -217,7 +219,8 @@ private slots:
         click(page, "SpeedButton8");
         QCOMPARE(inst.scalar("select count(*) from pztpb"), 0);
 
-        s.files << QStringList{in.filePath("王五.jpg"), in.filePath("坏.jpg"), in.filePath("赵六.png")};
+        s.files << QStringList{in.filePath("王五.jpg"), in.filePath("坏.jpg"),
+                               in.filePath("赵六.png")};
         s.conversion = QStringLiteral("rb3");
         QSignalSpy done(page, &ImportPage::importFinished);
         click(page, "SpeedButton8");
@@ -243,8 +246,9 @@ private slots:
         TestInstall inst;
         inst.addPhotos(5); // 员工1..员工5 of 2026-12-01
         for (int n = 1; n <= 5; ++n)
-            QVERIFY(writePicture(Paths::workFile(inst.dir(), "photo", QStringLiteral("%1.jpg").arg(n)),
-                                 QSize(40, 30)));
+            QVERIFY(
+                writePicture(Paths::workFile(inst.dir(), "photo", QStringLiteral("%1.jpg").arg(n)),
+                             QSize(40, 30)));
         Setup s(inst, new FakeCaptureDevice);
         QVERIFY(QTest::qWaitForWindowActive(&s.window));
         clickTab(s.window.pages(), "照片查询编辑");

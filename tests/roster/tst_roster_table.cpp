@@ -4,10 +4,10 @@
 #include "datastore/dberror.h"
 #include "datastore/paths.h"
 #include "drawsetup/roster/rosterclear.h"
-#include "tests/roster/rosterfixtures.h"
 #include "drawsetup/roster/rostersearch.h"
 #include "drawsetup/roster/rostertable.h"
 #include "tests/common/testinstall.h"
+#include "tests/roster/rosterfixtures.h"
 
 #include <QDate>
 #include <QtTest>
@@ -75,7 +75,8 @@ private slots:
     void deleteOneKeepsThePhotoFile() {
         TestInstall t;
         addFive(t);
-        const QString file = Paths::workFile(t.dir(), QStringLiteral("photo"), QStringLiteral("张三.jpg"));
+        const QString file =
+            Paths::workFile(t.dir(), QStringLiteral("photo"), QStringLiteral("张三.jpg"));
         QVERIFY(writePicture(file, QSize(8, 8)));
         RosterTable::DeleteOne(t.db(), 3);
         QVERIFY(QFile::exists(file));
@@ -136,16 +137,31 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QStringList>("found");
         const QStringList all{"张三", "张三丰", "李四", "王五"};
-        QTest::newRow("nothing given: everyone") << "" << "" << "" << all;
-        QTest::newRow("name begins with") << "张三" << "" << "" << QStringList{"张三", "张三丰"};
-        QTest::newRow("name inside is no match") << "三" << "" << "" << QStringList{};
-        QTest::newRow("from only") << "" << "2026-12-02" << "" << QStringList{"李四", "王五"};
-        QTest::newRow("to only, its day included") << "" << "" << "2026-12-02"
-                                                   << QStringList{"张三", "张三丰", "李四"};
-        QTest::newRow("one day") << "" << "2026-12-02" << "2026-12-02" << QStringList{"李四"};
-        QTest::newRow("name and dates") << "张" << "2026-11-01" << "2026-12-01"
-                                        << QStringList{"张三", "张三丰"};
-        QTest::newRow("nothing in range") << "" << "2027-01-01" << "" << QStringList{};
+        QTest::newRow("nothing given: everyone") << ""
+                                                 << ""
+                                                 << "" << all;
+        QTest::newRow("name begins with") << "张三"
+                                          << ""
+                                          << "" << QStringList{"张三", "张三丰"};
+        QTest::newRow("name inside is no match") << "三"
+                                                 << ""
+                                                 << "" << QStringList{};
+        QTest::newRow("from only") << ""
+                                   << "2026-12-02"
+                                   << "" << QStringList{"李四", "王五"};
+        QTest::newRow("to only, its day included")
+            << ""
+            << ""
+            << "2026-12-02" << QStringList{"张三", "张三丰", "李四"};
+        QTest::newRow("one day") << ""
+                                 << "2026-12-02"
+                                 << "2026-12-02" << QStringList{"李四"};
+        QTest::newRow("name and dates") << "张"
+                                        << "2026-11-01"
+                                        << "2026-12-01" << QStringList{"张三", "张三丰"};
+        QTest::newRow("nothing in range") << ""
+                                          << "2027-01-01"
+                                          << "" << QStringList{};
     }
 
     void search() {
@@ -193,10 +209,13 @@ private slots:
         TestInstall t;
         addFive(t);
         t.addPrize(QStringLiteral("一等奖"), 2);
-        t.exec(QStringLiteral("insert into cjjlmxb(mc,xm,pzpath,zxnr) values('一等奖','1','x','')"));
+        t.exec(
+            QStringLiteral("insert into cjjlmxb(mc,xm,pzpath,zxnr) values('一等奖','1','x','')"));
         t.exec(QStringLiteral("update cjjlb set yjlrs=1, wcbz='Y'"));
-        const QString inPhoto = Paths::workFile(t.dir(), QStringLiteral("photo"), QStringLiteral("1.jpg"));
-        const QString stray = Paths::workFile(t.dir(), QStringLiteral("photo"), QStringLiteral("sub/x.txt"));
+        const QString inPhoto =
+            Paths::workFile(t.dir(), QStringLiteral("photo"), QStringLiteral("1.jpg"));
+        const QString stray =
+            Paths::workFile(t.dir(), QStringLiteral("photo"), QStringLiteral("sub/x.txt"));
         const QString outside = t.dir() + QStringLiteral("mine.jpg");
         QVERIFY(writePicture(inPhoto, QSize(4, 4)));
         QVERIFY(writeBytes(stray, "x"));
@@ -221,7 +240,8 @@ private slots:
     void failedClearKeepsRowsAndFiles() {
         TestInstall t;
         addFive(t);
-        const QString inPhoto = Paths::workFile(t.dir(), QStringLiteral("photo"), QStringLiteral("1.jpg"));
+        const QString inPhoto =
+            Paths::workFile(t.dir(), QStringLiteral("photo"), QStringLiteral("1.jpg"));
         QVERIFY(writePicture(inPhoto, QSize(4, 4)));
         t.exec(QStringLiteral("create trigger boom before delete on cjjlmxb "
                               "begin select raise(abort, 'disk full'); end"));
