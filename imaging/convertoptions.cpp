@@ -1,6 +1,6 @@
 #include "imaging/convertoptions.h"
 
-namespace imaging {
+namespace Imaging {
 
 QString outputExtension(OutputType type) {
     static const char* const ext[] = {".bmp", ".jpg", ".png", ".tif", ".gif",
@@ -8,4 +8,4 @@ QString outputExtension(OutputType type) {
     return QString::fromLatin1(ext[int(type)]);
 }
 
-} // namespace imaging
+} // namespace Imaging

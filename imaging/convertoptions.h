@@ -3,7 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace imaging {
+namespace Imaging {
 
 enum class OutputType { Bmp, Jpeg, Png, Tiff, Gif, Pcx, Tga, Wmf, Ico };
 
@@ -66,4 +66,4 @@ struct ConvertOptions {
 
 QString outputExtension(OutputType type); // ".jpg"
 
-} // namespace imaging
+} // namespace Imaging

@@ -1,8 +1,8 @@
 #include "imaging/edithistory.h"
 
 void EditHistory::record(const QString& label, const QImage& current) {
-    undo_ = Step{label, current};
-    redo_.reset();
+    m_undo = Step{label, current};
+    m_redo.reset();
 }
 
 std::optional<QImage> EditHistory::swap(std::optional<Step>& from, std::optional<Step>& to,
@@ -16,14 +16,14 @@ std::optional<QImage> EditHistory::swap(std::optional<Step>& from, std::optional
 }
 
 std::optional<QImage> EditHistory::undo(const QImage& current) {
-    return swap(undo_, redo_, current);
+    return swap(m_undo, m_redo, current);
 }
 
 std::optional<QImage> EditHistory::redo(const QImage& current) {
-    return swap(redo_, undo_, current);
+    return swap(m_redo, m_undo, current);
 }
 
 void EditHistory::clear() {
-    undo_.reset();
-    redo_.reset();
+    m_undo.reset();
+    m_redo.reset();
 }

@@ -24,16 +24,16 @@ public:
     std::optional<QImage> undo(const QImage& current);
     std::optional<QImage> redo(const QImage& current);
 
-    bool canUndo() const { return undo_.has_value(); }
-    bool canRedo() const { return redo_.has_value(); }
-    QString undoLabel() const { return undo_ ? undo_->label : QString(); }
-    QString redoLabel() const { return redo_ ? redo_->label : QString(); }
+    bool canUndo() const { return m_undo.has_value(); }
+    bool canRedo() const { return m_redo.has_value(); }
+    QString undoLabel() const { return m_undo ? m_undo->label : QString(); }
+    QString redoLabel() const { return m_redo ? m_redo->label : QString(); }
     void clear();
 
 private:
     static std::optional<QImage> swap(std::optional<Step>& from, std::optional<Step>& to,
                                       const QImage& current);
 
-    std::optional<Step> undo_;
-    std::optional<Step> redo_;
+    std::optional<Step> m_undo;
+    std::optional<Step> m_redo;
 };

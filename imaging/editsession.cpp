@@ -5,48 +5,48 @@
 #include <QPainter>
 
 bool EditSession::load(const QString& path, QString* reason) {
-    imaging::edit::ReadResult read = imaging::edit::readPicture(path);
+    Imaging::Edit::ReadResult read = Imaging::Edit::readPicture(path);
     if (!read.ok()) {
         if (reason)
             *reason = read.reason;
         return false;
     }
-    picture_ = read.picture;
+    m_picture = read.picture;
     return true;
 }
 
 void EditSession::apply(const QString& label, const Operation& operation) {
-    if (picture_.isNull())
+    if (m_picture.isNull())
         return;
-    QImage result = operation(picture_);
+    QImage result = operation(m_picture);
     if (result.isNull())
         return;
-    history_.record(label, picture_);
-    picture_ = std::move(result);
+    m_history.record(label, m_picture);
+    m_picture = std::move(result);
 }
 
 bool EditSession::undo() {
-    auto previous = history_.undo(picture_);
+    auto previous = m_history.undo(m_picture);
     if (!previous)
         return false;
-    picture_ = std::move(*previous);
+    m_picture = std::move(*previous);
     return true;
 }
 
 bool EditSession::redo() {
-    auto next = history_.redo(picture_);
+    auto next = m_history.redo(m_picture);
     if (!next)
         return false;
-    picture_ = std::move(*next);
+    m_picture = std::move(*next);
     return true;
 }
 
 QImage EditSession::rendered() const {
-    return imaging::edit::applyChannelOffsets(picture_, offsets_);
+    return Imaging::Edit::applyChannelOffsets(m_picture, m_offsets);
 }
 
 bool EditSession::cutOut(const QRect& selection, const QString& scratchFile, QString* reason) {
-    QImage part = imaging::edit::cutOut(picture_, selection);
+    QImage part = Imaging::Edit::cutOut(m_picture, selection);
     if (part.isNull()) {
         if (reason)
             *reason = QStringLiteral("no area is selected");
@@ -58,12 +58,12 @@ bool EditSession::cutOut(const QRect& selection, const QString& scratchFile, QSt
         QPainter(&flat).drawImage(0, 0, part);
         part = flat;
     }
-    if (!imaging::edit::writePicture(scratchFile, part, reason))
+    if (!Imaging::Edit::writePicture(scratchFile, part, reason))
         return false;
-    picture_ = std::move(part);
+    m_picture = std::move(part);
     return true;
 }
 
 bool EditSession::save(const QString& path, QString* reason) const {
-    return imaging::edit::writePicture(path, rendered(), reason);
+    return Imaging::Edit::writePicture(path, rendered(), reason);
 }

@@ -20,20 +20,20 @@ public:
     // kept, so a processing step can still be undone after a reload.
     bool load(const QString& path, QString* reason);
 
-    const QImage& picture() const { return picture_; }
-    bool hasPicture() const { return !picture_.isNull(); }
+    const QImage& picture() const { return m_picture; }
+    bool hasPicture() const { return !m_picture.isNull(); }
 
     // Records the current picture under `label`, then replaces it by the
     // result of `operation`. Does nothing without a picture.
     void apply(const QString& label, const Operation& operation);
     bool undo();
     bool redo();
-    const EditHistory& history() const { return history_; }
+    const EditHistory& history() const { return m_history; }
 
     // Display offsets: they change how the picture is drawn and saved, not
     // the picture held here, and are no undo step.
-    void setOffsets(imaging::edit::ChannelOffsets offsets) { offsets_ = offsets; }
-    imaging::edit::ChannelOffsets offsets() const { return offsets_; }
+    void setOffsets(Imaging::Edit::ChannelOffsets offsets) { m_offsets = offsets; }
+    Imaging::Edit::ChannelOffsets offsets() const { return m_offsets; }
     QImage rendered() const; // the picture as drawn: offsets included, full size
 
     // Keeps only the selected part: writes it to `scratchFile` (a BMP record
@@ -42,11 +42,11 @@ public:
     // cannot be written, nothing changes and false is returned.
     bool cutOut(const QRect& selection, const QString& scratchFile, QString* reason);
 
-    // Writes rendered() over `path` (see imaging::edit::writePicture).
+    // Writes rendered() over `path` (see Imaging::Edit::writePicture).
     bool save(const QString& path, QString* reason) const;
 
 private:
-    QImage picture_;
-    EditHistory history_;
-    imaging::edit::ChannelOffsets offsets_;
+    QImage m_picture;
+    EditHistory m_history;
+    Imaging::Edit::ChannelOffsets m_offsets;
 };

@@ -9,7 +9,7 @@
 
 #include <mutex>
 
-namespace imaging {
+namespace Imaging {
 namespace {
 
 std::once_flag g_init;
@@ -114,4 +114,4 @@ PictureProbe probePicture(const QString& path) {
     return p;
 }
 
-} // namespace imaging
+} // namespace Imaging

@@ -8,7 +8,7 @@ namespace Magick {
 class Exception;
 }
 
-namespace imaging {
+namespace Imaging {
 
 // Starts ImageMagick once per process; every entry point of this library calls it.
 void ensureMagick();
@@ -41,4 +41,4 @@ PictureProbe probePicture(const QString& path);
 // The message of a Magick++ exception without its "Magick:" prefix and source location.
 QString magickReason(const Magick::Exception& e);
 
-} // namespace imaging
+} // namespace Imaging

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace imaging {
+namespace Imaging {
 namespace {
 
 constexpr auto kRgb = MagickCore::ChannelType(MagickCore::RedChannel | MagickCore::GreenChannel |
@@ -12,15 +12,15 @@ constexpr auto kRgb = MagickCore::ChannelType(MagickCore::RedChannel | MagickCor
 
 class ExceptionGuard {
 public:
-    ExceptionGuard() : info_(MagickCore::AcquireExceptionInfo()) {}
-    ~ExceptionGuard() { MagickCore::DestroyExceptionInfo(info_); }
+    ExceptionGuard() : m_info(MagickCore::AcquireExceptionInfo()) {}
+    ~ExceptionGuard() { MagickCore::DestroyExceptionInfo(m_info); }
     ExceptionGuard(const ExceptionGuard&) = delete;
     ExceptionGuard& operator=(const ExceptionGuard&) = delete;
-    MagickCore::ExceptionInfo* get() { return info_; }
-    void raise() { Magick::throwException(info_, true); }
+    MagickCore::ExceptionInfo* get() { return m_info; }
+    void raise() { Magick::throwException(m_info, true); }
 
 private:
-    MagickCore::ExceptionInfo* info_;
+    MagickCore::ExceptionInfo* m_info;
 };
 
 // v -> a*v + b on normalised values, clamped to the quantum range.
@@ -124,4 +124,4 @@ bool isGrayMode(ColorMode mode) {
     return mode == ColorMode::BlackWhite || mode == ColorMode::Gray16 || mode == ColorMode::Gray256;
 }
 
-} // namespace imaging
+} // namespace Imaging

@@ -6,7 +6,7 @@ namespace Magick {
 class Image;
 }
 
-namespace imaging {
+namespace Imaging {
 
 // Adds `amount` (on the 0..255 scale) to red, green and blue, held to the range.
 void addBrightness(Magick::Image& image, int amount);
@@ -20,4 +20,4 @@ void reduceColors(Magick::Image& image, ColorMode mode);
 
 bool isGrayMode(ColorMode mode);
 
-} // namespace imaging
+} // namespace Imaging

@@ -16,7 +16,7 @@
 
 Q_LOGGING_CATEGORY(lcConvert, "vanteo.imaging.convert", QtWarningMsg)
 
-namespace imaging {
+namespace Imaging {
 namespace {
 
 using Status = ConvertResult::Status;
@@ -269,9 +269,9 @@ ConvertResult convertPicture(const QString& source, const QString& target,
     return result;
 }
 
-} // namespace imaging
+} // namespace Imaging
 
-namespace imaging {
+namespace Imaging {
 
 QImage previewPicture(const QString& path, const QSize& box) {
     ConvertOptions o;
@@ -285,4 +285,4 @@ QImage previewPicture(const QString& path, const QSize& box) {
     return r.ok() ? QImage::fromData(r.data, "PNG") : QImage();
 }
 
-} // namespace imaging
+} // namespace Imaging

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QString>
 
-namespace imaging {
+namespace Imaging {
 
 struct ConvertResult {
     enum class Status {
@@ -40,4 +40,4 @@ ConvertResult convertPicture(const QString& source, const QString& target,
 // read with the converter's own reader and limits; null when unreadable.
 QImage previewPicture(const QString& path, const QSize& box);
 
-} // namespace imaging
+} // namespace Imaging

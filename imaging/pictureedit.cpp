@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-namespace imaging::edit {
+namespace Imaging::Edit {
 namespace {
 
 using Histogram = std::array<quint64, 256>;
@@ -24,15 +24,15 @@ int clamp255(double v) {
 class RowProgress {
 public:
     RowProgress(const Progress& progress, int rows, int from, int to)
-        : progress_(progress), rows_(std::max(rows, 1)), from_(from), to_(to) {}
+        : m_progress(progress), m_rows(std::max(rows, 1)), m_from(from), m_to(to) {}
     void row(int y) {
-        if (progress_ && (y % std::max(rows_ / 10, 1) == 0 || y == rows_ - 1))
-            progress_(from_ + (to_ - from_) * (y + 1) / rows_);
+        if (m_progress && (y % std::max(m_rows / 10, 1) == 0 || y == m_rows - 1))
+            m_progress(m_from + (m_to - m_from) * (y + 1) / m_rows);
     }
 
 private:
-    const Progress& progress_;
-    int rows_, from_, to_;
+    const Progress& m_progress;
+    int m_rows, m_from, m_to;
 };
 
 // Applies `fn(r, g, b)` to every pixel, keeping alpha.
@@ -258,4 +258,4 @@ QImage cutOut(const QImage& picture, const QRect& selection) {
     return picture.copy(part);
 }
 
-} // namespace imaging::edit
+} // namespace Imaging::Edit

@@ -9,7 +9,7 @@
 // Adjustments of the picture editor. Each takes a picture and returns the
 // adjusted copy; the input is never changed. Results are 32-bit RGB (ARGB
 // when the input has an alpha channel, which is kept as it is).
-namespace imaging::edit {
+namespace Imaging::Edit {
 
 // Called with 0..100 while an adjustment runs.
 using Progress = std::function<void(int percent)>;
@@ -60,4 +60,4 @@ QImage rotateQuarter(const QImage& picture, bool clockwise);
 // resolution. Null when the selection does not cover any pixel.
 QImage cutOut(const QImage& picture, const QRect& selection);
 
-} // namespace imaging::edit
+} // namespace Imaging::Edit

@@ -12,7 +12,7 @@
 
 Q_LOGGING_CATEGORY(lcEditFile, "vanteo.imaging.edit", QtWarningMsg)
 
-namespace imaging::edit {
+namespace Imaging::Edit {
 namespace {
 
 ReadResult unreadable(const QString& reason) {
@@ -116,4 +116,4 @@ bool writePicture(const QString& path, const QImage& picture, QString* reason) {
     return true;
 }
 
-} // namespace imaging::edit
+} // namespace Imaging::Edit

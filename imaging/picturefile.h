@@ -5,7 +5,7 @@
 
 // Reading and writing the one picture the editor works on, in any format the
 // import accepts (through ImageMagick).
-namespace imaging::edit {
+namespace Imaging::Edit {
 
 struct ReadResult {
     QImage picture; // upright (orientation tag applied), 32-bit
@@ -25,4 +25,4 @@ ReadResult readPicture(const QString& path);
 // old file whole. False, with the reason, when it cannot be written.
 bool writePicture(const QString& path, const QImage& picture, QString* reason);
 
-} // namespace imaging::edit
+} // namespace Imaging::Edit

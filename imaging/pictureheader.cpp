@@ -1,25 +1,25 @@
 #include "imaging/pictureheader.h"
 
-namespace imaging {
+namespace Imaging {
 namespace {
 
 class Bytes {
 public:
-    Bytes(const QByteArray& d, bool bigEndian = false) : d_(d), big_(bigEndian) {}
-    bool has(qsizetype at, qsizetype n) const { return at >= 0 && n >= 0 && at + n <= d_.size(); }
-    quint32 u8(qsizetype at) const { return has(at, 1) ? quint8(d_[at]) : 0; }
+    Bytes(const QByteArray& d, bool bigEndian = false) : m_d(d), m_big(bigEndian) {}
+    bool has(qsizetype at, qsizetype n) const { return at >= 0 && n >= 0 && at + n <= m_d.size(); }
+    quint32 u8(qsizetype at) const { return has(at, 1) ? quint8(m_d[at]) : 0; }
     quint32 u16(qsizetype at) const {
-        return big_ ? (u8(at) << 8) | u8(at + 1) : u8(at) | (u8(at + 1) << 8);
+        return m_big ? (u8(at) << 8) | u8(at + 1) : u8(at) | (u8(at + 1) << 8);
     }
     quint32 u32(qsizetype at) const {
-        return big_ ? (u16(at) << 16) | u16(at + 2) : u16(at) | (u16(at + 2) << 16);
+        return m_big ? (u16(at) << 16) | u16(at + 2) : u16(at) | (u16(at + 2) << 16);
     }
-    qsizetype size() const { return d_.size(); }
-    const QByteArray& data() const { return d_; }
+    qsizetype size() const { return m_d.size(); }
+    const QByteArray& data() const { return m_d; }
 
 private:
-    const QByteArray& d_;
-    bool big_;
+    const QByteArray& m_d;
+    bool m_big;
 };
 
 void setDepth(PictureHeader& h, int bitsPerPixel) {
@@ -227,4 +227,4 @@ PictureHeader readPictureHeader(const QByteArray& data, const QByteArray& magick
     return {};
 }
 
-} // namespace imaging
+} // namespace Imaging

@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-namespace imaging {
+namespace Imaging {
 
 // Storage facts of an encoded picture, taken from its file header: how many
 // bits each sample has, how many samples make a pixel, how many palette
@@ -19,4 +19,4 @@ struct PictureHeader {
 // Understands BMP, PNG, GIF, TIFF, PCX, TGA, ICO and JPEG.
 PictureHeader readPictureHeader(const QByteArray& data, const QByteArray& magick);
 
-} // namespace imaging
+} // namespace Imaging

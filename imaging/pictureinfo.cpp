@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace imaging {
+namespace Imaging {
 namespace {
 
 QString mainExtension(const QByteArray& magick) {
@@ -63,4 +63,4 @@ PictureInfo readPictureInfo(const QString& path) {
     return describePicture(file.readAll(), readerForExtension(path));
 }
 
-} // namespace imaging
+} // namespace Imaging

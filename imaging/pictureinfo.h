@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace imaging {
+namespace Imaging {
 
 // What a picture file holds, as the converter's log and the previews report it.
 struct PictureInfo {
@@ -24,4 +24,4 @@ struct PictureInfo {
 PictureInfo describePicture(const QByteArray& data, const QByteArray& magickHint = {});
 PictureInfo readPictureInfo(const QString& path);
 
-} // namespace imaging
+} // namespace Imaging

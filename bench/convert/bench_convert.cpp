@@ -79,21 +79,21 @@ double filesPerSecond(qint64 ms) {
 }
 
 double oursOnce(const QStringList& files, const QString& out, int threads, int magickThreads = 0) {
-    qxconv::BatchRequest r;
+    Qxconv::BatchRequest r;
     for (const QString& f : files)
         r.items.push_back({f, true});
     r.outputFolder = out;
     r.threads = threads;
     r.magickThreads = magickThreads;
-    r.options.type = imaging::OutputType::Jpeg;
+    r.options.type = Imaging::OutputType::Jpeg;
     r.options.jpegQuality = 85;
-    r.options.resize = imaging::ResizeMode::Fit;
-    r.options.filter = imaging::ResampleFilter::Lanczos3;
+    r.options.resize = Imaging::ResizeMode::Fit;
+    r.options.filter = Imaging::ResampleFilter::Lanczos3;
     r.options.width = 800;
     r.options.height = 600;
     QElapsedTimer t;
     t.start();
-    const qxconv::BatchResult result = qxconv::BatchConverter().run(r);
+    const Qxconv::BatchResult result = Qxconv::BatchConverter().run(r);
     const qint64 ms = t.elapsed();
     if (result.converted != kFiles)
         std::fprintf(stderr, "only %d of %d files converted\n", result.converted, kFiles);

@@ -14,7 +14,7 @@
 
 Q_LOGGING_CATEGORY(lcEditor, "vanteo.drawsetup.editor", QtWarningMsg)
 
-namespace edit = imaging::edit;
+namespace Edit = Imaging::Edit;
 
 TFormtpbj::TFormtpbj(const QString& picturePath, const QString& rosterRowPath,
                      const QString& installDir, QWidget* parent)
@@ -68,7 +68,7 @@ void TFormtpbj::FormShow() {
     ImageEnView1->setZoom(50);
 }
 
-edit::Progress TFormtpbj::progressReporter() {
+Edit::Progress TFormtpbj::progressReporter() {
     return [this](int percent) { ProgressBar1->setValue(percent); };
 }
 
@@ -80,28 +80,28 @@ void TFormtpbj::process(const QString& label, const EditSession::Operation& oper
 
 void TFormtpbj::Button4Click() {
     process(QStringLiteral("WhiteBalance_GrayWorld"), [p = progressReporter()](const QImage& i) {
-        return edit::whiteBalanceGrayWorld(i, p);
+        return Edit::whiteBalanceGrayWorld(i, p);
     });
 }
 
 void TFormtpbj::Button5Click() {
     process(QStringLiteral("WhiteBalance_AutoWhite"), [p = progressReporter()](const QImage& i) {
-        return edit::whiteBalanceAutoWhite(i, p);
+        return Edit::whiteBalanceAutoWhite(i, p);
     });
 }
 
 void TFormtpbj::Button10Click() {
-    const double saturation = edit::factorFromPercentText(Edit12->text());
-    const double brightness = edit::factorFromPercentText(Edit13->text());
+    const double saturation = Edit::factorFromPercentText(Edit12->text());
+    const double brightness = Edit::factorFromPercentText(Edit13->text());
     process(QStringLiteral("AdjustLumSatHistogram"), [=, p = progressReporter()](const QImage& i) {
-        return edit::adjustLumSatHistogram(i, saturation, brightness, p);
+        return Edit::adjustLumSatHistogram(i, saturation, brightness, p);
     });
 }
 
 void TFormtpbj::Button11Click() {
-    const double clarity = edit::factorFromPercentText(Edit11->text());
+    const double clarity = Edit::factorFromPercentText(Edit11->text());
     process(QStringLiteral("Contrast2"), [=, p = progressReporter()](const QImage& i) {
-        return edit::contrastHistogram(i, clarity, p);
+        return Edit::contrastHistogram(i, clarity, p);
     });
 }
 
@@ -123,7 +123,7 @@ void TFormtpbj::ImageEnView1MouseMove() {
     if (selection == m_previewedSelection && !selection.isEmpty())
         return;
     m_previewedSelection = selection;
-    imgv7->setPicture(edit::cutOut(m_session.picture(), selection));
+    imgv7->setPicture(Edit::cutOut(m_session.picture(), selection));
 }
 
 void TFormtpbj::Button2Click() {

@@ -113,7 +113,7 @@ private:
     QWidget* buildQualityPage();
     void connectControls();
     void process(const QString& label, const EditSession::Operation& operation);
-    imaging::edit::Progress progressReporter();
+    Imaging::Edit::Progress progressReporter();
     bool loadInto(const QString& path);
     void showPicture();
     void followFittedZoom(); // keeps the slider and caption on the automatic zoom

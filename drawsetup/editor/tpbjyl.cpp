@@ -80,7 +80,7 @@ void TFormtpbjyl::showPreview(const QString& picturePath, QWidget* parent) {
 }
 
 bool TFormtpbjyl::loadPicture() {
-    const imaging::edit::ReadResult read = imaging::edit::readPicture(m_picturePath);
+    const Imaging::Edit::ReadResult read = Imaging::Edit::readPicture(m_picturePath);
     if (!read.ok()) {
         hooks.error(QStringLiteral("图片无法读取：%1\n%2").arg(m_picturePath, read.reason));
         return false;

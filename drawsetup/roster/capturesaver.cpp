@@ -56,7 +56,7 @@ Result SavePhoto(Tdbhouse& db, const QString& installDir, const QImage& picture,
         RosterTable::RenumberRows(db);
         const qint64 n = RosterTable::HighestNumber(db) + 1;
         const QString path = FreePhotoPath(db, installDir, n);
-        if (!imaging::saveAtomically(path, jpeg, &r.error))
+        if (!Imaging::saveAtomically(path, jpeg, &r.error))
             return r;
         written = path;
         const RosterTable::InsertedPhoto row =

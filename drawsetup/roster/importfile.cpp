@@ -28,15 +28,15 @@ Prepared Prepare(const QString& source, const QString& tempFile, const Options& 
         return p;
     }
     if (options.convert) {
-        imaging::ConvertOptions o;
-        o.type = imaging::OutputType::Jpeg;
+        Imaging::ConvertOptions o;
+        o.type = Imaging::OutputType::Jpeg;
         o.jpegQuality = 95;
-        o.resize = imaging::ResizeMode::Exact;
-        o.filter = imaging::ResampleFilter::None;
+        o.resize = Imaging::ResizeMode::Exact;
+        o.filter = Imaging::ResampleFilter::None;
         o.width = options.width;
         o.height = options.height;
         o.pixelLimit = options.pixelLimit;
-        const imaging::ConvertResult r = imaging::convertPicture(source, tempFile, o);
+        const Imaging::ConvertResult r = Imaging::convertPicture(source, tempFile, o);
         p.ok = r.ok();
         p.reason = r.reason;
     } else {

@@ -79,7 +79,7 @@ void PhotoImport::start(const QStringList& files) {
         // The workers keep every core busy; ImageMagick's own threads would
         // only compete with them.
         if (threads > 1)
-            imaging::setMagickThreads(1);
+            Imaging::setMagickThreads(1);
         for (int t = 0; t < threads; ++t)
             m_workers.emplace_back([this] { work(); });
     }
@@ -203,7 +203,7 @@ void PhotoImport::stopWorkers() {
         t.join();
     m_workers.clear();
     if (hadWorkers)
-        imaging::setMagickThreads(0);
+        Imaging::setMagickThreads(0);
     m_temp.reset(); // removes what was prepared but not written
 }
 

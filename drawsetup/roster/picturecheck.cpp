@@ -19,7 +19,7 @@ Outcome failed(const QString& reason) {
 } // namespace
 
 Outcome Decode(const QString& path, quint64 pixelLimit) {
-    const imaging::PictureProbe probe = imaging::probePicture(path);
+    const Imaging::PictureProbe probe = Imaging::probePicture(path);
     if (!probe.ok())
         return failed(probe.reason);
     const QByteArray& reader = probe.reader;
@@ -47,12 +47,12 @@ Outcome Decode(const QString& path, quint64 pixelLimit) {
         }
         image.read(blob);
     } catch (const Magick::WarningCorruptImage& e) {
-        return failed(imaging::magickReason(e));
+        return failed(Imaging::magickReason(e));
     } catch (const Magick::Warning& e) {
         if (image.columns() == 0 || image.rows() == 0)
-            return failed(imaging::magickReason(e));
+            return failed(Imaging::magickReason(e));
     } catch (const Magick::Exception& e) {
-        return failed(imaging::magickReason(e));
+        return failed(Imaging::magickReason(e));
     }
     if (image.columns() == 0 || image.rows() == 0)
         return failed(QStringLiteral("no picture in the file"));

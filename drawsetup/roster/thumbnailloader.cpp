@@ -21,7 +21,7 @@ QImage ThumbnailLoader::loadOne(const QString& path, const QSize& box) {
     if (!image.isNull() || !QFileInfo(path).isFile())
         return image;
     // Types Qt has no reader for (PSD, some TIFF and ICO variants).
-    return imaging::previewPicture(path, box);
+    return Imaging::previewPicture(path, box);
 }
 
 void ThumbnailLoader::load(const QStringList& paths, const QSize& box) {

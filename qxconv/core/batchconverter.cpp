@@ -18,10 +18,10 @@
 
 Q_LOGGING_CATEGORY(lcBatch, "vanteo.qxconv.batch", QtWarningMsg)
 
-namespace qxconv {
+namespace Qxconv {
 namespace {
 
-using Status = imaging::ConvertResult::Status;
+using Status = Imaging::ConvertResult::Status;
 
 struct Job {
     int position = 0; // in the item list
@@ -29,7 +29,7 @@ struct Job {
     QString output;
 };
 
-FileOutcome encodeJob(const Job& job, const imaging::ConvertOptions& options) {
+FileOutcome encodeJob(const Job& job, const Imaging::ConvertOptions& options) {
     FileOutcome f;
     f.source = job.source;
     f.output = job.output;
@@ -40,9 +40,9 @@ FileOutcome encodeJob(const Job& job, const imaging::ConvertOptions& options) {
             f.result.reason = QStringLiteral("the output would overwrite the source file");
             return f;
         }
-        f.result = imaging::encodePicture(job.source, options);
+        f.result = Imaging::encodePicture(job.source, options);
         if (f.result.ok())
-            f.info = imaging::describePicture(f.result.data);
+            f.info = Imaging::describePicture(f.result.data);
     } catch (const std::exception& e) { // e.g. out of memory on a huge picture
         f.result.status = Status::ReadFailed;
         f.result.reason = QString::fromLocal8Bit(e.what());
@@ -52,7 +52,7 @@ FileOutcome encodeJob(const Job& job, const imaging::ConvertOptions& options) {
 
 // Runs the jobs on `threads` workers and hands each outcome to `take` on the
 // calling thread, in job order. Workers stay at most a few jobs ahead.
-void runInOrder(const std::vector<Job>& jobs, const imaging::ConvertOptions& options, int threads,
+void runInOrder(const std::vector<Job>& jobs, const Imaging::ConvertOptions& options, int threads,
                 const std::function<void(FileOutcome&)>& take) {
     const size_t n = jobs.size(), window = size_t(threads) * 2;
     std::vector<FileOutcome> outcomes(n);
@@ -100,10 +100,10 @@ void runInOrder(const std::vector<Job>& jobs, const imaging::ConvertOptions& opt
 } // namespace
 
 QString outputPathFor(const QString& source, const QString& outputFolder,
-                      imaging::OutputType type) {
+                      Imaging::OutputType type) {
     const QFileInfo info(source);
     const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
-    return WithTrailingBackslash(outputFolder) + base + imaging::outputExtension(type);
+    return WithTrailingBackslash(outputFolder) + base + Imaging::outputExtension(type);
 }
 
 BatchResult BatchConverter::run(const BatchRequest& request, const Progress& progress) {
@@ -129,20 +129,20 @@ BatchResult BatchConverter::run(const BatchRequest& request, const Progress& pro
 
     int threads = request.threads > 0 ? request.threads : QThread::idealThreadCount();
     threads = std::max(1, std::min(threads, int(jobs.size())));
-    imaging::ensureMagick();
+    Imaging::ensureMagick();
     // With several files at once the cores are already busy; ImageMagick's
     // own threads would only compete with them.
     const unsigned magickThreads = request.magickThreads > 0 ? unsigned(request.magickThreads)
                                    : threads > 1             ? 1u
                                                              : 0u;
     if (magickThreads > 0)
-        imaging::setMagickThreads(magickThreads);
+        Imaging::setMagickThreads(magickThreads);
 
     size_t index = 0;
     runInOrder(jobs, request.options, threads, [&](FileOutcome& f) {
         const Job& job = jobs[index++];
         if (f.result.ok()) {
-            f.written = imaging::saveAtomically(f.output, f.result.data, &f.writeError);
+            f.written = Imaging::saveAtomically(f.output, f.result.data, &f.writeError);
             f.result.data.clear();
         }
         const QStringList lines = fileLogLines(f, request.options);
@@ -156,7 +156,7 @@ BatchResult BatchConverter::run(const BatchRequest& request, const Progress& pro
             progress(job.position, lines);
     });
     if (magickThreads > 0)
-        imaging::setMagickThreads(0);
+        Imaging::setMagickThreads(0);
 
     if (!request.logFile.isEmpty()) {
         const QString line = QStringLiteral("Saving Log File as %1").arg(request.logFile);
@@ -168,4 +168,4 @@ BatchResult BatchConverter::run(const BatchRequest& request, const Progress& pro
     return result;
 }
 
-} // namespace qxconv
+} // namespace Qxconv

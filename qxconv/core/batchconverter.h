@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace qxconv {
+namespace Qxconv {
 
 // One entry of the source list: a file or a folder, selected or not.
 struct BatchItem {
@@ -19,7 +19,7 @@ struct BatchItem {
 struct BatchRequest {
     QList<BatchItem> items; // in list order
     QString outputFolder;   // as typed; a missing closing separator is fine
-    imaging::ConvertOptions options;
+    Imaging::ConvertOptions options;
     QString logFile;       // empty: keep no log file
     int threads = 0;       // files converted at once; 0: one per core
     int magickThreads = 0; // ImageMagick's threads per file; 0: 1 when files run at once
@@ -52,6 +52,6 @@ public:
 
 // Full path of the output of `source`: its name with the last extension
 // replaced by (or, without one, followed by) the output extension.
-QString outputPathFor(const QString& source, const QString& outputFolder, imaging::OutputType type);
+QString outputPathFor(const QString& source, const QString& outputFolder, Imaging::OutputType type);
 
-} // namespace qxconv
+} // namespace Qxconv

@@ -4,19 +4,19 @@
 
 #include <QDir>
 
-namespace qxconv {
+namespace Qxconv {
 namespace {
 
 int widthOf(QChar c) {
     return c.unicode() < 0x80 ? 1 : 2;
 }
 
-QString colorLine(const imaging::PictureInfo& info) {
+QString colorLine(const Imaging::PictureInfo& info) {
     return QStringLiteral("Color: %1 colors")
         .arg(ColorCountText(info.header.bitsPerSample * info.header.samplesPerPixel));
 }
 
-QString commonHint(const imaging::PictureInfo& info) {
+QString commonHint(const Imaging::PictureInfo& info) {
     return QStringLiteral("FileType: %1\nDimensions: %2 x %3 pixels\n%4")
         .arg(info.description)
         .arg(info.width)
@@ -81,8 +81,8 @@ QString ShortenMiddle(const QString& text, int maximum) {
     return head + QStringLiteral("...") + tail;
 }
 
-QString colorModeLogLine(imaging::ColorMode mode) {
-    using imaging::ColorMode;
+QString colorModeLogLine(Imaging::ColorMode mode) {
+    using Imaging::ColorMode;
     switch (mode) {
     case ColorMode::BlackWhite:
         return QStringLiteral("Converting to black & white ordered ...");
@@ -124,12 +124,12 @@ QString tiffCompressionText(int compression, bool fax2D) {
     }
 }
 
-QString sourceHint(const imaging::PictureInfo& info) {
+QString sourceHint(const Imaging::PictureInfo& info) {
     return commonHint(info) + QStringLiteral("\nColorMapCount: %1").arg(info.header.paletteEntries);
 }
 
-QString resultHint(const imaging::PictureInfo& info) {
+QString resultHint(const Imaging::PictureInfo& info) {
     return commonHint(info);
 }
 
-} // namespace qxconv
+} // namespace Qxconv

@@ -4,11 +4,11 @@
 
 #include <QString>
 
-namespace imaging {
+namespace Imaging {
 struct PictureInfo;
 }
 
-namespace qxconv {
+namespace Qxconv {
 
 // "2", "16", "16 Million", ... for a picture of `bitsPerPixel` bits per pixel.
 QString ColorCountText(int bitsPerPixel);
@@ -22,13 +22,13 @@ QString WithTrailingBackslash(const QString& path);
 QString ShortenMiddle(const QString& text, int maximum);
 
 // The log line of a colour mode ("Converting to 16 colors ...").
-QString colorModeLogLine(imaging::ColorMode mode);
+QString colorModeLogLine(Imaging::ColorMode mode);
 
 // The log text of a TIFF compression read back from a file.
 QString tiffCompressionText(int compression, bool fax2D);
 
 // Tooltip texts describing a previewed source and a converted result.
-QString sourceHint(const imaging::PictureInfo& info);
-QString resultHint(const imaging::PictureInfo& info);
+QString sourceHint(const Imaging::PictureInfo& info);
+QString resultHint(const Imaging::PictureInfo& info);
 
-} // namespace qxconv
+} // namespace Qxconv

@@ -4,7 +4,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-namespace qxconv {
+namespace Qxconv {
 namespace {
 
 bool readFlag(const QSettings& s, const QString& key, bool fallback) {
@@ -58,4 +58,4 @@ bool ConverterProfile::save(const QString& file, QString* reason) const {
     return false;
 }
 
-} // namespace qxconv
+} // namespace Qxconv

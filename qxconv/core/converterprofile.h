@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace qxconv {
+namespace Qxconv {
 
 // The converter's choices kept between runs in an INI file beside the program.
 struct ConverterProfile {
@@ -26,4 +26,4 @@ struct ConverterProfile {
     bool save(const QString& file, QString* reason = nullptr) const;
 };
 
-} // namespace qxconv
+} // namespace Qxconv

@@ -6,11 +6,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace qxconv {
+namespace Qxconv {
 namespace {
 
-using imaging::Adjust;
-using Status = imaging::ConvertResult::Status;
+using Imaging::Adjust;
+using Status = Imaging::ConvertResult::Status;
 
 void appendReadError(QStringList& lines, const FileOutcome& f) {
     const QFileInfo source(f.source);
@@ -25,10 +25,10 @@ void appendReadError(QStringList& lines, const FileOutcome& f) {
     lines << QString();
 }
 
-void appendSteps(QStringList& lines, const imaging::ConvertOptions& o) {
-    if (o.color != imaging::ColorMode::Unchanged)
+void appendSteps(QStringList& lines, const Imaging::ConvertOptions& o) {
+    if (o.color != Imaging::ColorMode::Unchanged)
         lines << colorModeLogLine(o.color);
-    if (o.resize != imaging::ResizeMode::Off)
+    if (o.resize != Imaging::ResizeMode::Off)
         lines << QStringLiteral("Resizing output file ...")
               << QStringLiteral("Image resized sucessfully ...");
     if (o.rotate90)
@@ -43,9 +43,9 @@ void appendSteps(QStringList& lines, const imaging::ConvertOptions& o) {
         lines << QStringLiteral("Decreasing image contrast ...");
 }
 
-void appendWrittenFile(QStringList& lines, const FileOutcome& f, const imaging::ConvertOptions& o) {
-    const imaging::PictureInfo& i = f.info;
-    const imaging::PictureHeader& h = i.header;
+void appendWrittenFile(QStringList& lines, const FileOutcome& f, const Imaging::ConvertOptions& o) {
+    const Imaging::PictureInfo& i = f.info;
+    const Imaging::PictureHeader& h = i.header;
     lines << QStringLiteral("FileType: %1 ...").arg(i.description)
           << QStringLiteral("Dimensions: %1 x %2 pixels ...").arg(i.width).arg(i.height)
           << QStringLiteral("DPI: %1 ...").arg(i.dpi)
@@ -68,7 +68,7 @@ void appendWrittenFile(QStringList& lines, const FileOutcome& f, const imaging::
 
 } // namespace
 
-QStringList fileLogLines(const FileOutcome& f, const imaging::ConvertOptions& o) {
+QStringList fileLogLines(const FileOutcome& f, const Imaging::ConvertOptions& o) {
     QStringList lines{QStringLiteral("Reading %1 ...").arg(f.source)};
     const Status status = f.result.status;
     if (status == Status::Unsupported || status == Status::ReadFailed ||
@@ -104,4 +104,4 @@ bool saveLogFile(const QString& path, const QStringList& lines, QString* reason)
     return false;
 }
 
-} // namespace qxconv
+} // namespace Qxconv

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace qxconv {
+namespace Qxconv {
 namespace {
 
 QString canonicalFolder(const QString& path) {
@@ -20,4 +20,4 @@ bool isSameFolder(const QString& a, const QString& b) {
     return canonicalFolder(a) == canonicalFolder(b);
 }
 
-} // namespace qxconv
+} // namespace Qxconv

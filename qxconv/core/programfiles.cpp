@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-namespace qxconv {
+namespace Qxconv {
 
 QString siblingFile(const QString& programPath, const QString& extension) {
     const QFileInfo info(programPath);
@@ -22,4 +22,4 @@ QString logFile() {
     return siblingFile(QCoreApplication::applicationFilePath(), QStringLiteral(".log"));
 }
 
-} // namespace qxconv
+} // namespace Qxconv

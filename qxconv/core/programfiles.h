@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace qxconv {
+namespace Qxconv {
 
 // The program's path with its extension replaced by `extension` (".ini",
 // ".log"), or with it appended when the program file has none.
@@ -11,4 +11,4 @@ QString siblingFile(const QString& programPath, const QString& extension);
 QString profileFile(); // beside the running program, named after it
 QString logFile();
 
-} // namespace qxconv
+} // namespace Qxconv

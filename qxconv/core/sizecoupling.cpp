@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-namespace qxconv {
+namespace Qxconv {
 
 void SizeCoupling::setReference(int width, int height) {
-    refWidth_ = width;
-    refHeight_ = height;
+    m_refWidth = width;
+    m_refHeight = height;
 }
 
 void SizeCoupling::fillMissingReference() {
-    if (refWidth_ == 0)
-        refWidth_ = 640;
-    if (refHeight_ == 0)
-        refHeight_ = 480;
+    if (m_refWidth == 0)
+        m_refWidth = 640;
+    if (m_refHeight == 0)
+        m_refHeight = 480;
 }
 
 std::optional<int> SizeCoupling::heightForWidth(int width, bool keepAspect) {
@@ -21,14 +21,14 @@ std::optional<int> SizeCoupling::heightForWidth(int width, bool keepAspect) {
     if (!keepAspect || syncing)
         return std::nullopt;
     // nearbyint rounds halves to the even number
-    return int(std::nearbyint(double(width) * refHeight_ / refWidth_));
+    return int(std::nearbyint(double(width) * m_refHeight / m_refWidth));
 }
 
 std::optional<int> SizeCoupling::widthForHeight(int height, bool keepAspect) {
     fillMissingReference();
     if (!keepAspect || syncing)
         return std::nullopt;
-    return int(std::nearbyint(double(height) * refWidth_ / refHeight_));
+    return int(std::nearbyint(double(height) * m_refWidth / m_refHeight));
 }
 
-} // namespace qxconv
+} // namespace Qxconv

@@ -2,15 +2,15 @@
 
 #include <optional>
 
-namespace qxconv {
+namespace Qxconv {
 
 // Keeps the target width and height in the proportions of the last
 // previewed picture while the user types one of them.
 class SizeCoupling {
 public:
     void setReference(int width, int height);
-    int referenceWidth() const { return refWidth_; }
-    int referenceHeight() const { return refHeight_; }
+    int referenceWidth() const { return m_refWidth; }
+    int referenceHeight() const { return m_refHeight; }
 
     // Set while the boxes are filled by the program, so they do not write each other.
     bool syncing = true;
@@ -22,8 +22,8 @@ public:
 private:
     void fillMissingReference();
 
-    int refWidth_ = 640;
-    int refHeight_ = 480;
+    int m_refWidth = 640;
+    int m_refHeight = 480;
 };
 
-} // namespace qxconv
+} // namespace Qxconv

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace qxconv {
+namespace Qxconv {
 
 QStringList outputTypeItems() {
     return {QStringLiteral("Bitmap files (*.bmp)"), QStringLiteral("JPEG files (*.jpg)"),
@@ -52,8 +52,8 @@ QStringList filterItems() {
             QStringLiteral("FastLinear"), QStringLiteral("Bilinear"), QStringLiteral("Bicubic")};
 }
 
-imaging::ConvertOptions toConvertOptions(const TargetChoices& c) {
-    using namespace imaging;
+Imaging::ConvertOptions toConvertOptions(const TargetChoices& c) {
+    using namespace Imaging;
     ConvertOptions o;
     o.type = OutputType(std::clamp(c.outputType, 0, 8));
     o.color =
@@ -80,4 +80,4 @@ imaging::ConvertOptions toConvertOptions(const TargetChoices& c) {
     return o;
 }
 
-} // namespace qxconv
+} // namespace Qxconv

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace qxconv {
+namespace Qxconv {
 
 // The items of the converter window's lists, in list order.
 QStringList outputTypeItems();      // "Bitmap files (*.bmp)", ...
@@ -38,6 +38,6 @@ struct TargetChoices {
     int amount = 50;
 };
 
-imaging::ConvertOptions toConvertOptions(const TargetChoices& choices);
+Imaging::ConvertOptions toConvertOptions(const TargetChoices& choices);
 
-} // namespace qxconv
+} // namespace Qxconv

@@ -30,7 +30,7 @@
 
 TForm1::TForm1(TfrmStatus* status, const QString& profilePath, const QString& logPath,
                QWidget* parent)
-    : QWidget(parent), frmStatus(status), profilePath_(profilePath), logPath_(logPath) {
+    : QWidget(parent), frmStatus(status), m_profilePath(profilePath), m_logPath(logPath) {
     setWindowTitle(QStringLiteral("Tavro图片格式批量转换工具"));
     resize(880, 699);
     showMessage = [this](const QString& text) {
@@ -83,7 +83,7 @@ void TForm1::connectHandlers() {
 void TForm1::FormCreate() {
     GroupBox1->cmbOutputTypeFilter->setCurrentIndex(4);
     GroupBox2->edtInputFilename->setText(QStringLiteral("*.bmp"));
-    FSourceFolder = FOutputFolder = qxconv::WithTrailingBackslash(QDir::homePath());
+    FSourceFolder = FOutputFolder = Qxconv::WithTrailingBackslash(QDir::homePath());
     GroupBox2->InputFolderLabel->setText(QStringLiteral("Source Folder: ") + FSourceFolder);
     GroupBox2->setFolder(QDir::homePath());
     coupling.syncing = true;
@@ -94,9 +94,9 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::applyProfile() {
-    const qxconv::ConverterProfile p = qxconv::ConverterProfile::load(profilePath_);
+    const Qxconv::ConverterProfile p = Qxconv::ConverterProfile::load(m_profilePath);
     move(p.left, p.top);
-    savedState_ = p.windowState;
+    m_savedState = p.windowState;
     TargetPanel* t = GroupBox1;
     t->cbAspectRatio->setChecked(p.aspectRatio);
     t->cbDither->setChecked(p.dither);
@@ -109,9 +109,9 @@ void TForm1::applyProfile() {
 }
 
 void TForm1::showAsSaved() {
-    if (savedState_ == 2)
+    if (m_savedState == 2)
         showMaximized();
-    else if (savedState_ == 1)
+    else if (m_savedState == 1)
         showMinimized();
     else
         show();
@@ -122,10 +122,10 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::FormDestroy() {
-    if (saved_)
+    if (m_saved)
         return;
-    saved_ = true;
-    qxconv::ConverterProfile p;
+    m_saved = true;
+    Qxconv::ConverterProfile p;
     p.left = x();
     p.top = y();
     p.windowState = isMaximized() ? 2 : isMinimized() ? 1 : 0;
@@ -138,7 +138,7 @@ void TForm1::FormDestroy() {
     p.width = t->edtWidth->value();
     p.height = t->edtHeight->value();
     p.outputFolder = t->edtOutputFolder->text();
-    p.save(profilePath_);
+    p.save(m_profilePath);
 }
 
 bool TForm1::event(QEvent* e) {
@@ -148,11 +148,11 @@ bool TForm1::event(QEvent* e) {
 }
 
 void TForm1::showEvent(QShowEvent* e) {
-    if (!centred_ && savedState_ == 0) {
+    if (!m_centred && m_savedState == 0) {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     }
-    centred_ = true;
+    m_centred = true;
     QWidget::showEvent(e);
 }
 
@@ -198,12 +198,12 @@ void TForm1::ShellListView1Change() {
     GroupBox2->InputFolderLabel->setText(QStringLiteral("Source Folder: ") + FSourceFolder);
     if (selected != 1 || !QFileInfo(FCurrentFile).isFile())
         return;
-    const imaging::PictureInfo info = imaging::readPictureInfo(FCurrentFile);
+    const Imaging::PictureInfo info = Imaging::readPictureInfo(FCurrentFile);
     if (!info.valid)
         return;
     GroupBox2->SourceImageEnView->setPicture(
-        imaging::previewPicture(FCurrentFile, QSize(236, 176)));
-    GroupBox2->SourceImageEnView->setToolTip(qxconv::sourceHint(info));
+        Imaging::previewPicture(FCurrentFile, QSize(236, 176)));
+    GroupBox2->SourceImageEnView->setToolTip(Qxconv::sourceHint(info));
     coupling.setReference(info.width, info.height);
     GroupBox1->edtWidth->setValue(info.width);
     GroupBox1->edtHeight->setValue(info.height);
@@ -216,7 +216,7 @@ void TForm1::ShellListView1Click() {
     const bool folder = GroupBox2->isFolder(path);
     if (folder)
         FSourceFolder = GroupBox2->folder();
-    GroupBox2->InputFolderLabel->setText(qxconv::ShortenMiddle(
+    GroupBox2->InputFolderLabel->setText(Qxconv::ShortenMiddle(
         QStringLiteral("Source Folder: ") + QFileInfo(path).absolutePath(), 70));
     if (!folder)
         GroupBox2->SelectedFilesLabel->setText(

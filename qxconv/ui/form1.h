@@ -49,9 +49,9 @@ public:
     QString FOutputFolder;
     QString FCurrentFile;
     QString FOutputFile;
-    qxconv::SizeCoupling coupling; // FRefWidth, FRefHeight, FSyncing
+    Qxconv::SizeCoupling coupling; // FRefWidth, FRefHeight, FSyncing
 
-    qxconv::BatchResult lastRun;
+    Qxconv::BatchResult lastRun;
     // Replaceable so tests can answer the dialogs.
     std::function<void(const QString&)> showMessage;
     std::function<QString(const QString& start)> chooseFolder;
@@ -67,9 +67,9 @@ private:
     void applyProfile();
     void showPreviews(bool visible);
 
-    QString profilePath_;
-    QString logPath_;
-    int savedState_ = 0;
-    bool centred_ = false;
-    bool saved_ = false;
+    QString m_profilePath;
+    QString m_logPath;
+    int m_savedState = 0;
+    bool m_centred = false;
+    bool m_saved = false;
 };

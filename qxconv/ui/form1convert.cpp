@@ -40,32 +40,32 @@ void TForm1::btnBrowseClick() {
         return;
     FOutputFolder = chosen;
     GroupBox1->edtOutputFolder->setText(
-        qxconv::WithTrailingBackslash(QDir::toNativeSeparators(chosen)));
-    if (qxconv::isSameFolder(FSourceFolder, FOutputFolder))
+        Qxconv::WithTrailingBackslash(QDir::toNativeSeparators(chosen)));
+    if (Qxconv::isSameFolder(FSourceFolder, FOutputFolder))
         showMessage(kSameFolderAtBrowse);
 }
 
 void TForm1::ConvertSelectedFiles() {
-    qxconv::BatchRequest request;
+    Qxconv::BatchRequest request;
     request.items = GroupBox2->items();
     int selected = 0;
-    for (const qxconv::BatchItem& item : request.items) {
+    for (const Qxconv::BatchItem& item : request.items) {
         if (item.selected && selected++ == 0) {
             FCurrentFile = item.path;
-            FSourceFolder = qxconv::WithTrailingBackslash(QFileInfo(item.path).absolutePath());
+            FSourceFolder = Qxconv::WithTrailingBackslash(QFileInfo(item.path).absolutePath());
         }
     }
     if (selected == 0)
         return;
     frmStatus->ProgressBar1->setValue(0);
     request.outputFolder = GroupBox1->edtOutputFolder->text();
-    if (qxconv::isSameFolder(FSourceFolder, request.outputFolder)) {
+    if (Qxconv::isSameFolder(FSourceFolder, request.outputFolder)) {
         showMessage(kSameFolderAtStart);
         return;
     }
-    request.options = qxconv::toConvertOptions(GroupBox1->choices());
+    request.options = Qxconv::toConvertOptions(GroupBox1->choices());
     if (GroupBox1->cbSaveLogFile->isChecked())
-        request.logFile = logPath_;
+        request.logFile = m_logPath;
 
     showPreviews(selected < 2);
     frmStatus->clearLog();
@@ -73,7 +73,7 @@ void TForm1::ConvertSelectedFiles() {
     frmStatus->show();
     frmStatus->repaint();
     setEnabled(false);
-    lastRun = qxconv::BatchConverter().run(request, [this](int position, const QStringList& lines) {
+    lastRun = Qxconv::BatchConverter().run(request, [this](int position, const QStringList& lines) {
         frmStatus->appendLines(lines);
         if (position >= 0)
             frmStatus->ProgressBar1->setValue(position);
@@ -87,13 +87,13 @@ void TForm1::ConvertSelectedFiles() {
     FOutputFile = lastRun.lastOutput;
     if (selected < 2) {
         GroupBox2->SourceImageEnView->setPicture(
-            imaging::previewPicture(FCurrentFile, QSize(236, 176)));
+            Imaging::previewPicture(FCurrentFile, QSize(236, 176)));
         GroupBox1->DestImageEnView->setPicture(
-            imaging::previewPicture(FOutputFile, QSize(180, 180)));
+            Imaging::previewPicture(FOutputFile, QSize(180, 180)));
     }
     if (!FOutputFile.isEmpty())
         GroupBox1->DestImageEnView->setToolTip(
-            qxconv::resultHint(imaging::readPictureInfo(FOutputFile)));
+            Qxconv::resultHint(Imaging::readPictureInfo(FOutputFile)));
     if (!lastRun.logError.isEmpty())
         showMessage(QStringLiteral("Cannot save the log file %1: %2")
                         .arg(request.logFile, lastRun.logError));

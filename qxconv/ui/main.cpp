@@ -29,7 +29,7 @@ int main(int argc, char* argv[]) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     splash->ShowStartProgress(25);
     pause(200);
-    TForm1 form(nullptr, qxconv::profileFile(), qxconv::logFile());
+    TForm1 form(nullptr, Qxconv::profileFile(), Qxconv::logFile());
     splash->ShowStartProgress(66);
     pause(200);
     TfrmStatus status;

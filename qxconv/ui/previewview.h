@@ -12,11 +12,11 @@ public:
 
     void setPicture(const QImage& picture);
     void clear();
-    const QImage& picture() const { return picture_; }
+    const QImage& picture() const { return m_picture; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage picture_;
+    QImage m_picture;
 };

@@ -5,22 +5,22 @@
 #include <QVBoxLayout>
 
 RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* parent)
-    : QGroupBox(title, parent), buttons_(new QButtonGroup(this)) {
+    : QGroupBox(title, parent), m_buttons(new QButtonGroup(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 2, 6, 2);
     layout->setSpacing(0);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
-        buttons_->addButton(button, i);
+        m_buttons->addButton(button, i);
         layout->addWidget(button);
     }
 }
 
 int RadioGroup::itemIndex() const {
-    return buttons_->checkedId();
+    return m_buttons->checkedId();
 }
 
 void RadioGroup::setItemIndex(int index) {
-    if (QAbstractButton* button = buttons_->button(index))
+    if (QAbstractButton* button = m_buttons->button(index))
         button->setChecked(true);
 }

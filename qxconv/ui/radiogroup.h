@@ -15,5 +15,5 @@ public:
     void setItemIndex(int index);
 
 private:
-    QButtonGroup* buttons_;
+    QButtonGroup* m_buttons;
 };

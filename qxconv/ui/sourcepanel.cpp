@@ -78,7 +78,7 @@ void SourcePanel::setFolder(const QString& folder) {
 }
 
 QString SourcePanel::folder() const {
-    return qxconv::WithTrailingBackslash(model->filePath(ShellListView1->rootIndex()));
+    return Qxconv::WithTrailingBackslash(model->filePath(ShellListView1->rootIndex()));
 }
 
 void SourcePanel::fillFolderChain() {
@@ -101,8 +101,8 @@ void SourcePanel::openItem(const QModelIndex& index) {
         setFolder(model->filePath(index));
 }
 
-QList<qxconv::BatchItem> SourcePanel::items() const {
-    QList<qxconv::BatchItem> list;
+QList<Qxconv::BatchItem> SourcePanel::items() const {
+    QList<Qxconv::BatchItem> list;
     const QModelIndex root = ShellListView1->rootIndex();
     const QItemSelectionModel* selection = ShellListView1->selectionModel();
     for (int row = 0; row < model->rowCount(root); ++row) {
@@ -117,7 +117,7 @@ int SourcePanel::selectedCount() const {
 }
 
 QString SourcePanel::firstSelectedPath() const {
-    for (const qxconv::BatchItem& item : items())
+    for (const Qxconv::BatchItem& item : items())
         if (item.selected)
             return item.path;
     return {};

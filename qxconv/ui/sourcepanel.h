@@ -22,7 +22,7 @@ public:
     void setFolder(const QString& folder);
     QString folder() const; // with closing separator
 
-    QList<qxconv::BatchItem> items() const; // every item in list order with its selected state
+    QList<Qxconv::BatchItem> items() const; // every item in list order with its selected state
     int selectedCount() const;
     QString firstSelectedPath() const;
     bool isFolder(const QString& path) const;

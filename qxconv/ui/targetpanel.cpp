@@ -40,9 +40,9 @@ TargetPanel::TargetPanel(QWidget* parent)
     edtOutputFolder->setToolTip(QStringLiteral("Destination folder"));
     btnBrowse = new QPushButton(QStringLiteral("存放目录选择"), this);
     btnBrowse->setToolTip(QStringLiteral("Browse for output folder"));
-    cmbOutputTypeFilter = makeList(qxconv::outputTypeItems(), qxconv::kDefaultOutputType, this);
+    cmbOutputTypeFilter = makeList(Qxconv::outputTypeItems(), Qxconv::kDefaultOutputType, this);
     cmbOutputTypeFilter->setToolTip(QStringLiteral("Destination file type"));
-    cmbOutputColor = makeList(qxconv::outputColorItems(), 5, this);
+    cmbOutputColor = makeList(Qxconv::outputColorItems(), 5, this);
     cmbOutputColor->setToolTip(QStringLiteral("Destination file color"));
     DestImageEnView = new PreviewView(QSize(90, 90), this);
     DestImageEnView->setToolTip(QStringLiteral("Destination image"));
@@ -116,7 +116,7 @@ QWidget* TargetPanel::makeFilterBox() {
         c->setChecked(true);
         c->setToolTip(QStringLiteral("Dithering"));
     }
-    cmbFilter = makeList(qxconv::filterItems(), 0, box);
+    cmbFilter = makeList(Qxconv::filterItems(), 0, box);
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(cbDither);
     layout->addWidget(cbQuantize);
@@ -129,10 +129,10 @@ QWidget* TargetPanel::makeCompressionBox() {
     auto* box = new QGroupBox(QStringLiteral("压缩"), this);
     box->setObjectName(QStringLiteral("GroupBox8"));
     cmbTIFF_Compression =
-        makeList(qxconv::tiffCompressionItems(), qxconv::kDefaultTiffCompression, box);
+        makeList(Qxconv::tiffCompressionItems(), Qxconv::kDefaultTiffCompression, box);
     cmbPNG_Compression =
-        makeList(qxconv::pngCompressionItems(), qxconv::kDefaultPngCompression, box);
-    cmbJPEG_Quality = makeList(qxconv::jpegQualityItems(), qxconv::kDefaultJpegQuality, box);
+        makeList(Qxconv::pngCompressionItems(), Qxconv::kDefaultPngCompression, box);
+    cmbJPEG_Quality = makeList(Qxconv::jpegQualityItems(), Qxconv::kDefaultJpegQuality, box);
     auto* form = new QFormLayout(box);
     form->addRow(QStringLiteral("压缩"), cmbTIFF_Compression);
     form->addRow(QStringLiteral("PNG 压缩"), cmbPNG_Compression);
@@ -164,8 +164,8 @@ QWidget* TargetPanel::makeToneBox() {
     return box;
 }
 
-qxconv::TargetChoices TargetPanel::choices() const {
-    qxconv::TargetChoices c;
+Qxconv::TargetChoices TargetPanel::choices() const {
+    Qxconv::TargetChoices c;
     c.outputType = cmbOutputTypeFilter->currentIndex();
     c.outputColor = cmbOutputColor->currentIndex();
     c.tiffCompression = cmbTIFF_Compression->currentIndex();

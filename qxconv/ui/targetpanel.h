@@ -20,7 +20,7 @@ class TargetPanel : public QGroupBox {
 public:
     explicit TargetPanel(QWidget* parent = nullptr);
 
-    qxconv::TargetChoices choices() const;
+    Qxconv::TargetChoices choices() const;
 
     QLineEdit* edtOutputFolder;
     QPushButton* btnBrowse;

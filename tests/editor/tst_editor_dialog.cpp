@@ -18,8 +18,8 @@
 
 #include <memory>
 
-using imaging::edit::readPicture;
-using imaging::edit::writePicture;
+using Imaging::Edit::readPicture;
+using Imaging::Edit::writePicture;
 
 class TestEditorDialog : public QObject {
     Q_OBJECT

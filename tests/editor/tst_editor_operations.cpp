@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-using namespace imaging::edit;
+using namespace Imaging::Edit;
 
 class TestEditorOperations : public QObject {
     Q_OBJECT

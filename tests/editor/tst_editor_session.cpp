@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace imaging::edit;
+using namespace Imaging::Edit;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace fixtures {
+namespace Fixtures {
 
 // A w x h picture with many colours: gradients in red and green, stripes in blue.
 inline Magick::Image colourful(int w, int h, bool alpha = false) {
@@ -82,4 +82,4 @@ inline QByteArray pixelBomb(int w, int h) {
            pngChunk("IEND", {});
 }
 
-} // namespace fixtures
+} // namespace Fixtures

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace qxconv;
+using namespace Qxconv;
 
 class TestBatch : public QObject {
     Q_OBJECT
@@ -19,7 +19,7 @@ class TestBatch : public QObject {
     QString inSource(const QString& name) const { return src + "/" + name; }
 
     BatchRequest request(const QStringList& names,
-                         imaging::OutputType type = imaging::OutputType::Jpeg) const {
+                         Imaging::OutputType type = Imaging::OutputType::Jpeg) const {
         BatchRequest r;
         for (const QString& n : names)
             r.items.push_back({inSource(n), true});
@@ -39,7 +39,7 @@ private slots:
     }
 
     void logOfOneFile() {
-        QVERIFY(fixtures::writePicture(inSource("photo.bmp"), 40, 30, "BMP3"));
+        QVERIFY(Fixtures::writePicture(inSource("photo.bmp"), 40, 30, "BMP3"));
         BatchRequest r = request({"photo.bmp"});
         TargetChoices c;
         c.outputType = 1;  // JPEG
@@ -110,7 +110,7 @@ private slots:
         QFETCH(int, brightness);
         QFETCH(int, contrast);
         QFETCH(QStringList, lines);
-        QVERIFY(fixtures::writePicture(inSource("a.png"), 40, 30));
+        QVERIFY(Fixtures::writePicture(inSource("a.png"), 40, 30));
         TargetChoices c;
         c.outputType = type;
         c.outputColor = color;
@@ -143,7 +143,7 @@ private slots:
     void sameFolderStops() {
         QFETCH(QString, output);
         QVERIFY(QFile::link(src, tmp.filePath("link")));
-        QVERIFY(fixtures::writePicture(inSource("a.jpg"), 20, 10, "JPEG"));
+        QVERIFY(Fixtures::writePicture(inSource("a.jpg"), 20, 10, "JPEG"));
         const QByteArray before = [&] {
             QFile f(inSource("a.jpg"));
             f.open(QIODevice::ReadOnly);
@@ -163,13 +163,13 @@ private slots:
     }
 
     void failuresInTheMiddleAreLoggedAndSkipped() {
-        QVERIFY(fixtures::writePicture(inSource("1.png"), 30, 20));
-        QVERIFY(fixtures::writeFile(inSource("2.jpg"), "not a picture"));
-        QVERIFY(fixtures::writeFile(inSource("3.txt"), "notes"));
-        QVERIFY(fixtures::writePicture(inSource("4.png"), 20, 30));
-        QVERIFY(fixtures::writePicture(inSource("5.png"), 10, 10));
+        QVERIFY(Fixtures::writePicture(inSource("1.png"), 30, 20));
+        QVERIFY(Fixtures::writeFile(inSource("2.jpg"), "not a picture"));
+        QVERIFY(Fixtures::writeFile(inSource("3.txt"), "notes"));
+        QVERIFY(Fixtures::writePicture(inSource("4.png"), 20, 30));
+        QVERIFY(Fixtures::writePicture(inSource("5.png"), 10, 10));
         QVERIFY(QDir().mkdir(out + "/5.jpg")); // a folder where 5's output should go
-        QVERIFY(fixtures::writePicture(inSource("6"), 10, 10));
+        QVERIFY(Fixtures::writePicture(inSource("6"), 10, 10));
         BatchRequest r = request({"1.png", "sub", "2.jpg", "3.txt", "4.png", "5.png", "6"});
         r.items[1].selected = false;
         r.logFile = tmp.filePath("qxconv.log");
@@ -204,9 +204,9 @@ private slots:
         QStringList names;
         for (int i = 0; i < 12; ++i) {
             names << QString("p%1.png").arg(i, 2, 10, QChar('0'));
-            QVERIFY(fixtures::writePicture(inSource(names.last()), 40 + 20 * (i % 3), 30));
+            QVERIFY(Fixtures::writePicture(inSource(names.last()), 40 + 20 * (i % 3), 30));
         }
-        BatchRequest r = request(names, imaging::OutputType::Png);
+        BatchRequest r = request(names, Imaging::OutputType::Png);
         r.threads = 3;
         const BatchResult result = BatchConverter().run(r);
         QCOMPARE(result.converted, 12);
@@ -240,7 +240,7 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, folder);
         QFETCH(QString, expected);
-        QCOMPARE(outputPathFor(source, folder, imaging::OutputType::Jpeg), expected);
+        QCOMPARE(outputPathFor(source, folder, Imaging::OutputType::Jpeg), expected);
     }
 
     void nothingSelectedDoesNothing() {

@@ -9,12 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace imaging;
+using namespace Imaging;
 using Status = ConvertResult::Status;
 
-Q_DECLARE_METATYPE(imaging::OutputType)
-Q_DECLARE_METATYPE(imaging::ColorMode)
-Q_DECLARE_METATYPE(imaging::TiffCompression)
+Q_DECLARE_METATYPE(Imaging::OutputType)
+Q_DECLARE_METATYPE(Imaging::ColorMode)
+Q_DECLARE_METATYPE(Imaging::TiffCompression)
 
 class TestPipeline : public QObject {
     Q_OBJECT
@@ -33,7 +33,7 @@ private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
         source = path("source.png");
-        QVERIFY(fixtures::writePicture(source, 64, 48));
+        QVERIFY(Fixtures::writePicture(source, 64, 48));
     }
 
     void typesAndColourModes_data() {
@@ -185,9 +185,9 @@ private slots:
     }
 
     void exifOrientationIsApplied() {
-        Magick::Image image = fixtures::colourful(40, 20);
+        Magick::Image image = Fixtures::colourful(40, 20);
         image.orientation(MagickCore::RightTopOrientation);
-        QVERIFY(fixtures::writeFile(path("oriented.tif"), fixtures::encode(image, "TIFF")));
+        QVERIFY(Fixtures::writeFile(path("oriented.tif"), Fixtures::encode(image, "TIFF")));
         ConvertOptions o;
         o.type = OutputType::Png;
         QVERIFY(convertPicture(path("oriented.tif"), path("upright.png"), o).ok());
@@ -219,7 +219,7 @@ private slots:
                             Magick::ColorRGB(100 / 255.0, 100 / 255.0, 100 / 255.0));
         image.fillColor(Magick::ColorRGB(150 / 255.0, 150 / 255.0, 150 / 255.0));
         image.draw(Magick::DrawableRectangle(10, 0, 19, 9));
-        QVERIFY(fixtures::writeFile(path("flat.png"), fixtures::encode(image, "PNG24")));
+        QVERIFY(Fixtures::writeFile(path("flat.png"), Fixtures::encode(image, "PNG24")));
         ConvertOptions o;
         o.type = OutputType::Png;
         o.brightness = Adjust(brightness);
@@ -262,7 +262,7 @@ private slots:
     }
 
     void largeJpegShrinksWhileReading() {
-        QVERIFY(fixtures::writePicture(path("big.jpg"), 1600, 1200, "JPEG"));
+        QVERIFY(Fixtures::writePicture(path("big.jpg"), 1600, 1200, "JPEG"));
         ConvertOptions o;
         o.resize = ResizeMode::Fit;
         o.width = 200;
@@ -294,7 +294,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(int, status);
-        QVERIFY(fixtures::writeFile(path(name), content));
+        QVERIFY(Fixtures::writeFile(path(name), content));
         const QString out = path("failed.png");
         QFile::remove(out);
         ConvertOptions o;
@@ -306,9 +306,9 @@ private slots:
     }
 
     void pixelBombIsRefused() {
-        const QByteArray bomb = fixtures::pixelBomb(12000, 12000);
+        const QByteArray bomb = Fixtures::pixelBomb(12000, 12000);
         QVERIFY(bomb.size() < 100'000);
-        QVERIFY(fixtures::writeFile(path("bomb.png"), bomb));
+        QVERIFY(Fixtures::writeFile(path("bomb.png"), bomb));
         ConvertOptions o;
         o.type = OutputType::Png;
         const ConvertResult r = convertPicture(path("bomb.png"), path("bomb-out.png"), o);
@@ -346,7 +346,7 @@ private slots:
     void replacingLeavesNoTemporaryFiles() {
         QTemporaryDir out;
         const QString target = out.filePath("photo.jpg");
-        QVERIFY(fixtures::writeFile(target, "old content"));
+        QVERIFY(Fixtures::writeFile(target, "old content"));
         ConvertOptions o;
         QVERIFY(convertPicture(source, target, o).ok());
         QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"photo.jpg"});

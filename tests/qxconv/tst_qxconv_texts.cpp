@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace qxconv;
+using namespace Qxconv;
 
 class TestTexts : public QObject {
     Q_OBJECT
@@ -90,19 +90,19 @@ private slots:
         c.width = "abc";
         c.height = " 480 ";
         c.filter = -1;
-        imaging::ConvertOptions o = toConvertOptions(c);
-        QCOMPARE(o.type, imaging::OutputType::Gif);
+        Imaging::ConvertOptions o = toConvertOptions(c);
+        QCOMPARE(o.type, Imaging::OutputType::Gif);
         QCOMPARE(o.jpegQuality, 15);
         QCOMPARE(o.width, 0);
         QCOMPARE(o.height, 480);
-        QCOMPARE(o.resize, imaging::ResizeMode::Off); // no filter chosen
-        QCOMPARE(o.tiffCompression, imaging::TiffCompression::Lzw);
+        QCOMPARE(o.resize, Imaging::ResizeMode::Off); // no filter chosen
+        QCOMPARE(o.tiffCompression, Imaging::TiffCompression::Lzw);
         c.filter = 5;
         c.outputColor = -1;
         o = toConvertOptions(c);
-        QCOMPARE(o.resize, imaging::ResizeMode::Exact);
-        QCOMPARE(o.filter, imaging::ResampleFilter::Lanczos3);
-        QCOMPARE(o.color, imaging::ColorMode::Unchanged);
+        QCOMPARE(o.resize, Imaging::ResizeMode::Exact);
+        QCOMPARE(o.filter, Imaging::ResampleFilter::Lanczos3);
+        QCOMPARE(o.color, Imaging::ColorMode::Unchanged);
     }
 
     void profileDefaults() {

@@ -116,7 +116,7 @@ private slots:
 
     void singlePictureSetsSizeAndCoupling() {
         const QString src = tmp->filePath("src");
-        QVERIFY(fixtures::writePicture(src + "/big.png", 1024, 768));
+        QVERIFY(Fixtures::writePicture(src + "/big.png", 1024, 768));
         open();
         showFolder(src, 1);
         selectRow(0);
@@ -138,7 +138,7 @@ private slots:
     void severalFilesSelected() {
         const QString src = tmp->filePath("src");
         for (int i = 0; i < 5; ++i)
-            QVERIFY(fixtures::writePicture(src + QString("/%1.png").arg(i), 30, 20));
+            QVERIFY(Fixtures::writePicture(src + QString("/%1.png").arg(i), 30, 20));
         open();
         showFolder(src, 5);
         form->GroupBox1->edtWidth->setValue(200);
@@ -165,8 +165,8 @@ private slots:
 
     void startConvertsTheFolder() {
         const QString src = tmp->filePath("src");
-        QVERIFY(fixtures::writePicture(src + "/a.png", 40, 30));
-        QVERIFY(fixtures::writePicture(src + "/b.bmp", 30, 40, "BMP3"));
+        QVERIFY(Fixtures::writePicture(src + "/a.png", 40, 30));
+        QVERIFY(Fixtures::writePicture(src + "/b.bmp", 30, 40, "BMP3"));
         QVERIFY(QDir().mkdir(src + "/folder"));
         open();
         showFolder(src, 3);
@@ -192,7 +192,7 @@ private slots:
 
     void failedFilesKeepTheLogOnScreen() {
         const QString src = tmp->filePath("src");
-        QVERIFY(fixtures::writeFile(src + "/broken.png", "no picture"));
+        QVERIFY(Fixtures::writeFile(src + "/broken.png", "no picture"));
         open();
         showFolder(src, 1);
         form->GroupBox1->edtOutputFolder->setText(tmp->filePath("out"));
@@ -204,7 +204,7 @@ private slots:
 
     void sameFolderStopsTheStart() {
         const QString src = tmp->filePath("src");
-        QVERIFY(fixtures::writePicture(src + "/a.gif", 40, 30, "GIF"));
+        QVERIFY(Fixtures::writePicture(src + "/a.gif", 40, 30, "GIF"));
         QFile original(src + "/a.gif");
         QVERIFY(original.open(QIODevice::ReadOnly));
         const QByteArray before = original.readAll();
@@ -236,7 +236,7 @@ private slots:
     void longSourceLabelIsShortened() {
         const QString deep = tmp->filePath("src/" + QString(30, 'd') + "/" + QString(30, 'e'));
         QVERIFY(QDir().mkpath(deep));
-        QVERIFY(fixtures::writePicture(deep + "/p.png", 20, 20));
+        QVERIFY(Fixtures::writePicture(deep + "/p.png", 20, 20));
         open();
         showFolder(deep, 1);
         clickRow(0);

@@ -142,7 +142,7 @@ private slots:
         QVERIFY(r.ok);
         const QByteArray jpeg = readBytes(r.pzpath);
         QVERIFY(isBaseline(jpeg));
-        const imaging::PictureInfo info = imaging::describePicture(jpeg);
+        const Imaging::PictureInfo info = Imaging::describePicture(jpeg);
         QCOMPARE(info.magick, QByteArray("JPEG"));
         QCOMPARE(info.jpegQuality, 90);
         QCOMPARE(QSize(info.width, info.height), QSize(640, 480));

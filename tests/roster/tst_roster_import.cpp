@@ -44,7 +44,7 @@ QString photo(TestInstall& t, const QString& name) {
 }
 
 QSize sizeOf(const QString& path) {
-    const imaging::PictureInfo info = imaging::readPictureInfo(path);
+    const Imaging::PictureInfo info = Imaging::readPictureInfo(path);
     return QSize(info.width, info.height);
 }
 
@@ -169,7 +169,7 @@ private slots:
             QCOMPARE(sizeOf(r.pzpath), QSize(64, 48));
             QCOMPARE(r.pdxm, QStringLiteral("N"));
         }
-        const imaging::PictureInfo info = imaging::readPictureInfo(photo(t, "张三.jpg"));
+        const Imaging::PictureInfo info = Imaging::readPictureInfo(photo(t, "张三.jpg"));
         QCOMPARE(info.jpegQuality, 95);
         // Nothing else in the photo folder, nothing left in phototmp.
         QCOMPARE(
