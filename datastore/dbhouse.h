@@ -1,5 +1,10 @@
 #pragma once
 
+// Private to the data store: the rest of the suite goes through the stores.
+#ifndef VANTEO_DATASTORE_INTERNAL
+#error "this header is private to datastore/; use the stores (datastore/*store.h)"
+#endif
+
 #include "datastore/connection.h"
 #include "datastore/query.h"
 

@@ -3,6 +3,7 @@
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
 #include "datastore/dbsettings.h"
+#include "datastore/optionsstore.h"
 #include "datastore/paths.h"
 #include "datastore/transaction.h"
 
@@ -67,12 +68,11 @@ void rebaseTable(Tdbhouse& db, const QString& installDir, const RebaseTarget& t)
 } // namespace
 
 void RebaseStoredPaths(Tdbhouse& db, const QString& installDir) {
-    db.qup.setSql(QStringLiteral("select one from  qtcsb  "));
-    const qint64 one = db.qup.openScalar(QStringLiteral("one"));
+    const bool due = OptionsStore(db).rebaseDue();
     // One transaction: the whole rebase lands together, and a roster of
     // thousands costs one durable commit instead of one per row.
-    Transaction tx(db.adoacccon);
-    if (one < 1) {
+    Transaction tx(db);
+    if (due) {
         static const RebaseTarget targets[] = {{"pztpb", "pzpath", "photo"},
                                                {"backb", "backpath", "backphoto"},
                                                {"yyb", "yypath", "bgmusic"},
@@ -80,8 +80,6 @@ void RebaseStoredPaths(Tdbhouse& db, const QString& installDir) {
         for (const RebaseTarget& t : targets)
             rebaseTable(db, installDir, t);
     }
-    db.qup.setSql(QStringLiteral("update qtcsb set one= :one "));
-    db.qup.setParam(QStringLiteral("one"), 1);
-    db.qup.execSql();
+    OptionsStore(db).setRebased();
     tx.commit();
 }

@@ -2,16 +2,24 @@
 
 #include "datastore/connection.h"
 #include "datastore/dberror.h"
+#include "datastore/dbhouse.h"
 
 #include <QLoggingCategory>
 #include <sqlite3.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDb)
 
+namespace {
+const QString kSavepoint = QStringLiteral("nested");
+}
+
+Transaction::Transaction(Tdbhouse& db) : Transaction(db.adoacccon) {
+}
+
 Transaction::Transaction(DbConnection& connection) : m_conn(connection) {
-    if (!sqlite3_get_autocommit(m_conn.handle()))
-        throw DbError(QStringLiteral("a transaction is already open"));
-    m_conn.execScript(QStringLiteral("begin immediate"));
+    m_nested = !sqlite3_get_autocommit(m_conn.handle());
+    m_conn.execScript(m_nested ? QStringLiteral("savepoint ") + kSavepoint
+                               : QStringLiteral("begin immediate"));
     m_open = true;
 }
 
@@ -19,7 +27,11 @@ Transaction::~Transaction() {
     if (!m_open)
         return;
     try {
-        m_conn.execScript(QStringLiteral("rollback"));
+        if (m_nested)
+            m_conn.execScript(QStringLiteral("rollback to ") + kSavepoint +
+                              QStringLiteral("; release ") + kSavepoint);
+        else
+            m_conn.execScript(QStringLiteral("rollback"));
     } catch (const DbError& e) {
         // SQLite may already have rolled back on its own (e.g. after an I/O error).
         qCWarning(lcDb) << "rollback:" << e.message();
@@ -29,6 +41,7 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     if (!m_open)
         throw DbError(QStringLiteral("no transaction to commit"));
-    m_conn.execScript(QStringLiteral("commit"));
+    m_conn.execScript(m_nested ? QStringLiteral("release ") + kSavepoint
+                               : QStringLiteral("commit"));
     m_open = false;
 }

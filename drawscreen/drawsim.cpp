@@ -1,8 +1,8 @@
 // drawsim <installation folder> <draws>: runs complete draws (start, a few
 // rolling steps, stop) through the draw engine with no window and no pause,
 // and prints one line per winner: prize, photo number, name.
+#include "datastore/database.h"
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
 #include "datastore/paths.h"
 #include "datastore/startup.h"
 #include "drawscreen/core/drawengine.h"
@@ -23,7 +23,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QString dir = Paths::withTrailingSeparator(args[1]);
-    Tdbhouse db;
+    Database database;
+    Tdbhouse& db = database.house();
     QString why;
     if (!OpenDrawDatabase(db, dir, &why)) {
         err << "data error: " << why << "\n";

@@ -1,4 +1,4 @@
-#include "datastore/dbhouse.h"
+#include "datastore/database.h"
 #include "datastore/paths.h"
 #include "drawscreen/ui/maincj.h"
 #include "drawscreen/ui/singleinstance.h"
@@ -17,7 +17,8 @@ int main(int argc, char* argv[]) {
     if (!instance.claim())
         return 0; // the running draw screen came to the front
 
-    Tdbhouse dbhouse;
+    Database database;
+    Tdbhouse& dbhouse = database.house();
     TFormmaincj Formmaincj(dbhouse, installDir);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &Formmaincj, [&Formmaincj] {
         Formmaincj.setWindowState((Formmaincj.windowState() & ~Qt::WindowMinimized) |

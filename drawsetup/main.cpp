@@ -1,4 +1,4 @@
-#include "datastore/dbhouse.h"
+#include "datastore/database.h"
 #include "datastore/paths.h"
 #include "drawsetup/core/tglobal.h"
 #include "drawsetup/ui/umain.h"
@@ -14,8 +14,8 @@ int main(int argc, char* argv[]) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     TGlobal global;
-    Tdbhouse dbhouse;
-    TFormmain Formmain(dbhouse, global, Paths::installDir());
+    Database database;
+    TFormmain Formmain(database.house(), global, Paths::installDir());
     Formmain.show();
     return app.exec();
 }

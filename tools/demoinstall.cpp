@@ -1,9 +1,14 @@
 #include "tools/demoinstall.h"
 
+#include "datastore/database.h"
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
 #include "datastore/dbsettings.h"
+#include "datastore/lookstore.h"
+#include "datastore/mediastore.h"
+#include "datastore/optionsstore.h"
 #include "datastore/paths.h"
+#include "datastore/prizestore.h"
+#include "datastore/rosterstore.h"
 #include "datastore/schema.h"
 #include "datastore/startup.h"
 #include "datastore/transaction.h"
@@ -56,13 +61,6 @@ bool saveJpeg(const QImage& img, const QString& path, int quality) {
     return w.write(img);
 }
 
-void exec(Query& q, const QString& sql, const QVariantHash& params = {}) {
-    q.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    q.execSql();
-}
-
 } // namespace
 
 QString demoName(int n) {
@@ -79,11 +77,9 @@ bool makeDemoInstallation(const DemoOptions& o, QString* message) {
     const QString key = DbSettings::databaseKey(dir);
     QDir().mkpath(dir + QStringLiteral("dat"));
     if (QFile::exists(dbFile) && !o.force) {
-        Tdbhouse existing;
-        if (OpenDrawDatabase(existing, dir)) {
-            existing.qcx.setSql(QStringLiteral("select count(*) as n from pztpb"));
-            existing.qcx.open();
-            if (existing.qcx.intField(QStringLiteral("n")) > 0) {
+        Database existing;
+        if (OpenDrawDatabase(existing.house(), dir)) {
+            if (RosterStore(existing.house()).count() > 0) {
                 *message = QStringLiteral("kept the installation in %1: its roster is not empty "
                                           "(use --force to replace it)")
                                .arg(dir);
@@ -152,60 +148,46 @@ bool makeDemoInstallation(const DemoOptions& o, QString* message) {
               DemoArt::melodyWav({72, 76, 79, 84, 84, 84}, 0.18));
 
     say(o, QStringLiteral("database ..."));
-    Tdbhouse db;
+    Database database;
+    Tdbhouse& db = database.house();
     QString why;
     if (!OpenDrawDatabase(db, dir, &why)) {
         *message = why;
         return false;
     }
     try {
-        Transaction tx(db.adoacccon);
+        Transaction tx(db);
         const QDate today = QDate::currentDate();
-        for (int k = 1; k <= n; ++k) {
-            exec(db.qins,
-                 QStringLiteral("insert into pztpb(tpid,xm,pzpath,rq,pdxm) "
-                                "values(:tpid,:xm,:pzpath,:rq,:pdxm)"),
-                 {{"tpid", k},
-                  {"xm", demoName(k)},
-                  {"pzpath", photoPath(k)},
-                  {"rq", today},
-                  {"pdxm", "N"}});
-        }
+        RosterStore roster(db);
+        for (int k = 1; k <= n; ++k)
+            roster.insertImported({photoPath(k), demoName(k), today}, k);
         int needed = 0;
         for (const Prize& p : kPrizes)
             needed += p.winners;
+        QVector<PrizeDef> prizes;
         for (const Prize& p : kPrizes) {
             // A small roster still gets every prize, each with fewer winners.
             const int rs =
                 n >= needed ? p.winners : std::max(n > 0 ? 1 : 0, p.winners * n / needed);
-            exec(db.adoins, QStringLiteral("insert into zxb(mc,rs,zxnr) values(:mc,:rs,:zxnr)"),
-                 {{"mc", QString::fromUtf8(p.name)},
-                  {"rs", rs},
-                  {"zxnr", QString::fromUtf8(p.goods)}});
-            exec(db.adoins, QStringLiteral("insert into cjjlb(mc,yjlrs) values(:mc,:yjlrs )"),
-                 {{"mc", QString::fromUtf8(p.name)}, {"yjlrs", 0}});
+            prizes.push_back({QString::fromUtf8(p.name), rs, QString::fromUtf8(p.goods)});
         }
-        exec(db.qedit, QStringLiteral("update backb set backpath= :p"), {{"p", back}});
-        exec(db.qedit,
-             QStringLiteral("update ztb set ztdx= :ztdx,ztlx= :ztlx,ztys= :ztys,btmc= :btmc,"
-                            "zppath= :zppath"),
-             {{"ztdx", 36},
-              {"ztlx", QStringLiteral("WenQuanYi Micro Hei")},
-              {"ztys", 11},
-              {"btmc", QStringLiteral("2026 年终盛典 · 幸运大抽奖")},
-              {"zppath", frame}});
-        for (int t = 0; t < tracks.size(); ++t)
-            exec(db.adoins,
-                 QStringLiteral("insert into yyb(yypath,wjm,pxid) values(:yypath,:wjm,:pxid)"),
-                 {{"yypath", Paths::workFile(dir, "bgmusic", tracks[t])},
-                  {"wjm", tracks[t]},
-                  {"pxid", t + 1}});
-        exec(db.qedit, QStringLiteral("update backyyb set yypath= :yypath,wjm= :wjm,pxid= :pxid"),
-             {{"yypath", Paths::workFile(dir, "zjmusic", "fanfare.wav")},
-              {"wjm", "fanfare.wav"},
-              {"pxid", 0}});
+        PrizeStore(db).rewrite(prizes);
+        MediaStore media(db);
+        media.setBackground(back);
+        LookStore looks(db);
+        Look look = looks.load().value_or(Look());
+        look.ztdx = 36;
+        look.ztlx = QStringLiteral("WenQuanYi Micro Hei");
+        look.ztys = 11;
+        look.btmc = QStringLiteral("2026 年终盛典 · 幸运大抽奖");
+        look.zppath = frame;
+        looks.save(look);
+        for (const QString& track : tracks)
+            media.appendTrack(Paths::workFile(dir, "bgmusic", track), track);
+        media.setWinnerSound(Paths::workFile(dir, "zjmusic", "fanfare.wav"),
+                             QStringLiteral("fanfare.wav"));
         // Every stored path already points into this folder.
-        exec(db.qedit, QStringLiteral("update qtcsb set one= :one"), {{"one", 1}});
+        OptionsStore(db).setRebased();
         tx.commit();
     } catch (const DbError& e) {
         *message = e.message();

@@ -3,7 +3,7 @@
 // prints files per second for each and our ratio to mogrify. The generated
 // photos are kept in a temporary folder so that later runs start at once.
 #include "bench/benchutil.h"
-#include "datastore/dbhouse.h"
+#include "datastore/database.h"
 #include "datastore/dbsettings.h"
 #include "datastore/paths.h"
 #include "datastore/schema.h"
@@ -76,7 +76,8 @@ double ours(const QStringList& files, const QString& root) {
     QDir().mkpath(install);
     Schema::createDatabase(Paths::databaseFile(install), DbSettings::databaseKey(install));
     EnsureWorkFolders(install);
-    Tdbhouse db;
+    Database database;
+    Tdbhouse& db = database.house();
     if (!OpenDrawDatabase(db, install))
         return 0.0;
     ImportFile::Options o;

@@ -2,7 +2,9 @@
 // lookup and the winner transaction, committed durably) against a bare
 // SQLite durable commit of one row on the same disk, in the same run.
 #include "bench/benchutil.h"
-#include "datastore/dbhouse.h"
+#include "datastore/database.h"
+#include "datastore/prizestore.h"
+#include "datastore/rosterstore.h"
 #include "datastore/schema.h"
 #include "datastore/startup.h"
 #include "datastore/transaction.h"
@@ -17,24 +19,18 @@
 namespace {
 
 QVector<double> engineStops(const QString& dir, int draws) {
-    Tdbhouse db;
+    Database database;
+    Tdbhouse& db = database.house();
     if (!OpenDrawDatabase(db, dir))
         qFatal("cannot open the database");
     {
-        Transaction tx(db.adoacccon);
-        for (int i = 1; i <= draws * 2; ++i) {
-            db.adoins.setSql("insert into pztpb(tpid,xm,pzpath,rq,pdxm) values(:t,:x,:p,:r,'N')");
-            db.adoins.setParam("t", i);
-            db.adoins.setParam("x", QStringLiteral("员工%1").arg(i));
-            db.adoins.setParam("p", dir + QStringLiteral("photo/%1.jpg").arg(i));
-            db.adoins.setParam("r", QDate::currentDate());
-            db.adoins.execSql();
-        }
-        db.adoins.setSql("insert into zxb(mc,rs,zxnr) values('一等奖', :rs, '电脑')");
-        db.adoins.setParam("rs", draws);
-        db.adoins.execSql();
-        db.adoins.setSql("insert into cjjlb(mc,yjlrs) values('一等奖',0)");
-        db.adoins.execSql();
+        Transaction tx(db);
+        RosterStore roster(db);
+        for (int i = 1; i <= draws * 2; ++i)
+            roster.insertImported({dir + QStringLiteral("photo/%1.jpg").arg(i),
+                                   QStringLiteral("员工%1").arg(i), QDate::currentDate()},
+                                  i);
+        PrizeStore(db).rewrite({{QStringLiteral("一等奖"), draws, QStringLiteral("电脑")}});
         tx.commit();
     }
     DrawEngine engine(db);

@@ -4,8 +4,11 @@
 // window's thread), the share of ticks that showed a new photo, the time to
 // be ready for Space and the memory, at 1,000 and at 10,000 participants.
 #include "bench/benchutil.h"
-#include "datastore/dbhouse.h"
+#include "datastore/database.h"
+#include "datastore/optionsstore.h"
+#include "datastore/rosterstore.h"
 #include "datastore/startup.h"
+#include "datastore/winnerstore.h"
 #include "drawscreen/ui/maincj.h"
 #include "drawscreen/ui/photoframe.h"
 #include "tools/demoinstall.h"
@@ -20,13 +23,11 @@ namespace {
 QString prepareInstallation(int participants) {
     const QString dir =
         QDir::tempPath() + QStringLiteral("/vanteo-bench-%1-4000x3000").arg(participants);
-    Tdbhouse db;
+    Database database;
+    Tdbhouse& db = database.house();
     bool ready = false;
-    if (QFileInfo::exists(dir + "/dat/dzxcb.mdb") && OpenDrawDatabase(db, dir + "/")) {
-        db.qcx.setSql("select count(*) as n from pztpb");
-        db.qcx.open();
-        ready = db.qcx.intField("n") == participants;
-    }
+    if (QFileInfo::exists(dir + "/dat/dzxcb.mdb") && OpenDrawDatabase(db, dir + "/"))
+        ready = RosterStore(db).count() == participants;
     if (!ready) {
         DemoOptions o;
         o.folder = dir;
@@ -41,14 +42,13 @@ QString prepareInstallation(int participants) {
         OpenDrawDatabase(db, dir + "/");
     }
     // 90% have won; results start afresh each run.
-    db.qcx.setSql("delete from cjjlmxb");
-    db.qcx.execSql();
-    db.qcx.setSql("update cjjlb set yjlrs=0, wcbz='N'");
-    db.qcx.execSql();
-    db.qcx.setSql("update pztpb set zjbz=case when tpid % 10 = 0 then 'N' else 'Y' end");
-    db.qcx.execSql();
-    db.qcx.setSql("update qtcsb set gdjg=100, cjjg=3600, sfbfback='N', sfbfzj='N'");
-    db.qcx.execSql();
+    WinnerStore(db).resetResults();
+    QVector<qint64> won;
+    for (qint64 tpid = 1; tpid <= participants; ++tpid)
+        if (tpid % 10 != 0)
+            won << tpid;
+    RosterStore(db).markWon(won);
+    OptionsStore(db).save({3600, 100, false, false});
     return dir + "/";
 }
 
@@ -60,8 +60,8 @@ void run(int participants, int ticks, double appStartMs) {
 
     QElapsedTimer startClock;
     startClock.start();
-    Tdbhouse db;
-    TFormmaincj window(db, dir);
+    Database database;
+    TFormmaincj window(database.house(), dir);
     window.hooks.showMessage = [](const QString& m) { qWarning("message: %s", qPrintable(m)); };
     window.hooks.showError = [](const QString& m) { qWarning("error: %s", qPrintable(m)); };
     window.hooks.askQuestion = [](const QString&) { return false; };

@@ -1,8 +1,8 @@
 #include "drawscreen/core/drawengine.h"
 
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
-#include "datastore/transaction.h"
+#include "datastore/rosterstore.h"
+#include "datastore/winnerstore.h"
 
 #include <QLoggingCategory>
 #include <QRandomGenerator>
@@ -30,46 +30,27 @@ QString DrawEngine::PrizeCaption(const QString& mc, qint64 drawn, qint64 winners
            QString::number(winners) + QLatin1Char(')');
 }
 
-bool DrawEngine::currentPrize(Prize* prize) {
-    Query& q = m_db.qcx;
-    q.setSql(QStringLiteral("select * from cjjlb where wcbz= :wcbz order by iid "));
-    q.setParam(QStringLiteral("wcbz"), QStringLiteral("N"));
-    q.open();
-    if (q.isEmpty()) {
-        q.close();
-        return false;
-    }
-    prize->drawn = q.intField(QStringLiteral("yjlrs"));
-    prize->mc = q.textField(QStringLiteral("mc"));
-    q.setSql(QStringLiteral("select * from zxb where mc= :mc "));
-    q.setParam(QStringLiteral("mc"), prize->mc);
-    q.open();
-    prize->winners = q.intField(QStringLiteral("rs"));
-    prize->zxnr = q.textField(QStringLiteral("zxnr"));
-    q.close();
-    return true;
+bool DrawEngine::currentPrize(PrizeProgress* prize) {
+    return PrizeStore(m_db).current(prize);
 }
 
 QString DrawEngine::startupCaption() {
-    Prize p;
-    if (!currentPrize(&p) || p.winners == 0)
+    PrizeProgress p;
+    if (!currentPrize(&p) || p.prize.winners == 0)
         return QString();
-    return PrizeCaption(p.mc, p.drawn, p.winners);
+    return PrizeCaption(p.prize.mc, p.drawn, p.prize.winners);
 }
 
 DrawEngine::PressResult DrawEngine::press() {
     PressResult r;
-    Query& q = m_db.qcx;
-    q.setSql(QStringLiteral("select sum(rs) as expr1001 from zxb "));
-    const qint64 needed = q.openScalar(QStringLiteral("expr1001"));
-    q.setSql(QStringLiteral("select max(tpid) as expr1002 from pztpb "));
-    const qint64 photos = q.openScalar(QStringLiteral("expr1002"));
+    const qint64 needed = PrizeStore(m_db).totalWinners();
+    const qint64 photos = RosterStore(m_db).highestNumber();
     if (photos < needed) {
         r.outcome = Outcome::CapacityFailed;
         r.message = kCapacityMessage;
         return r;
     }
-    Prize prize;
+    PrizeProgress prize;
     if (!currentPrize(&prize)) {
         m_state = State::AllDrawn;
         m_queue.clear();
@@ -77,8 +58,8 @@ DrawEngine::PressResult DrawEngine::press() {
         r.caption = kAllDrawnCaption;
         return r;
     }
-    r.caption = PrizeCaption(prize.mc, prize.drawn, prize.winners);
-    r.prize = prize.mc;
+    r.caption = PrizeCaption(prize.prize.mc, prize.drawn, prize.prize.winners);
+    r.prize = prize.prize.mc;
     if (m_state != State::Rolling) {
         if (loadEligible())
             m_queue.clear(); // picked from a smaller set: not fair to the newcomers
@@ -126,24 +107,7 @@ void DrawEngine::keepEligibleInQueue() {
 }
 
 bool DrawEngine::loadEligible() {
-    Query& q = m_db.qgd;
-    q.setSql(QStringLiteral("select tpid,xm,pzpath from pztpb where zjbz= :zjbz and tpid>= 1 "
-                            "and tpid<= :tpid order by tpid"));
-    q.setParam(QStringLiteral("zjbz"), QStringLiteral("N"));
-    q.setParam(QStringLiteral("tpid"), m_highestPhotoNo);
-    q.open();
-    QVector<RollPhoto> photos;
-    photos.reserve(q.rowCount());
-    qint64 last = 0;
-    for (q.first(); !q.eof(); q.next()) {
-        RollPhoto p{q.intField(QStringLiteral("tpid")), q.textField(QStringLiteral("xm")),
-                    q.textField(QStringLiteral("pzpath"))};
-        if (p.tpid == last)
-            continue; // a duplicated number is one photo to the draw
-        last = p.tpid;
-        photos.push_back(std::move(p));
-    }
-    q.close();
+    QVector<RollPhoto> photos = RosterStore(m_db).eligible(m_highestPhotoNo);
     bool joined = false;
     for (const RollPhoto& p : photos)
         if (!m_picker.contains(p.tpid)) {
@@ -189,57 +153,22 @@ RollPhoto DrawEngine::PickRollingPhoto() {
     return p;
 }
 
-DrawEngine::PressResult DrawEngine::RecordWinner(const Prize& prize) {
+DrawEngine::PressResult DrawEngine::RecordWinner(const PrizeProgress& prize) {
     PressResult r;
-    r.prize = prize.mc;
-    r.caption = PrizeCaption(prize.mc, prize.drawn, prize.winners);
+    r.prize = prize.prize.mc;
+    r.caption = PrizeCaption(prize.prize.mc, prize.drawn, prize.prize.winners);
     m_state = State::ShowingWinner;
     m_queue.clear();
     const qint64 tpid = m_currentPhotoNo;
     try {
-        Transaction tx(m_db.adoacccon);
-        // Only a photo that has not won yet can win: the other program may
-        // have changed the roster since this draw started.
-        m_db.qup.setSql(
-            QStringLiteral("update pztpb set zjbz= :zjbz where tpid= :tpid and zjbz= :eligible "));
-        m_db.qup.setParam(QStringLiteral("zjbz"), QStringLiteral("Y"));
-        m_db.qup.setParam(QStringLiteral("tpid"), tpid);
-        m_db.qup.setParam(QStringLiteral("eligible"), QStringLiteral("N"));
-        if (m_db.qup.execSql() < 1) {
+        if (WinnerStore(m_db).record(prize.prize, tpid, &r.winner) ==
+            WinnerStore::Recorded::AlreadyWon) {
             m_picker.remove(tpid);
             m_state = State::Idle;
             r.outcome = Outcome::RecordFailed;
             r.message = kAlreadyWonMessage;
-            return r; // rolled back
+            return r;
         }
-        m_db.qup.setSql(QStringLiteral("select * from pztpb where tpid= :tpid "));
-        m_db.qup.setParam(QStringLiteral("tpid"), tpid);
-        m_db.qup.open();
-        r.winner = {tpid, m_db.qup.textField(QStringLiteral("xm")),
-                    m_db.qup.textField(QStringLiteral("pzpath"))};
-        m_db.qup.close();
-        Query& z = m_db.qzj;
-        z.setSql(
-            QStringLiteral("insert into cjjlmxb(mc,xm,pzpath,zxnr) values(:mc,:xm,:pzpath,:zxnr)"));
-        z.setParam(QStringLiteral("mc"), prize.mc);
-        z.setParam(QStringLiteral("xm"), r.winner.xm);
-        z.setParam(QStringLiteral("pzpath"), r.winner.pzpath);
-        z.setParam(QStringLiteral("zxnr"), prize.zxnr);
-        z.execSql();
-        z.setSql(QStringLiteral("update cjjlb set yjlrs=yjlrs+ :yjlrs  where mc= :mc  "));
-        z.setParam(QStringLiteral("yjlrs"), 1);
-        z.setParam(QStringLiteral("mc"), prize.mc);
-        z.execSql();
-        z.setSql(QStringLiteral("select * from cjjlb where mc= :mc "));
-        z.setParam(QStringLiteral("mc"), prize.mc);
-        const qint64 drawn = z.openScalar(QStringLiteral("yjlrs"));
-        if (drawn == prize.winners) {
-            m_db.qup.setSql(QStringLiteral("update cjjlb set wcbz= :wcbz where mc= :mc "));
-            m_db.qup.setParam(QStringLiteral("wcbz"), QStringLiteral("Y"));
-            m_db.qup.setParam(QStringLiteral("mc"), prize.mc);
-            m_db.qup.execSql();
-        }
-        tx.commit();
     } catch (const DbError& e) {
         qCWarning(lcDraw) << "recording the winner failed:" << e.message();
         m_state = State::Idle;

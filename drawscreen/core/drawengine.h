@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datastore/prizestore.h"
 #include "drawscreen/core/eligiblepicker.h"
 
 #include <QString>
@@ -70,17 +71,11 @@ public:
     QString startupCaption();
 
 private:
-    struct Prize {
-        QString mc;
-        qint64 drawn = 0;
-        qint64 winners = 0;
-        QString zxnr;
-    };
-    bool currentPrize(Prize* prize);
+    bool currentPrize(PrizeProgress* prize);
     bool loadEligible(); // true when someone joined the set
     void keepEligibleInQueue();
     void refill(int depth);
-    PressResult RecordWinner(const Prize& prize);
+    PressResult RecordWinner(const PrizeProgress& prize);
 
     Tdbhouse& m_db;
     EligiblePicker m_picker;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datastore/rosterstore.h"
+
 #include <QHash>
 #include <QString>
 #include <QVector>
@@ -7,11 +9,7 @@
 class QRandomGenerator;
 
 // A participant who can still win, as the rolling shows it.
-struct RollPhoto {
-    qint64 tpid = 0;
-    QString xm;
-    QString pzpath;
-};
+using RollPhoto = PhotoRef;
 
 // The photos that can still win, held in memory for the rolling. Picks are
 // uniform over the set, O(1), with randomness from the given generator; a pick

@@ -4,7 +4,8 @@
 #include <QStringList>
 #include <QVector>
 
-class Query;
+#include "datastore/winnerstore.h"
+
 class Tdbhouse;
 
 // The winners list's work on the winner records, without any window: which
@@ -24,9 +25,9 @@ public:
     // Numbers the filter's rows 1..k in the order they were drawn (pxid), in
     // one transaction; rows of other prizes keep their numbers.
     void RenumberWinnerRows(const QString& filter);
-    // Renumbers the filter's rows, then opens the grid query qzjmx on them in
-    // display order; both see the same records.
-    void show(const QString& filter);
+    // Renumbers the filter's rows and reads them in display order, in one
+    // transaction: both see the same records.
+    QVector<WinnerRow> show(const QString& filter);
     // kAllPrizes first, then every prize that has winners.
     QStringList prizeFilters();
 
@@ -40,11 +41,12 @@ public:
     // True while some prize still needs winners.
     bool hasUnfinishedPrize();
 
-    // The photo path of every row of an open winners query, one per row.
-    static QStringList photoPaths(const Query& rows);
+    // The photo path of every row, one per row.
+    static QStringList photoPaths(const QVector<WinnerRow>& rows);
 
 private:
-    void renumber(const QString& filter);
+    // The store's prize for a filter: none for every prize.
+    static std::optional<QString> prizeOf(const QString& filter);
 
     Tdbhouse& m_db;
 };

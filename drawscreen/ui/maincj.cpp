@@ -1,10 +1,10 @@
 #include "drawscreen/ui/maincj.h"
 
+#include "datastore/database.h"
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
-#include "datastore/results.h"
 #include "datastore/startup.h"
 #include "datastore/ui/pubui.h"
+#include "datastore/winnerstore.h"
 #include "drawscreen/core/winnerslist.h"
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/picturelabel.h"
@@ -179,7 +179,7 @@ void TFormmaincj::applyLook() {
         imagev1->setWallpaper(back);
         Image1->setImage(back);
     }
-    const ScreenLook& l = m_setup.look;
+    const Look& l = m_setup.look;
     const QString colour = QStringLiteral("color: %1").arg(Palette::color(l.ztys).name());
     QFont f = lts->font();
     f.setFamily(l.ztlx);
@@ -408,13 +408,13 @@ void TFormmaincj::closeWithoutQuestion() {
 }
 
 void TFormmaincj::closeEvent(QCloseEvent* event) {
-    if (!m_closeAsked && dbhouse.adoacccon.isOpen()) {
+    if (!m_closeAsked && IsDatabaseOpen(dbhouse)) {
         m_closeAsked = true;
         tgdjg.stop();
         tcjjg.stop();
         if (hooks.ask(QStringLiteral("您要清除保存了的中奖记录吗？"))) {
             try {
-                ResetDrawResults(dbhouse);
+                WinnerStore(dbhouse).resetResults();
             } catch (const DbError& e) {
                 hooks.error(e.message());
             }

@@ -1,8 +1,6 @@
 #include "drawscreen/ui/xszj.h"
 
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
-#include "datastore/querymodel.h"
 #include "datastore/ui/pubui.h"
 #include "drawscreen/ui/picturelabel.h"
 #include "drawscreen/ui/thumbnaildelegate.h"
@@ -85,7 +83,7 @@ void TFormxszj::buildControls() {
     Label4 = makeLabel(Panel1, 8, 105,
                        QStringLiteral("在抽奖主界面按空格键开始抽奖，再按一下停止！"), true);
 
-    m_rows = new QueryModel(this);
+    m_rows = new WinnerRowsModel(this);
     DBGrid1 = new QTableView(Panel1);
     DBGrid1->setGeometry(8, 123, 305, 481);
     DBGrid1->setModel(m_rows);
@@ -148,7 +146,7 @@ void TFormxszj::setupGridColumns() {
         DBGrid1->setColumnHidden(c, true);
     for (int i = 0; i < int(std::size(shown)); ++i) {
         const QString column = QLatin1String(shown[i].column);
-        m_rows->setHeader(column, QString::fromUtf8(shown[i].title));
+        m_rows->setCaption(column, QString::fromUtf8(shown[i].title));
         const int c = m_rows->columnIndex(column);
         if (c < 0)
             continue;
@@ -184,8 +182,7 @@ void TFormxszj::fillFilterList() {
 }
 
 void TFormxszj::showRows(const QString& filter) {
-    m_list.show(filter);
-    m_rows->reload(dbhouse.qzjmx);
+    m_rows->setRows(m_list.show(filter));
     setupGridColumns();
     LoadWinnerThumbnails();
     if (m_rows->rowCount() > 0)
@@ -194,7 +191,7 @@ void TFormxszj::showRows(const QString& filter) {
 
 void TFormxszj::LoadWinnerThumbnails() {
     // Straight from the grid's rows: thumbnail i is always row i's photo.
-    m_thumbs->setPhotos(WinnersList::photoPaths(dbhouse.qzjmx));
+    m_thumbs->setPhotos(WinnersList::photoPaths(m_rows->rows()));
 }
 
 void TFormxszj::ComboBox1Change() {

@@ -2,6 +2,7 @@
 
 #include "datastore/ui/messagehooks.h"
 
+#include "drawscreen/core/winnerrowsmodel.h"
 #include "drawscreen/core/winnerslist.h"
 
 #include <QDialog>
@@ -15,7 +16,6 @@ class QListView;
 class QPushButton;
 class QTableView;
 class PictureLabel;
-class QueryModel;
 class Tdbhouse;
 class WinnerThumbnails;
 
@@ -45,7 +45,7 @@ public:
 
     QComboBox* filter() const { return ComboBox1; }
     QTableView* grid() const { return DBGrid1; }
-    QueryModel* gridModel() const { return m_rows; }
+    WinnerRowsModel* gridModel() const { return m_rows; }
     QListView* thumbnailView() const { return ImageEnMView2; }
     WinnerThumbnails* thumbnails() const { return m_thumbs; }
     QWidget* photoPanel() const;
@@ -71,7 +71,7 @@ private:
 
     Tdbhouse& dbhouse;
     WinnersList m_list;
-    QueryModel* m_rows = nullptr;
+    WinnerRowsModel* m_rows = nullptr;
     WinnerThumbnails* m_thumbs = nullptr;
 
     QFrame* Panel1 = nullptr;

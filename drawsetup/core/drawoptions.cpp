@@ -1,13 +1,10 @@
 #include "drawsetup/core/drawoptions.h"
 
-#include "datastore/dbhouse.h"
+#include "datastore/optionsstore.h"
 
 #include <optional>
 
 namespace {
-
-const QString kYes = QStringLiteral("Y");
-const QString kNo = QStringLiteral("N");
 
 std::optional<qint32> toInteger(const QString& text) {
     bool ok = false;
@@ -22,17 +19,13 @@ QString OptionTexts::notAnInteger(const QString& text) {
 }
 
 DrawOptions LoadDrawOptions(Tdbhouse& db) {
-    Query& q = db.qcx;
-    q.setSql(QStringLiteral("select * from qtcsb "));
-    q.open();
     DrawOptions o;
-    if (!q.isEmpty()) {
-        o.interval = QString::number(q.intField(QStringLiteral("cjjg")));
-        o.rollInterval = QString::number(q.intField(QStringLiteral("gdjg")));
-        o.playBackground = q.textField(QStringLiteral("sfbfback")) == kYes;
-        o.playWinnerSound = q.textField(QStringLiteral("sfbfzj")) == kYes;
+    if (const std::optional<DrawTiming> t = OptionsStore(db).load()) {
+        o.interval = QString::number(t->cjjg);
+        o.rollInterval = QString::number(t->gdjg);
+        o.playBackground = t->playBackground;
+        o.playWinnerSound = t->playWinnerSound;
     }
-    q.close();
     return o;
 }
 
@@ -49,13 +42,6 @@ OptionsSaveResult SaveDrawOptions(Tdbhouse& db, const DrawOptions& options) {
     if (!gdjg)
         return {Kind::ConversionFailed, OptionTexts::notAnInteger(options.rollInterval)};
 
-    Query& q = db.qup;
-    q.setSql(
-        QStringLiteral("update qtcsb set cjjg= :cjjg ,gdjg= :gdjg,sfbfback= :t3,sfbfzj= :t4 "));
-    q.setParam(QStringLiteral("cjjg"), *cjjg);
-    q.setParam(QStringLiteral("gdjg"), *gdjg);
-    q.setParam(QStringLiteral("t3"), options.playBackground ? kYes : kNo);
-    q.setParam(QStringLiteral("t4"), options.playWinnerSound ? kYes : kNo);
-    q.execSql();
+    OptionsStore(db).save({*cjjg, *gdjg, options.playBackground, options.playWinnerSound});
     return {Kind::Saved, OptionTexts::kSaved};
 }

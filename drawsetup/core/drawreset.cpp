@@ -1,13 +1,13 @@
 #include "drawsetup/core/drawreset.h"
 
-#include "datastore/results.h"
+#include "datastore/winnerstore.h"
 
 namespace DrawReset {
 
 QString Run(Tdbhouse& db, const std::function<bool(const QString&)>& ask) {
     if (!ask(kQuestion))
         return QString();
-    ResetDrawResults(db);
+    WinnerStore(db).resetResults();
     return kDone;
 }
 

@@ -1,9 +1,7 @@
 #include "drawsetup/look/backgroundpicture.h"
 
-#include "drawsetup/core/setupdata.h"
-
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
+#include "datastore/mediastore.h"
 #include "datastore/paths.h"
 #include "drawsetup/look/looklog.h"
 #include "drawsetup/look/workfolderfiles.h"
@@ -44,10 +42,7 @@ Choice choose(Tdbhouse& db, const QString& installDir, const QString& chosen) {
     if (!placed.ok())
         return {QString(), placed.error};
     try {
-        Query& q = db.qup;
-        q.setSql(QStringLiteral("update backb set backpath= :backpath "));
-        q.setParam(QStringLiteral("backpath"), placed.path);
-        q.execSql();
+        MediaStore(db).setBackground(placed.path);
     } catch (const DbError&) {
         if (placed.copied)
             QFile::remove(placed.path);

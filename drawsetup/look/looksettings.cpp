@@ -1,6 +1,6 @@
 #include "drawsetup/look/looksettings.h"
 
-#include "datastore/dbhouse.h"
+#include "datastore/lookstore.h"
 
 #include <optional>
 
@@ -12,32 +12,24 @@ std::optional<qint32> toInteger(const QString& text) {
     return ok ? std::optional<qint32>(v) : std::nullopt;
 }
 
-QString number(const Query& q, const char* column) {
-    return QString::number(q.intField(QLatin1String(column)));
-}
-
 } // namespace
 
 LookFields LoadLook(Tdbhouse& db) {
-    Query& q = db.qcx;
-    q.setSql(QStringLiteral("select * from ztb "));
-    q.open();
     LookFields f;
-    if (!q.isEmpty()) {
-        f.ztdx = number(q, "ztdx");
-        f.ztlx = q.textField(QStringLiteral("ztlx"));
-        f.ztys = static_cast<int>(q.intField(QStringLiteral("ztys")));
-        f.title.btmc = q.textField(QStringLiteral("btmc"));
-        f.title.leftr = number(q, "leftr");
-        f.title.topr = number(q, "topr");
-        f.frame.zpleft = number(q, "zpleft");
-        f.frame.zptop = number(q, "zptop");
-        f.frame.zpcd = number(q, "zpcd");
-        f.frame.zpkd = number(q, "zpkd");
-        f.stretch = q.intField(QStringLiteral("sflx")) == 1;
-        f.zppath = q.textField(QStringLiteral("zppath"));
+    if (const std::optional<Look> l = LookStore(db).load()) {
+        f.ztdx = QString::number(l->ztdx);
+        f.ztlx = l->ztlx;
+        f.ztys = l->ztys;
+        f.title.btmc = l->btmc;
+        f.title.leftr = QString::number(l->leftr);
+        f.title.topr = QString::number(l->topr);
+        f.frame.zpleft = QString::number(l->zpleft);
+        f.frame.zptop = QString::number(l->zptop);
+        f.frame.zpcd = QString::number(l->zpcd);
+        f.frame.zpkd = QString::number(l->zpkd);
+        f.stretch = l->stretch;
+        f.zppath = l->zppath;
     }
-    q.close();
     return f;
 }
 
@@ -48,28 +40,24 @@ LookSaveResult SaveLook(Tdbhouse& db, const LookFields& f) {
     if (f.ztlx.isEmpty())
         return {Kind::Refused, LookTexts::kFontEmpty};
 
-    // Every number is converted before the statement runs, in the order the
-    // statement takes them.
-    const std::pair<const char*, const QString*> numbers[] = {
-        {"ztdx", &f.ztdx},           {"leftr", &f.title.leftr}, {"topr", &f.title.topr},
-        {"zpleft", &f.frame.zpleft}, {"zptop", &f.frame.zptop}, {"zpcd", &f.frame.zpcd},
-        {"zpkd", &f.frame.zpkd}};
-    Query& q = db.qins;
-    q.setSql(QStringLiteral(
-        "update ztb set ztdx= :ztdx,ztlx= :ztlx,ztys= :ztys,btmc= :btmc,leftr= :leftr,"
-        "topr= :topr,zpleft= :zpleft,zptop= :zptop,zpcd= :zpcd,zpkd= :zpkd,sflx= :sflx,"
-        "zppath= :zppath "));
-    for (const auto& [column, text] : numbers) {
+    // Every number is converted before anything is written, in the order
+    // the update takes them.
+    Look l;
+    const std::pair<int*, const QString*> numbers[] = {
+        {&l.ztdx, &f.ztdx},           {&l.leftr, &f.title.leftr}, {&l.topr, &f.title.topr},
+        {&l.zpleft, &f.frame.zpleft}, {&l.zptop, &f.frame.zptop}, {&l.zpcd, &f.frame.zpcd},
+        {&l.zpkd, &f.frame.zpkd}};
+    for (const auto& [field, text] : numbers) {
         const auto v = toInteger(*text);
         if (!v)
             return {Kind::ConversionFailed, LookTexts::notAnInteger(*text)};
-        q.setParam(QLatin1String(column), *v);
+        *field = *v;
     }
-    q.setParam(QStringLiteral("ztlx"), f.ztlx);
-    q.setParam(QStringLiteral("ztys"), f.ztys);
-    q.setParam(QStringLiteral("btmc"), f.title.btmc);
-    q.setParam(QStringLiteral("sflx"), f.stretch ? 1 : 0);
-    q.setParam(QStringLiteral("zppath"), f.zppath);
-    q.execSql();
+    l.ztlx = f.ztlx;
+    l.ztys = f.ztys;
+    l.btmc = f.title.btmc;
+    l.stretch = f.stretch;
+    l.zppath = f.zppath;
+    LookStore(db).save(l);
     return {Kind::Saved, LookTexts::kSaved};
 }

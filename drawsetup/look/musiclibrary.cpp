@@ -1,7 +1,7 @@
 #include "drawsetup/look/musiclibrary.h"
 
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
+#include "datastore/mediastore.h"
 #include "datastore/paths.h"
 #include "datastore/pubunit.h"
 #include "datastore/transaction.h"
@@ -35,9 +35,8 @@ MusicLibrary::MusicLibrary(Tdbhouse& db, const QString& installDir)
     : m_db(db), m_installDir(installDir) {
 }
 
-void MusicLibrary::openGrid() {
-    m_db.qyyc.setSql(QStringLiteral("select * from yyb order by pxid "));
-    m_db.qyyc.open();
+QVector<TrackRow> MusicLibrary::playlist() {
+    return MediaStore(m_db).playlist();
 }
 
 bool MusicLibrary::isMusicName(const QString& path) {
@@ -52,15 +51,16 @@ MusicImportReport MusicLibrary::importFiles(const QStringList& chosen) {
     MusicImportReport report;
     const QString folder = Paths::workFolder(m_installDir, QStringLiteral("bgmusic"));
     CopyGuard copies;
-    Transaction tx(m_db.adoacccon);
-    renumber();
+    Transaction tx(m_db);
+    MediaStore store(m_db);
+    store.renumberPlaylist();
     for (const QString& source : chosen) {
         if (!isMusicName(source)) {
             report.notMusic << source;
             continue;
         }
         const QString target = WorkFolderFiles::targetIn(folder, source);
-        if (inPlaylist(target)) {
+        if (store.inPlaylist(target)) {
             report.duplicates << source;
             continue;
         }
@@ -72,7 +72,7 @@ MusicImportReport MusicLibrary::importFiles(const QStringList& chosen) {
         }
         if (placed.copied)
             copies.add(placed.path);
-        append(placed.path, Paths::fileNamePart(source));
+        store.appendTrack(placed.path, Paths::fileNamePart(source));
         report.added << placed.path;
     }
     tx.commit();
@@ -81,55 +81,13 @@ MusicImportReport MusicLibrary::importFiles(const QStringList& chosen) {
     return report;
 }
 
-void MusicLibrary::renumber() {
-    Query& q = m_db.qedit;
-    q.setSql(QStringLiteral("select * from yyb order by iid "));
-    q.open();
-    QVector<qint64> iids;
-    for (q.first(); !q.eof(); q.next())
-        iids << q.intField(QStringLiteral("iid"));
-    q.setSql(QStringLiteral("update yyb set pxid= :pxid where iid= :iid "));
-    for (int i = 0; i < iids.size(); ++i) {
-        q.setParam(QStringLiteral("pxid"), i + 1);
-        q.setParam(QStringLiteral("iid"), iids[i]);
-        q.execSql();
-    }
-}
-
-bool MusicLibrary::inPlaylist(const QString& yypath) {
-    Query& q = m_db.qwj;
-    q.setSql(QStringLiteral("select count(*) as expr1001 from yyb where yypath= :yypath "));
-    q.setParam(QStringLiteral("yypath"), yypath);
-    q.open();
-    const bool found = q.intField(QStringLiteral("expr1001")) != 0;
-    q.close();
-    return found;
-}
-
-void MusicLibrary::append(const QString& yypath, const QString& wjm) {
-    Query& q = m_db.qcx;
-    q.setSql(QStringLiteral("select max(pxid) as expr1001 from yyb "));
-    q.open();
-    const qint64 next = q.intField(QStringLiteral("expr1001")) + 1;
-    q.close();
-    Query& ins = m_db.adoins;
-    ins.setSql(QStringLiteral("insert into yyb(yypath,wjm,pxid) values(:yypath,:wjm,:pxid)"));
-    ins.setParam(QStringLiteral("yypath"), yypath);
-    ins.setParam(QStringLiteral("wjm"), wjm);
-    ins.setParam(QStringLiteral("pxid"), next);
-    ins.execSql();
-}
-
 QString MusicLibrary::deleteQuestion(const QString& wjm) {
     return QStringLiteral("您确认要删除音乐名称为：") + wjm + QStringLiteral("音乐吗？");
 }
 
 QString MusicLibrary::deleteTrack(const QString& yypath, const QString& wjm) {
-    Transaction tx(m_db.adoacccon);
-    Query& q = m_db.qdel;
-    q.setSql(QStringLiteral("delete from yyb where wjm= :wjm"));
-    q.setParam(QStringLiteral("wjm"), wjm);
-    q.execSql();
+    Transaction tx(m_db);
+    MediaStore(m_db).deleteTracksNamed(wjm);
     const QFileInfo file(yypath);
     if (!yypath.isEmpty() && file.isFile()) {
         QFile f(yypath);
@@ -144,12 +102,7 @@ QString MusicLibrary::deleteTrack(const QString& yypath, const QString& wjm) {
 }
 
 QString MusicLibrary::winnerSoundPath() {
-    Query& q = m_db.qcx;
-    q.setSql(QStringLiteral("select * from backyyb "));
-    q.open();
-    const QString path = q.textField(QStringLiteral("yypath"));
-    q.close();
-    return path;
+    return MediaStore(m_db).winnerSound();
 }
 
 MusicLibrary::WinnerChoice MusicLibrary::chooseWinnerSound(const QString& chosen) {
@@ -159,12 +112,7 @@ MusicLibrary::WinnerChoice MusicLibrary::chooseWinnerSound(const QString& chosen
     if (!placed.ok())
         return {QString(), placed.error};
     try {
-        Query& q = m_db.adoins;
-        q.setSql(QStringLiteral("update backyyb set yypath= :yypath,wjm= :wjm,pxid= :pxid "));
-        q.setParam(QStringLiteral("yypath"), placed.path);
-        q.setParam(QStringLiteral("wjm"), Paths::fileNamePart(placed.path));
-        q.setParam(QStringLiteral("pxid"), 0);
-        q.execSql();
+        MediaStore(m_db).setWinnerSound(placed.path, Paths::fileNamePart(placed.path));
     } catch (const DbError&) {
         if (placed.copied)
             QFile::remove(placed.path);

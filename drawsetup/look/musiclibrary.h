@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datastore/mediastore.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,8 +24,8 @@ class MusicLibrary {
 public:
     MusicLibrary(Tdbhouse& db, const QString& installDir);
 
-    // The grid's rows: qyyc on "select * from yyb order by pxid ".
-    void openGrid();
+    // The grid's rows, in play order.
+    QVector<TrackRow> playlist();
 
     // Whether the import takes a path: it names a .mp3, .wma, .mid or .wav
     // file (the text anywhere in the path, in any case).
@@ -66,10 +68,6 @@ public:
     static void applyVolume(int position);
 
 private:
-    void renumber();
-    bool inPlaylist(const QString& yypath);
-    void append(const QString& yypath, const QString& wjm);
-
     Tdbhouse& m_db;
     QString m_installDir;
 };

@@ -1,12 +1,11 @@
 #include "drawsetup/roster/capturesaver.h"
 
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
 #include "datastore/paths.h"
+#include "datastore/rosterstore.h"
 #include "datastore/transaction.h"
 #include "drawsetup/roster/photonames.h"
 #include "drawsetup/roster/rosterlog.h"
-#include "drawsetup/roster/rostertable.h"
 #include "imaging/pictureconverter.h"
 
 #include <QBuffer>
@@ -39,7 +38,7 @@ QString FreePhotoPath(Tdbhouse& db, const QString& installDir, qint64 tpid) {
     for (int attempt = 1;; ++attempt) {
         const QString path = Paths::workFile(installDir, QStringLiteral("photo"),
                                              PhotoNames::CapturedFileName(tpid, attempt));
-        if (!RosterTable::PathInUse(db, path))
+        if (!RosterStore(db).pathInUse(path))
             return path;
     }
 }
@@ -52,15 +51,15 @@ Result SavePhoto(Tdbhouse& db, const QString& installDir, const QImage& picture,
         return r;
     QString written;
     try {
-        Transaction tx(db.adoacccon);
-        RosterTable::RenumberRows(db);
-        const qint64 n = RosterTable::HighestNumber(db) + 1;
+        Transaction tx(db);
+        RosterStore roster(db);
+        roster.renumber();
+        const qint64 n = roster.highestNumber() + 1;
         const QString path = FreePhotoPath(db, installDir, n);
         if (!Imaging::saveAtomically(path, jpeg, &r.error))
             return r;
         written = path;
-        const RosterTable::InsertedPhoto row =
-            RosterTable::InsertCapturedRow(db, {path, enteredName, today}, n);
+        const InsertedPhoto row = roster.insertCaptured({path, enteredName, today}, n);
         tx.commit();
         r.ok = true;
         r.tpid = row.tpid;

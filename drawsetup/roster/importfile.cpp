@@ -1,12 +1,11 @@
 #include "drawsetup/roster/importfile.h"
 
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
 #include "datastore/paths.h"
+#include "datastore/rosterstore.h"
 #include "datastore/transaction.h"
 #include "drawsetup/roster/photonames.h"
 #include "drawsetup/roster/rosterlog.h"
-#include "drawsetup/roster/rostertable.h"
 #include "imaging/pictureconverter.h"
 
 #include <QFile>
@@ -76,16 +75,17 @@ Outcome Commit(Tdbhouse& db, const QString& installDir, const Prepared& prepared
         return out;
     }
     const QString target = TargetPath(installDir, prepared.source, options);
-    Transaction tx(db.adoacccon);
-    if (RosterTable::PathInUse(db, target)) {
+    Transaction tx(db);
+    RosterStore roster(db);
+    if (roster.pathInUse(target)) {
         QFile::remove(prepared.tempFile);
         out.status = Status::Duplicate;
         return out;
     }
-    RosterTable::RenumberRows(db);
-    const qint64 n = RosterTable::HighestNumber(db) + 1;
-    const RosterTable::InsertedPhoto row = RosterTable::InsertImportedRow(
-        db, {target, PhotoNames::NameFromFile(prepared.source), options.today}, n);
+    roster.renumber();
+    const qint64 n = roster.highestNumber() + 1;
+    const InsertedPhoto row = roster.insertImported(
+        {target, PhotoNames::NameFromFile(prepared.source), options.today}, n);
     if (!moveInto(prepared.tempFile, target, &out.reason)) {
         QFile::remove(prepared.tempFile);
         return out; // rolled back: no row without its picture

@@ -1,11 +1,10 @@
 #include "drawsetup/roster/photoimport.h"
 
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
 #include "datastore/paths.h"
+#include "datastore/rosterstore.h"
 #include "drawsetup/roster/photonames.h"
 #include "drawsetup/roster/rosterlog.h"
-#include "drawsetup/roster/rostertable.h"
 #include "imaging/magickenv.h"
 
 #include <QEventLoop>
@@ -54,7 +53,7 @@ void PhotoImport::start(const QStringList& files) {
         } else {
             try {
                 const QString target = ImportFile::TargetPath(m_installDir, files[i], m_options);
-                if (RosterTable::PathInUse(m_db, target))
+                if (RosterStore(m_db).pathInUse(target))
                     e.decided.status = Status::Duplicate;
                 else
                     e.needsWork = true;

@@ -1,15 +1,15 @@
 #include "drawsetup/roster/rosterclear.h"
 
 #include "datastore/paths.h"
+#include "datastore/rosterstore.h"
 #include "drawsetup/roster/rosterlog.h"
-#include "drawsetup/roster/rostertable.h"
 
 #include <QDir>
 
 namespace RosterClear {
 
 QString ClearAll(Tdbhouse& db, const QString& installDir) {
-    RosterTable::ClearRows(db);
+    RosterStore(db).clear();
     const QString folder = Paths::workFolder(installDir, QStringLiteral("photo"));
     QDir dir(folder);
     QString problem;

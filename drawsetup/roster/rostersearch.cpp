@@ -1,6 +1,6 @@
 #include "drawsetup/roster/rostersearch.h"
 
-#include "datastore/dbhouse.h"
+#include "drawsetup/roster/rostermodel.h"
 
 #include <QDate>
 
@@ -18,47 +18,58 @@ bool parseDate(const QString& text, QDate* date, QString* error) {
 
 } // namespace
 
-bool Open(Tdbhouse& db, const Fields& fields, QString* error) {
-    Query& q = db.pzcx;
-    q.close();
-    QDate from, to;
-    if (!fields.from.isEmpty() && !parseDate(fields.from, &from, error))
+bool FilterOf(const Fields& fields, RosterFilter* filter, QString* error) {
+    *filter = RosterFilter{fields.name, QDate(), QDate()};
+    if (!fields.from.isEmpty() && !parseDate(fields.from, &filter->from, error))
         return false;
-    if (!fields.to.isEmpty() && !parseDate(fields.to, &to, error))
+    if (!fields.to.isEmpty() && !parseDate(fields.to, &filter->to, error))
         return false;
-    QString sql = QStringLiteral("select * from pztpb where xm like :xm ");
-    if (from.isValid())
-        sql += QStringLiteral(" and rq>= :rq0 ");
-    if (to.isValid())
-        sql += QStringLiteral(" and rq<= :rq1 ");
-    sql += QStringLiteral(" order by iid ");
-    q.setSql(sql);
-    q.setParam(QStringLiteral("xm"), fields.name + QLatin1Char('%'));
-    if (from.isValid())
-        q.setParam(QStringLiteral("rq0"), from);
-    if (to.isValid())
-        q.setParam(QStringLiteral("rq1"), to);
-    q.open();
     return true;
 }
 
-void OpenAll(Tdbhouse& db) {
-    db.pzcx.setSql(QStringLiteral("select * from pztpb  order by iid "));
-    db.pzcx.open();
-}
-
-void OpenByNumber(Tdbhouse& db) {
-    db.pzcx.setSql(QStringLiteral("select * from pztpb order by tpid "));
-    db.pzcx.open();
-}
-
-void Reopen(Tdbhouse& db) {
-    if (db.pzcx.sql().isEmpty()) {
-        OpenAll(db);
-        return;
-    }
-    db.pzcx.close();
-    db.pzcx.open();
-}
-
 } // namespace RosterSearch
+
+void RosterView::showAll() {
+    m_choice = Choice::All;
+    read();
+}
+
+void RosterView::showByNumber() {
+    m_choice = Choice::ByNumber;
+    read();
+}
+
+bool RosterView::search(const RosterSearch::Fields& fields, QString* error) {
+    RosterFilter filter;
+    if (!RosterSearch::FilterOf(fields, &filter, error)) {
+        m_model->setRows({});
+        return false;
+    }
+    m_choice = Choice::Filter;
+    m_filter = filter;
+    read();
+    return true;
+}
+
+void RosterView::reload() {
+    read();
+}
+
+int RosterView::rowCount() const {
+    return m_model->rowCount();
+}
+
+void RosterView::read() {
+    RosterStore store(m_db);
+    switch (m_choice) {
+    case Choice::All:
+        m_model->setRows(store.list(RosterStore::Order::Insertion));
+        break;
+    case Choice::ByNumber:
+        m_model->setRows(store.list(RosterStore::Order::Number));
+        break;
+    case Choice::Filter:
+        m_model->setRows(store.search(m_filter));
+        break;
+    }
+}

@@ -1,8 +1,8 @@
 #include "drawsetup/ui/backgroundpage.h"
 
 #include "datastore/dberror.h"
+#include "datastore/mediastore.h"
 #include "datastore/paths.h"
-#include "drawsetup/core/setupdata.h"
 #include "drawsetup/look/backgroundpicture.h"
 #include "drawsetup/look/dialogfilters.h"
 #include "drawsetup/ui/filechooser.h"
@@ -53,7 +53,7 @@ void BackgroundPage::showBackground(const QString& path) {
 
 void BackgroundPage::loadPage() {
     try {
-        showBackground(SetupData::LoadBackgroundPath(m_ctx.db));
+        showBackground(MediaStore(m_ctx.db).background());
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
     }

@@ -1,15 +1,14 @@
 #include "drawsetup/ui/capturepage.h"
 
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
 #include "datastore/paths.h"
-#include "datastore/querymodel.h"
+#include "datastore/rosterstore.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/roster/capturecontroller.h"
 #include "drawsetup/roster/capturesaver.h"
 #include "drawsetup/roster/qtcapturedevice.h"
+#include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/roster/rostersearch.h"
-#include "drawsetup/roster/rostertable.h"
 #include "drawsetup/roster/thumbnailloader.h"
 #include "drawsetup/ui/picturepreview.h"
 #include "drawsetup/ui/setupcontext.h"
@@ -231,10 +230,9 @@ void CapturePage::Button2Click() {
     if (!m_ctx.hooks.ask(kDeleteLastQuestion))
         return;
     try {
-        RosterTable::DeleteLast(m_ctx.db);
-        RosterSearch::OpenByNumber(m_ctx.db);
-        m_ctx.roster->reload(m_ctx.db.pzcx);
-        if (m_ctx.db.pzcx.isEmpty())
+        RosterStore(m_ctx.db).deleteLast();
+        m_ctx.roster->showByNumber();
+        if (m_ctx.roster->isEmpty())
             return;
         rebuildThumbnails();
     } catch (const DbError& e) {
@@ -245,22 +243,19 @@ void CapturePage::Button2Click() {
 void CapturePage::rebuildThumbnails() {
     ImageEnMView1->clear();
     QStringList paths;
-    Query& q = m_ctx.db.pzcx;
-    for (q.first(); !q.eof(); q.next()) {
-        const QString path = q.textField(QStringLiteral("pzpath"));
-        if (QFileInfo(path).isFile()) {
-            paths << path;
-            addThumbnail(ImageEnMView1, QImage(), Paths::fileNamePart(path));
+    for (const RosterRow& r : m_ctx.roster->model()->rows()) {
+        if (QFileInfo(r.pzpath).isFile()) {
+            paths << r.pzpath;
+            addThumbnail(ImageEnMView1, QImage(), Paths::fileNamePart(r.pzpath));
         }
     }
-    q.first();
     // The pictures arrive from worker threads; the list is usable meanwhile.
     m_thumbs->load(paths, ImageEnView1->size());
 }
 
 void CapturePage::BitBtn1Click() {
     try {
-        RosterTable::Renumber(m_ctx.db);
+        RosterStore(m_ctx.db).renumber();
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
     }

@@ -146,17 +146,21 @@ void FontPage::setFontNames(const QStringList& names) {
     ComboBox4->setCurrentText(current);
 }
 
-void FontPage::showStartupAppearance(const SetupData::Appearance& a) {
-    ComboBox3->setCurrentText(a.ztdx);
-    ComboBox4->setCurrentText(a.ztlx);
-    ColorGrid1->setForegroundIndex(a.ztys);
-    Edit18->setText(a.btmc);
-    Edit19->setText(a.leftr);
-    Edit20->setText(a.topr);
-    Edit17->setText(a.zpleft);
-    Edit21->setText(a.zptop);
-    Edit22->setText(a.zpcd);
-    Edit23->setText(a.zpkd);
+void FontPage::showStartupAppearance(const std::optional<Look>& look) {
+    // Without a stored row the fields start empty.
+    const auto number = [&look](int Look::*field) {
+        return look ? QString::number((*look).*field) : QString();
+    };
+    ComboBox3->setCurrentText(number(&Look::ztdx));
+    ComboBox4->setCurrentText(look ? look->ztlx : QString());
+    ColorGrid1->setForegroundIndex(look ? look->ztys : 1);
+    Edit18->setText(look ? look->btmc : QString());
+    Edit19->setText(number(&Look::leftr));
+    Edit20->setText(number(&Look::topr));
+    Edit17->setText(number(&Look::zpleft));
+    Edit21->setText(number(&Look::zptop));
+    Edit22->setText(number(&Look::zpcd));
+    Edit23->setText(number(&Look::zpkd));
 }
 
 void FontPage::loadPage() {

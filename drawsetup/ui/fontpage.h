@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawsetup/core/setupdata.h"
+#include "datastore/lookstore.h"
 #include "drawsetup/look/lookfields.h"
 
 #include <QWidget>
@@ -23,7 +23,7 @@ public:
     void setFontNames(const QStringList& names);
     // Start-up fills the fields it names; the stretch option, the photo
     // background and the preview label stay as they are.
-    void showStartupAppearance(const SetupData::Appearance& a);
+    void showStartupAppearance(const std::optional<Look>& look);
 
     QComboBox* sizeBox() const { return ComboBox3; }
     QComboBox* fontBox() const { return ComboBox4; }

@@ -1,16 +1,16 @@
 #include "drawsetup/ui/importpage.h"
 
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
 #include "datastore/paths.h"
-#include "datastore/querymodel.h"
+#include "datastore/rosterstore.h"
 #include "drawsetup/core/launcher.h"
-#include "drawsetup/core/setupdata.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/core/tglobal.h"
 #include "drawsetup/editor/tpbjyl.h"
 #include "drawsetup/look/dialogfilters.h"
 #include "drawsetup/roster/photoimport.h"
+#include "drawsetup/roster/rostermodel.h"
+#include "drawsetup/roster/rostersearch.h"
 #include "drawsetup/roster/thumbnailloader.h"
 #include "drawsetup/ui/filechooser.h"
 #include "drawsetup/ui/rostergrid.h"
@@ -56,7 +56,7 @@ ImportPage::ImportPage(SetupContext& context, QWidget* parent) : QWidget(parent)
     bar->addWidget(SpeedButton24);
     bar->addLayout(hints, 1);
 
-    DBGrid2 = new RosterGrid(context.roster,
+    DBGrid2 = new RosterGrid(context.roster->model(),
                              {{QStringLiteral("tpid"), QStringLiteral("序号"), 37},
                               {QStringLiteral("xm"), QStringLiteral("姓名"), 89},
                               {QStringLiteral("pzpath"), QStringLiteral("图片保存位置"), 202}},
@@ -117,17 +117,12 @@ void ImportPage::fillWall(const QStringList& paths) {
 }
 
 void ImportPage::refreshThumbnails() {
-    SetupData::OpenRoster(m_ctx.db);
+    m_ctx.roster->showAll();
     QStringList paths;
-    Query& q = m_ctx.db.pzcx;
-    for (q.first(); !q.eof(); q.next()) {
-        const QString path = q.textField(QStringLiteral("pzpath"));
-        if (QFileInfo(path).isFile())
-            paths << path;
-    }
-    q.first();
+    for (const RosterRow& r : m_ctx.roster->model()->rows())
+        if (QFileInfo(r.pzpath).isFile())
+            paths << r.pzpath;
     fillWall(paths);
-    m_ctx.roster->reload(q);
 }
 
 void ImportPage::SpeedButton8Click() {
@@ -165,18 +160,13 @@ void ImportPage::importDone() {
     SpeedButton8->setEnabled(true);
     const ImportSummary& s = m_import->summary();
     try {
+        m_ctx.roster->showAll();
         QStringList paths;
-        Query& q = m_ctx.db.qcx;
-        q.setSql(QStringLiteral("select * from pztpb order by iid "));
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            paths << q.textField(QStringLiteral("pzpath"));
-        q.close();
+        for (const RosterRow& r : m_ctx.roster->model()->rows())
+            paths << r.pzpath;
         fillWall(paths);
         pg1->setValue(0);
-        SetupData::OpenRoster(m_ctx.db);
-        m_ctx.roster->reload(m_ctx.db.pzcx);
-        Label31->setText(QStringLiteral("总数：") + QString::number(m_ctx.db.pzcx.rowCount()));
+        Label31->setText(QStringLiteral("总数：") + QString::number(m_ctx.roster->rowCount()));
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
     }
@@ -196,18 +186,19 @@ int ImportPage::currentRow() const {
 }
 
 void ImportPage::DBGrid2CellClick() {
-    if (!m_ctx.db.pzcx.isActive() || m_ctx.roster->rowCount() == 0)
+    if (m_ctx.roster->isEmpty())
         return;
-    const int index = m_ctx.roster->value(currentRow(), QStringLiteral("tpid")).toInt() - 1;
+    const int index =
+        m_ctx.roster->model()->value(currentRow(), QStringLiteral("tpid")).toInt() - 1;
     if (index >= 0 && index < ImageEnMView2->count())
         ImageEnMView2->setCurrentRow(index);
 }
 
 void ImportPage::DBGrid2DblClick() {
-    if (!m_ctx.db.pzcx.isActive() || m_ctx.roster->rowCount() == 0)
+    if (m_ctx.roster->isEmpty())
         return;
-    TFormtpbjyl preview(m_ctx.roster->value(currentRow(), QStringLiteral("pzpath")).toString(),
-                        this);
+    TFormtpbjyl preview(
+        m_ctx.roster->model()->value(currentRow(), QStringLiteral("pzpath")).toString(), this);
     preview.hooks = m_ctx.hooks;
     if (preview.loadPicture())
         m_ctx.hooks.showModal(preview);
@@ -215,13 +206,14 @@ void ImportPage::DBGrid2DblClick() {
 
 void ImportPage::ImageEnMView2ImageSelect(int index) {
     QListWidgetItem* item = ImageEnMView2->item(index);
-    if (!item || !m_ctx.db.pzcx.isActive() || m_ctx.roster->rowCount() == 0)
+    if (!item || m_ctx.roster->isEmpty())
         return;
     QString caption = item->text().trimmed();
     if (const int dot = caption.indexOf(QLatin1Char('.')); dot >= 0)
         caption.truncate(dot);
     for (int r = 0; r < m_ctx.roster->rowCount(); ++r) {
-        if (m_ctx.roster->value(r, QStringLiteral("xm"))
+        if (m_ctx.roster->model()
+                ->value(r, QStringLiteral("xm"))
                 .toString()
                 .startsWith(caption, Qt::CaseInsensitive)) {
             DBGrid2->selectRow(r);

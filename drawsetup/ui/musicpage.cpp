@@ -1,13 +1,12 @@
 #include "drawsetup/ui/musicpage.h"
 
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
+#include "datastore/mediastore.h"
 #include "datastore/paths.h"
-#include "datastore/querymodel.h"
-#include "drawsetup/core/setupdata.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/look/dialogfilters.h"
 #include "drawsetup/look/musiclibrary.h"
+#include "drawsetup/look/trackmodel.h"
 #include "drawsetup/ui/filechooser.h"
 #include "drawsetup/ui/rostergrid.h"
 #include "drawsetup/ui/setupcontext.h"
@@ -27,7 +26,7 @@
 using namespace WidgetKit;
 
 MusicPage::MusicPage(SetupContext& context, PlayerPanel* player, QWidget* parent)
-    : QWidget(parent), m_ctx(context), m_player(player), m_rows(new QueryModel(this)) {
+    : QWidget(parent), m_ctx(context), m_player(player), m_rows(new TrackModel(this)) {
     SpeedButton11 = button(this, "SpeedButton11", QStringLiteral("导入背景音乐"));
     SpeedButton11->setGeometry(24, 8, 97, 25);
     SpeedButton13 = button(this, "SpeedButton13", QStringLiteral("删除一条记录"));
@@ -172,10 +171,9 @@ void MusicPage::TrackBar2Change(int position) {
 }
 
 void MusicPage::reloadRows() {
-    MusicLibrary(m_ctx.db, m_ctx.installDir).openGrid();
-    m_rows->reload(m_ctx.db.qyyc);
+    m_rows->setRows(MusicLibrary(m_ctx.db, m_ctx.installDir).playlist());
 }
 
 void MusicPage::ReloadPlaylist() {
-    m_player->player()->setPlaylist(SetupData::LoadPlaylistPaths(m_ctx.db));
+    m_player->player()->setPlaylist(MediaStore(m_ctx.db).playlistPaths());
 }

@@ -7,7 +7,7 @@ class PlayerPanel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
-class QueryModel;
+class TrackModel;
 class RosterGrid;
 
 // The inner page "背景音乐设置": the background playlist and the winner
@@ -19,7 +19,7 @@ public:
 
     PlayerPanel* player() const { return m_player; }
     QLineEdit* winnerSoundField() const { return Edit8; }
-    QueryModel* rows() const { return m_rows; }
+    TrackModel* rows() const { return m_rows; }
 
     void enterPage(); // the inner page was entered
     void leavePage(); // another inner page was entered: the music stops
@@ -37,7 +37,7 @@ private:
 
     SetupContext& m_ctx;
     PlayerPanel* m_player;
-    QueryModel* m_rows = nullptr;
+    TrackModel* m_rows = nullptr;
     QPushButton* SpeedButton11 = nullptr;
     QPushButton* SpeedButton13 = nullptr;
     RosterGrid* DBGrid3 = nullptr;

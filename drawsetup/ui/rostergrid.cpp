@@ -1,10 +1,10 @@
 #include "drawsetup/ui/rostergrid.h"
 
-#include "datastore/querymodel.h"
+#include "datastore/rowtablemodel.h"
 
 #include <QHeaderView>
 
-RosterGrid::RosterGrid(QueryModel* model, const QVector<Field>& fields, QWidget* parent)
+RosterGrid::RosterGrid(KeyedTableModel* model, const QVector<Field>& fields, QWidget* parent)
     : QTableView(parent), m_model(model), m_fields(fields) {
     setModel(model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -24,7 +24,7 @@ void RosterGrid::applyFields() {
         const int c = m_model->columnIndex(m_fields[i].name);
         if (c < 0)
             continue;
-        m_model->setHeader(m_fields[i].name, m_fields[i].title);
+        m_model->setCaption(m_fields[i].name, m_fields[i].title);
         setColumnHidden(c, false);
         header->moveSection(header->visualIndex(c), i);
         setColumnWidth(c, m_fields[i].width);

@@ -3,9 +3,9 @@
 #include <QTableView>
 #include <QVector>
 
-class QueryModel;
+class KeyedTableModel;
 
-// A read-only grid over the roster rows that shows only its designed fields,
+// A read-only grid over store rows (the roster, the playlist) that shows only its designed fields,
 // with centred titles, in the order given.
 class RosterGrid : public QTableView {
     Q_OBJECT
@@ -16,11 +16,11 @@ public:
         int width;
     };
 
-    RosterGrid(QueryModel* model, const QVector<Field>& fields, QWidget* parent = nullptr);
+    RosterGrid(KeyedTableModel* model, const QVector<Field>& fields, QWidget* parent = nullptr);
 
 private:
     void applyFields();
 
-    QueryModel* m_model;
+    KeyedTableModel* m_model;
     QVector<Field> m_fields;
 };

@@ -1,15 +1,14 @@
 #include "drawsetup/ui/rosterpage.h"
 
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
-#include "datastore/querymodel.h"
+#include "datastore/rosterstore.h"
 #include "drawsetup/core/programformats.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/core/tglobal.h"
 #include "drawsetup/editor/tpbj.h"
 #include "drawsetup/roster/rosterclear.h"
+#include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/roster/rostersearch.h"
-#include "drawsetup/roster/rostertable.h"
 #include "drawsetup/ui/pickdate.h"
 #include "drawsetup/ui/picturepreview.h"
 #include "drawsetup/ui/rostergrid.h"
@@ -29,7 +28,7 @@
 using namespace WidgetKit;
 
 RosterPage::RosterPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_ctx(context) {
-    DBGrid1 = new RosterGrid(context.roster,
+    DBGrid1 = new RosterGrid(context.roster->model(),
                              {{QStringLiteral("tpid"), QStringLiteral("序号"), 51},
                               {QStringLiteral("xm"), QStringLiteral("姓名"), 98},
                               {QStringLiteral("pzpath"), QStringLiteral("图片保存位置"), 314}},
@@ -106,7 +105,7 @@ void RosterPage::presetSearch(const QDate& today) {
 }
 
 bool RosterPage::hasRows() const {
-    return m_ctx.db.pzcx.isActive() && m_ctx.roster->rowCount() > 0;
+    return !m_ctx.roster->isEmpty();
 }
 
 int RosterPage::currentRow() const {
@@ -115,22 +114,17 @@ int RosterPage::currentRow() const {
 }
 
 QVariant RosterPage::current(const char* column) const {
-    return m_ctx.roster->value(currentRow(), QLatin1String(column));
-}
-
-void RosterPage::reloadGrid() {
-    m_ctx.roster->reload(m_ctx.db.pzcx);
+    return m_ctx.roster->model()->value(currentRow(), QLatin1String(column));
 }
 
 void RosterPage::SpeedButton3Click() {
     try {
         QString error;
         const bool opened =
-            RosterSearch::Open(m_ctx.db, {Edit1->text(), Edit2->text(), Edit5->text()}, &error);
-        reloadGrid();
+            m_ctx.roster->search({Edit1->text(), Edit2->text(), Edit5->text()}, &error);
         if (!opened)
             m_ctx.hooks.error(error);
-        else if (m_ctx.db.pzcx.isEmpty())
+        else if (m_ctx.roster->isEmpty())
             m_ctx.hooks.info(RosterSearch::kNothingFound);
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
@@ -139,8 +133,7 @@ void RosterPage::SpeedButton3Click() {
 
 void RosterPage::SpeedButton4Click() {
     try {
-        RosterSearch::OpenAll(m_ctx.db);
-        reloadGrid();
+        m_ctx.roster->showAll();
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
     }
@@ -171,7 +164,7 @@ void RosterPage::SpeedButton6Click() {
                          QStringLiteral(" 照片吗？")))
         return;
     try {
-        RosterTable::DeleteOne(m_ctx.db, current("tpid").toLongLong());
+        RosterStore(m_ctx.db).deleteOne(current("tpid").toLongLong());
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
         return;
@@ -184,8 +177,7 @@ void RosterPage::SpeedButton7Click() {
         const QString problem = RosterClear::ClearAll(m_ctx.db, m_ctx.installDir);
         if (!problem.isEmpty())
             qCWarning(lcSetup) << problem;
-        RosterSearch::Reopen(m_ctx.db);
-        reloadGrid();
+        m_ctx.roster->reload();
         imageev2->clearPicture();
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
@@ -202,14 +194,13 @@ void RosterPage::SpeedButton22Click() {
     if (!names.error.isEmpty())
         m_ctx.hooks.error(names.error);
     try {
-        RosterSearch::Reopen(m_ctx.db);
-        reloadGrid();
+        m_ctx.roster->reload();
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
         return;
     }
     for (int r = 0; r < m_ctx.roster->rowCount(); ++r) {
-        if (QString::number(m_ctx.roster->value(r, QStringLiteral("iid")).toLongLong()) ==
+        if (QString::number(m_ctx.roster->model()->value(r, QStringLiteral("iid")).toLongLong()) ==
             editiid->text()) {
             DBGrid1->selectRow(r);
             break;

@@ -43,7 +43,6 @@ private:
     bool hasRows() const;
     int currentRow() const;
     QVariant current(const char* column) const;
-    void reloadGrid();
     // Shows the date picker for `field`; true when a date was chosen.
     bool pickDate(QLineEdit* field, QPushButton* trigger);
 

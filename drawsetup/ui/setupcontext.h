@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class QueryModel;
+class RosterView;
 class TGlobal;
 class Tdbhouse;
 
@@ -14,5 +14,5 @@ struct SetupContext {
     TGlobal& global;
     QString installDir; // with trailing separator
     MessageHooks hooks;
-    QueryModel* roster = nullptr; // rows of the roster query pzcx, for both roster grids
+    RosterView* roster = nullptr; // the rows both roster grids show
 };

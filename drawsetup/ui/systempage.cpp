@@ -1,7 +1,7 @@
 #include "drawsetup/ui/systempage.h"
 
 #include "datastore/dberror.h"
-#include "drawsetup/core/setupdata.h"
+#include "datastore/mediastore.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/ui/backgroundpage.h"
 #include "drawsetup/ui/fontpage.h"
@@ -61,7 +61,7 @@ void SystemPage::pg2Change() {
 void SystemPage::refreshBackground() {
     try {
         bool found = false;
-        const QString path = SetupData::LoadBackgroundPath(m_ctx.db, &found);
+        const QString path = MediaStore(m_ctx.db).background(&found);
         if (found)
             TabSheet5->showBackground(path);
     } catch (const DbError& e) {

@@ -1,12 +1,14 @@
 #include "drawsetup/ui/umain.h"
 
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
-#include "datastore/querymodel.h"
+#include "datastore/lookstore.h"
+#include "datastore/mediastore.h"
+#include "datastore/optionsstore.h"
 #include "datastore/startup.h"
 #include "datastore/ui/pubui.h"
-#include "drawsetup/core/setupdata.h"
 #include "drawsetup/core/setuplog.h"
+#include "drawsetup/roster/rostermodel.h"
+#include "drawsetup/roster/rostersearch.h"
 #include "drawsetup/ui/backgroundpage.h"
 #include "drawsetup/ui/capturepage.h"
 #include "drawsetup/ui/fontpage.h"
@@ -33,8 +35,9 @@ TFormmain::TFormmain(Tdbhouse& db, TGlobal& global, const QString& installDir,
                      MediaBackend* musicBackend, QWidget* parent)
     : QWidget(parent), m_ctx{db, global, installDir, {}, nullptr} {
     m_ctx.hooks = MessageBoxes(this);
-    m_roster = new QueryModel(this);
-    m_ctx.roster = m_roster;
+    m_roster = new RosterModel(this);
+    m_rosterView = std::make_unique<RosterView>(db, m_roster);
+    m_ctx.roster = m_rosterView.get();
     m_player = new PlayerPanel(PlayerPanel::Host::MusicPage, musicBackend);
 
     setWindowTitle(QStringLiteral("Tavro抽奖软件参数设置"));
@@ -111,14 +114,13 @@ void TFormmain::FormShow() {
 }
 
 void TFormmain::loadStartupSettings() {
-    SetupData::OpenRoster(m_ctx.db);
-    m_roster->reload(m_ctx.db.pzcx);
+    m_ctx.roster->showAll();
     TabSheet2->presetSearch(QDate::currentDate());
     TabSheet4->fontPage()->setFontNames(QFontDatabase::families());
     ReloadPlaylist();
     m_player->player()->setLoopPlaylist(true);
-    TabSheet4->backgroundPage()->showBackground(SetupData::LoadBackgroundPath(m_ctx.db));
-    const bool rebase = SetupData::RebaseDue(m_ctx.db);
+    TabSheet4->backgroundPage()->showBackground(MediaStore(m_ctx.db).background());
+    const bool rebase = OptionsStore(m_ctx.db).rebaseDue();
     RebaseStoredPaths(m_ctx.db, m_ctx.installDir);
     if (rebase) {
         try {
@@ -129,11 +131,11 @@ void TFormmain::loadStartupSettings() {
     }
     if (!m_player->player()->playlist().isEmpty())
         m_player->player()->setCurrentIndex(0);
-    TabSheet4->fontPage()->showStartupAppearance(SetupData::LoadAppearance(m_ctx.db));
+    TabSheet4->fontPage()->showStartupAppearance(LookStore(m_ctx.db).load());
 }
 
 void TFormmain::ReloadPlaylist() {
-    m_player->player()->setPlaylist(SetupData::LoadPlaylistPaths(m_ctx.db));
+    m_player->player()->setPlaylist(MediaStore(m_ctx.db).playlistPaths());
 }
 
 void TFormmain::FormActivate() {
@@ -144,10 +146,9 @@ void TFormmain::PageControl1Change() {
     QWidget* active = PageControl1->currentWidget();
     try {
         if (active == TabSheet2) {
-            SetupData::OpenRoster(m_ctx.db);
-            m_roster->reload(m_ctx.db.pzcx);
+            m_ctx.roster->showAll();
             TabSheet3->countLabel()->setText(QStringLiteral("总数：") +
-                                             QString::number(m_ctx.db.pzcx.rowCount()));
+                                             QString::number(m_ctx.roster->rowCount()));
         } else if (active == TabSheet3) {
             TabSheet3->refreshThumbnails();
         } else if (active == TabSheet4) {

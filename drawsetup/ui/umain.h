@@ -4,13 +4,16 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class CapturePage;
 class HelpPage;
 class ImportPage;
 class MediaBackend;
 class PlayerPanel;
 class QTabWidget;
-class QueryModel;
+class RosterModel;
+class RosterView;
 class ResetPage;
 class RosterPage;
 class SystemPage;
@@ -44,7 +47,7 @@ public:
     ResetPage* resetPage() const { return TabSheet10; }
     HelpPage* helpPage() const { return TabSheet11; }
     PlayerPanel* musicPlayer() const { return m_player; }
-    QueryModel* roster() const { return m_roster; }
+    RosterModel* roster() const { return m_roster; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -56,7 +59,8 @@ private:
     void ReloadPlaylist();
 
     SetupContext m_ctx;
-    QueryModel* m_roster = nullptr;
+    RosterModel* m_roster = nullptr;
+    std::unique_ptr<RosterView> m_rosterView;
     PlayerPanel* m_player = nullptr;
     QTabWidget* PageControl1 = nullptr;
     CapturePage* TabSheet1 = nullptr;

@@ -1,7 +1,7 @@
 #include "drawsetup/ui/xgxm.h"
 
 #include "datastore/dberror.h"
-#include "drawsetup/roster/rostertable.h"
+#include "datastore/rosterstore.h"
 #include "drawsetup/ui/widgetkit.h"
 
 #include <QHBoxLayout>
@@ -38,7 +38,7 @@ TFormxgxm::TFormxgxm(Tdbhouse& db, qint64 iid, const QString& name, QWidget* par
 
 void TFormxgxm::BitBtn1Click() {
     try {
-        RosterTable::Rename(m_db, m_iid, Edit1->text());
+        RosterStore(m_db).rename(m_iid, Edit1->text());
     } catch (const DbError& e) {
         error = e.message();
     }

@@ -5,7 +5,8 @@
 #include "datastore/dbhouse.h"
 #include "datastore/dbsettings.h"
 #include "datastore/paths.h"
-#include "datastore/querymodel.h"
+#include "datastore/rosterstore.h"
+#include "datastore/rowtablemodel.h"
 #include "datastore/schema.h"
 #include "datastore/startup.h"
 #include "datastore/transaction.h"
@@ -51,7 +52,7 @@ private slots:
     void textsWithQuotesAndChineseRoundTrip();
     void missingParameterIsAnError();
     void rollbackLeavesNothingBehind();
-    void modelShowsTheQueryRows();
+    void modelShowsTheStoreRows();
     void writerWaitsForTheOtherProgramsLock();
 };
 
@@ -280,21 +281,23 @@ void TestDatabase::rollbackLeavesNothingBehind() {
     QCOMPARE(other->qcx.intField("n"), 1);
 }
 
-void TestDatabase::modelShowsTheQueryRows() {
+void TestDatabase::modelShowsTheStoreRows() {
     TestInstall inst;
     QVERIFY(inst.isValid());
     inst.addPhotos(3);
-    Tdbhouse& db = inst.db();
-    db.pzcx.setSql(QStringLiteral("select tpid,xm from pztpb order by tpid desc"));
-    db.pzcx.open();
-    QueryModel model;
-    model.reload(db.pzcx);
-    model.setHeader("xm", QStringLiteral("姓名"));
+    RowTableModel<RosterRow> model(
+        {{"tpid", "tpid", [](const RosterRow& r) { return QVariant(r.tpid); }},
+         {"xm", "xm", [](const RosterRow& r) { return QVariant(r.xm); }}});
+    QVector<RosterRow> rows = RosterStore(inst.db()).list(RosterStore::Order::Number);
+    std::reverse(rows.begin(), rows.end());
+    model.setRows(rows);
+    model.setCaption("XM", QStringLiteral("姓名"));
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.columnCount(), 2);
     QCOMPARE(model.data(model.index(0, 0)).toInt(), 3);
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("姓名"));
     QCOMPARE(model.value(2, "xm").toString(), QStringLiteral("员工1"));
+    QCOMPARE(model.value(3, "xm"), QVariant()); // no such row
 }
 
 void TestDatabase::writerWaitsForTheOtherProgramsLock() {

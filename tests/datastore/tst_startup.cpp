@@ -3,8 +3,9 @@
 #include "datastore/dbhouse.h"
 #include "datastore/paths.h"
 #include "datastore/pubunit.h"
-#include "datastore/results.h"
+#include "datastore/rosterstore.h"
 #include "datastore/startup.h"
+#include "datastore/winnerstore.h"
 #include "tests/common/testinstall.h"
 
 #include <QDir>
@@ -96,14 +97,12 @@ void TestStartup::rebaseRunsOnlyOnTheFirstStart() {
     inst.exec("update qtcsb set one=1");
     inst.exec("insert into pztpb(tpid,pzpath) values(1,'/elsewhere/1.jpg')");
     RebaseStoredPaths(inst.db(), inst.dir());
-    inst.db().qcx.setSql("select pzpath from pztpb");
-    inst.db().qcx.open();
-    QCOMPARE(inst.db().qcx.textField("pzpath"), QStringLiteral("/elsewhere/1.jpg"));
+    QCOMPARE(RosterStore(inst.db()).list().at(0).pzpath, QStringLiteral("/elsewhere/1.jpg"));
     // A negative flag counts as a fresh installation too.
     inst.exec("update qtcsb set one=-3");
     RebaseStoredPaths(inst.db(), inst.dir());
-    inst.db().qcx.open();
-    QCOMPARE(inst.db().qcx.textField("pzpath"), Paths::workFile(inst.dir(), "photo", "1.jpg"));
+    QCOMPARE(RosterStore(inst.db()).list().at(0).pzpath,
+             Paths::workFile(inst.dir(), "photo", "1.jpg"));
     QCOMPARE(inst.scalar("select one from qtcsb"), 1);
 }
 
@@ -160,7 +159,7 @@ void TestStartup::resetClearsEveryResultAtOnce() {
     inst.addPrize("一等奖", 2);
     inst.exec("update cjjlb set yjlrs=2, wcbz='Y'");
     inst.exec("insert into cjjlmxb(mc,xm) values('一等奖','员工1')");
-    ResetDrawResults(inst.db());
+    WinnerStore(inst.db()).resetResults();
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 0);
     QCOMPARE(inst.scalar("select count(*) from cjjlb where yjlrs=0 and wcbz='N'"), 1);
     QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='N'"), 3);

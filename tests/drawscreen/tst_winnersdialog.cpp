@@ -2,9 +2,9 @@
 // database files and real photo files.
 #include "datastore/dbhouse.h"
 #include "datastore/paths.h"
-#include "datastore/querymodel.h"
 #include "datastore/transaction.h"
 #include "drawscreen/core/drawengine.h"
+#include "drawscreen/core/winnerrowsmodel.h"
 #include "drawscreen/ui/maincj.h"
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/picturelabel.h"

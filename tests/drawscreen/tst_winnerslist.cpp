@@ -216,20 +216,19 @@ void TestWinnersList::showOpensTheFilteredRowsInDisplayOrder() {
     // Older numbers in reverse must not decide the order.
     inst.exec("update cjjlmxb set pxid=100-iid");
     WinnersList list(inst.db());
-    Query& q = inst.db().qzjmx;
-    list.show("二等奖");
-    QCOMPARE(q.rowCount(), 3);
-    for (q.first(); !q.eof(); q.next()) {
-        QCOMPARE(q.textField("mc"), QStringLiteral("二等奖"));
-        QCOMPARE(q.intField("pxid"), q.position() + 1);
+    QVector<WinnerRow> rows = list.show("二等奖");
+    QCOMPARE(rows.size(), 3);
+    for (int i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows[i].mc, QStringLiteral("二等奖"));
+        QCOMPARE(rows[i].pxid, i + 1);
     }
-    list.show("所有");
-    QCOMPARE(q.rowCount(), 5);
+    rows = list.show("所有");
+    QCOMPARE(rows.size(), 5);
     qint64 lastIid = 0;
-    for (q.first(); !q.eof(); q.next()) {
-        QVERIFY(q.intField("iid") > lastIid);
-        lastIid = q.intField("iid");
-        QCOMPARE(q.intField("pxid"), q.position() + 1);
+    for (int i = 0; i < rows.size(); ++i) {
+        QVERIFY(rows[i].iid > lastIid);
+        lastIid = rows[i].iid;
+        QCOMPARE(rows[i].pxid, i + 1);
     }
 }
 
@@ -241,8 +240,7 @@ void TestWinnersList::photoPathsGiveOneEntryPerRow() {
     draw(inst, 3);
     inst.exec("update cjjlmxb set pzpath='' where iid=2"); // no photo at all
     WinnersList list(inst.db());
-    list.show("所有");
-    const QStringList paths = WinnersList::photoPaths(inst.db().qzjmx);
+    const QStringList paths = WinnersList::photoPaths(list.show("所有"));
     QCOMPARE(paths.size(), 3);
     QCOMPARE(paths[1], QString());
     QVERIFY(paths[2].endsWith(".jpg"));

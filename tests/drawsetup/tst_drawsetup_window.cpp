@@ -1,10 +1,10 @@
 // The settings window as the operator uses it, offscreen.
 #include "datastore/dbhouse.h"
 #include "datastore/paths.h"
-#include "datastore/querymodel.h"
 #include "drawsetup/core/launcher.h"
 #include "drawsetup/core/programformats.h"
 #include "drawsetup/core/tglobal.h"
+#include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/ui/backgroundpage.h"
 #include "drawsetup/ui/colorgrid.h"
 #include "drawsetup/ui/fontpage.h"

@@ -247,11 +247,9 @@ void TestLookMusic::gridShowsThePlayOrder() {
     inst.exec("insert into yyb(yypath,wjm,pxid) values('/m/b.wav','b.wav',2)");
     inst.exec("insert into yyb(yypath,wjm,pxid) values('/m/a.wav','a.wav',1)");
     MusicLibrary lib(inst.db(), inst.dir());
-    lib.openGrid();
-    Query& q = inst.db().qyyc;
-    QVERIFY(q.isActive());
-    QCOMPARE(q.rowCount(), 2);
-    QCOMPARE(q.value(0, q.columnIndex("wjm")).toString(), QString("a.wav"));
+    const QVector<TrackRow> rows = lib.playlist();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].wjm, QString("a.wav"));
 }
 
 void TestLookMusic::winnerSoundIsCopiedAndStored() {

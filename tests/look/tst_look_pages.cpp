@@ -3,7 +3,7 @@
 #include "datastore/dbhouse.h"
 #include "datastore/paths.h"
 #include "datastore/pubunit.h"
-#include "datastore/querymodel.h"
+#include "datastore/rowtablemodel.h"
 #include "drawsetup/core/tglobal.h"
 #include "drawsetup/ui/backgroundpage.h"
 #include "drawsetup/ui/colorgrid.h"
@@ -134,7 +134,7 @@ void retype(QLineEdit* w, const QString& text) {
 QStringList gridRows(QTableView* grid) {
     QStringList rows;
     QAbstractItemModel* m = grid->model();
-    auto* q = static_cast<QueryModel*>(m);
+    auto* q = static_cast<KeyedTableModel*>(m);
     for (int r = 0; r < m->rowCount(); ++r)
         rows << q->value(r, "pxid").toString() + " " + q->value(r, "wjm").toString();
     return rows;

@@ -1,8 +1,8 @@
 // The draw screen's look: saving and reading back, the checks before the
 // save, the defaults, the number fields' keys and the background picture.
 #include "datastore/dbhouse.h"
+#include "datastore/mediastore.h"
 #include "datastore/paths.h"
-#include "drawsetup/core/setupdata.h"
 #include "drawsetup/look/backgroundpicture.h"
 #include "drawsetup/look/dialogfilters.h"
 #include "drawsetup/look/lookfields.h"
@@ -257,7 +257,7 @@ void TestLookSettings::backgroundIsCopiedAndStoredAtOnce() {
     QCOMPARE(LookFixtures::contentOf(expected), LookFixtures::contentOf(chosen));
     QVERIFY(QFile::exists(chosen)); // the original stays
     auto other = inst.openAnother();
-    QCOMPARE(SetupData::LoadBackgroundPath(*other), expected);
+    QCOMPARE(MediaStore(*other).background(), expected);
 }
 
 void TestLookSettings::backgroundInTheFolderIsStoredWhereItIs() {
@@ -270,7 +270,7 @@ void TestLookSettings::backgroundInTheFolderIsStoredWhereItIs() {
     QVERIFY2(c.ok(), qPrintable(c.error));
     QCOMPARE(c.path, inFolder);
     QCOMPARE(QDir(Paths::workFolder(inst.dir(), "backphoto")).entryList(QDir::Files).size(), 1);
-    QCOMPARE(SetupData::LoadBackgroundPath(inst.db()), inFolder);
+    QCOMPARE(MediaStore(inst.db()).background(), inFolder);
 }
 
 void TestLookSettings::backgroundNameClashKeepsTheOtherPicture() {
@@ -323,7 +323,7 @@ void TestLookSettings::unreadableBackgroundChangesNothing() {
     QVERIFY(!c.ok());
     QVERIFY2(c.error.contains(says), qPrintable(c.error));
     QVERIFY(c.error.contains(QFileInfo(chosen).fileName()));
-    QCOMPARE(SetupData::LoadBackgroundPath(inst.db()), QString("/old/back.jpg"));
+    QCOMPARE(MediaStore(inst.db()).background(), QString("/old/back.jpg"));
     QVERIFY(QDir(Paths::workFolder(inst.dir(), "backphoto")).entryList(QDir::Files).isEmpty());
 }
 

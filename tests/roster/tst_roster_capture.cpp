@@ -2,10 +2,10 @@
 // the captured photo as a roster entry (numbering, names, the JPEG written,
 // the free file name after deletes, nothing left behind by a failure).
 #include "datastore/paths.h"
+#include "datastore/rosterstore.h"
 #include "drawsetup/roster/capturecontroller.h"
 #include "drawsetup/roster/capturesaver.h"
 #include "drawsetup/roster/fakecapturedevice.h"
-#include "drawsetup/roster/rostertable.h"
 #include "imaging/pictureinfo.h"
 #include "tests/common/testinstall.h"
 #include "tests/roster/rosterfixtures.h"
@@ -161,7 +161,7 @@ private slots:
         const QString third =
             Paths::workFile(t.dir(), QStringLiteral("photo"), QStringLiteral("3.jpg"));
         const QByteArray thirdBefore = readBytes(third);
-        RosterTable::DeleteOne(t.db(), 2); // 3.jpg now belongs to number 2
+        RosterStore(t.db()).deleteOne(2); // 3.jpg now belongs to number 2
 
         camera.deliverFrame();
         const CaptureSaver::Result r =
@@ -181,7 +181,7 @@ private slots:
         QVERIFY(camera.start(0, QSize(64, 48), &error));
         for (int i = 0; i < 2; ++i)
             QVERIFY(CaptureSaver::SavePhoto(t.db(), t.dir(), takeStill(camera), {}, {}).ok);
-        QCOMPARE(RosterTable::DeleteLast(t.db()), 2);
+        QCOMPARE(RosterStore(t.db()).deleteLast(), 2);
         const QString second =
             Paths::workFile(t.dir(), QStringLiteral("photo"), QStringLiteral("2.jpg"));
         QVERIFY(QFile::exists(second)); // the file stays with its row gone

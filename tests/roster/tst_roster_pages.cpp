@@ -2,10 +2,11 @@
 // operator uses them, offscreen, with a fake camera.
 #include "datastore/dbhouse.h"
 #include "datastore/paths.h"
-#include "datastore/querymodel.h"
+#include "datastore/rowtablemodel.h"
 #include "drawsetup/core/tglobal.h"
 #include "drawsetup/roster/capturecontroller.h"
 #include "drawsetup/roster/fakecapturedevice.h"
+#include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/roster/thumbnailloader.h"
 #include "drawsetup/ui/capturepage.h"
 #include "drawsetup/ui/importpage.h"
@@ -124,7 +125,7 @@ void click(QWidget* page, const char* name) {
 
 // Clicks the name cell of a grid row.
 void clickCell(RosterGrid* grid, int row) {
-    auto* model = static_cast<QueryModel*>(grid->model());
+    auto* model = static_cast<KeyedTableModel*>(grid->model());
     const QModelIndex cell = model->index(row, model->columnIndex(QStringLiteral("xm")));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
 }

@@ -3,9 +3,10 @@
 // failure half way changes nothing.
 #include "datastore/dberror.h"
 #include "datastore/paths.h"
+#include "datastore/rosterstore.h"
 #include "drawsetup/roster/rosterclear.h"
+#include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/roster/rostersearch.h"
-#include "drawsetup/roster/rostertable.h"
 #include "tests/common/testinstall.h"
 #include "tests/roster/rosterfixtures.h"
 
@@ -51,22 +52,22 @@ private slots:
         addRow(t, 3, QStringLiteral("b"), QStringLiteral("N"));
         addRow(t, 3, QStringLiteral("c"), QStringLiteral("N"));
         addRow(t, 12, QStringLiteral("d"), QStringLiteral("N"));
-        RosterTable::Renumber(t.db());
+        RosterStore(t.db()).renumber();
         QCOMPARE(numbers(t.db()), oneToN(4));
         QCOMPARE(names(t.db()), QStringList({"a", "b", "c", "d"}));
-        QCOMPARE(RosterTable::HighestNumber(t.db()), 4);
+        QCOMPARE(RosterStore(t.db()).highestNumber(), 4);
     }
 
     void emptyRosterHasHighestNumberZero() {
         TestInstall t;
-        QCOMPARE(RosterTable::HighestNumber(t.db()), 0);
-        QCOMPARE(RosterTable::DeleteLast(t.db()), 0);
+        QCOMPARE(RosterStore(t.db()).highestNumber(), 0);
+        QCOMPARE(RosterStore(t.db()).deleteLast(), 0);
     }
 
     void deleteOneRenumbersAndFollowsAutomaticNames() {
         TestInstall t;
         addFive(t);
-        RosterTable::DeleteOne(t.db(), 3);
+        RosterStore(t.db()).deleteOne(3);
         QCOMPARE(numbers(t.db()), oneToN(4));
         // Automatic names follow the new numbers; given names stay.
         QCOMPARE(names(t.db()), QStringList({"1", "2", "李四", "4"}));
@@ -78,14 +79,14 @@ private slots:
         const QString file =
             Paths::workFile(t.dir(), QStringLiteral("photo"), QStringLiteral("张三.jpg"));
         QVERIFY(writePicture(file, QSize(8, 8)));
-        RosterTable::DeleteOne(t.db(), 3);
+        RosterStore(t.db()).deleteOne(3);
         QVERIFY(QFile::exists(file));
     }
 
     void deleteLastRemovesOnlyTheHighestNumber() {
         TestInstall t;
         addFive(t);
-        QCOMPARE(RosterTable::DeleteLast(t.db()), 5);
+        QCOMPARE(RosterStore(t.db()).deleteLast(), 5);
         QCOMPARE(names(t.db()), QStringList({"1", "2", "张三", "李四"}));
         QCOMPARE(numbers(t.db()), oneToN(4));
     }
@@ -96,7 +97,7 @@ private slots:
         // The automatic-name step fails after the delete and the renumbering.
         t.exec(QStringLiteral("create trigger boom before update of xm on pztpb "
                               "begin select raise(abort, 'disk full'); end"));
-        QVERIFY_THROWS_EXCEPTION(DbError, RosterTable::DeleteOne(t.db(), 2));
+        QVERIFY_THROWS_EXCEPTION(DbError, RosterStore(t.db()).deleteOne(2));
         QCOMPARE(numbers(t.db()), oneToN(5));
         QCOMPARE(names(t.db()), QStringList({"1", "2", "张三", "李四", "5"}));
     }
@@ -117,7 +118,7 @@ private slots:
         TestInstall t;
         addFive(t);
         const qint64 iid = rows(t.db())[2].iid;
-        RosterTable::Rename(t.db(), iid, name);
+        RosterStore(t.db()).rename(iid, name);
         const Row r = rows(t.db())[2];
         QCOMPARE(r.xm, name);
         QCOMPARE(r.pdxm, pdxm);
@@ -126,8 +127,8 @@ private slots:
     void ownNumberAsNameFollowsLaterRenumbering() {
         TestInstall t;
         addFive(t);
-        RosterTable::Rename(t.db(), rows(t.db())[3].iid, QStringLiteral("4"));
-        RosterTable::DeleteOne(t.db(), 1);
+        RosterStore(t.db()).rename(rows(t.db())[3].iid, QStringLiteral("4"));
+        RosterStore(t.db()).deleteOne(1);
         QCOMPARE(names(t.db()), QStringList({"1", "张三", "3", "4"}));
     }
 
@@ -175,34 +176,38 @@ private slots:
         addRow(t, 3, QStringLiteral("李四"), "N", QDate(2026, 12, 2));
         addRow(t, 4, QStringLiteral("王五"), "N", QDate(2026, 12, 3));
         QString error;
-        QVERIFY(RosterSearch::Open(t.db(), {name, from, to}, &error));
+        RosterModel model;
+        RosterView view(t.db(), &model);
+        QVERIFY(view.search({name, from, to}, &error));
         QStringList got;
-        Query& q = t.db().pzcx;
-        for (q.first(); !q.eof(); q.next())
-            got << q.textField(QStringLiteral("xm"));
+        for (const RosterRow& r : model.rows())
+            got << r.xm;
         QCOMPARE(got, found);
     }
 
-    void searchWithABadDateLeavesTheGridClosed() {
+    void searchWithABadDateLeavesTheGridEmpty() {
         TestInstall t;
         addFive(t);
-        RosterSearch::OpenAll(t.db());
+        RosterModel model;
+        RosterView view(t.db(), &model);
+        view.showAll();
         QString error;
-        QVERIFY(!RosterSearch::Open(t.db(), {QString(), QStringLiteral("2026-02-30"), QString()},
-                                    &error));
+        QVERIFY(!view.search({QString(), QStringLiteral("2026-02-30"), QString()}, &error));
         QVERIFY(error.contains(QStringLiteral("2026-02-30")));
-        QVERIFY(!t.db().pzcx.isActive());
+        QVERIFY(view.isEmpty());
     }
 
     void reopenKeepsTheSearch() {
         TestInstall t;
         addFive(t);
         QString error;
-        QVERIFY(RosterSearch::Open(t.db(), {QStringLiteral("李"), QString(), QString()}, &error));
-        RosterTable::Rename(t.db(), rows(t.db())[3].iid, QStringLiteral("李四四"));
-        RosterSearch::Reopen(t.db());
-        QCOMPARE(t.db().pzcx.rowCount(), 1);
-        QCOMPARE(t.db().pzcx.textField(QStringLiteral("xm")), QStringLiteral("李四四"));
+        RosterModel model;
+        RosterView view(t.db(), &model);
+        QVERIFY(view.search({QStringLiteral("李"), QString(), QString()}, &error));
+        RosterStore(t.db()).rename(rows(t.db())[3].iid, QStringLiteral("李四四"));
+        view.reload();
+        QCOMPARE(view.rowCount(), 1);
+        QCOMPARE(model.row(0).xm, QStringLiteral("李四四"));
     }
 
     void clearAllEmptiesRosterResultsAndPhotoFolder() {

@@ -1,0 +1,138 @@
+#include "datastore/prizestore.h"
+
+#include "datastore/dberror.h"
+#include "datastore/dbhouse.h"
+#include "datastore/transaction.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDb)
+
+QVector<PrizeDef> PrizeStore::definitions() {
+    Query& q = m_db.qcx;
+    q.setSql(QStringLiteral("select * from zxb order by iid "));
+    q.open();
+    QVector<PrizeDef> list;
+    list.reserve(q.rowCount());
+    for (q.first(); !q.eof(); q.next())
+        list.push_back({q.textField(QStringLiteral("mc")), q.intField(QStringLiteral("rs")),
+                        q.textField(QStringLiteral("zxnr"))});
+    q.close();
+    return list;
+}
+
+bool PrizeStore::nameStored(const QString& mc) {
+    Query& q = m_db.qcx;
+    q.setSql(QStringLiteral("select count(*) as expr1001 from zxb where  mc= :mc "));
+    q.setParam(QStringLiteral("mc"), mc);
+    return q.openScalar(QStringLiteral("expr1001")) != 0;
+}
+
+qint64 PrizeStore::totalWinners() {
+    Query& q = m_db.qcx;
+    q.setSql(QStringLiteral("select sum(rs) as expr1001 from zxb "));
+    return q.openScalar(QStringLiteral("expr1001"));
+}
+
+bool PrizeStore::current(PrizeProgress* progress) {
+    Query& q = m_db.qcx;
+    q.setSql(QStringLiteral("select * from cjjlb where wcbz= :wcbz order by iid "));
+    q.setParam(QStringLiteral("wcbz"), QStringLiteral("N"));
+    q.open();
+    if (q.isEmpty()) {
+        q.close();
+        return false;
+    }
+    progress->drawn = q.intField(QStringLiteral("yjlrs"));
+    progress->prize.mc = q.textField(QStringLiteral("mc"));
+    q.setSql(QStringLiteral("select * from zxb where mc= :mc "));
+    q.setParam(QStringLiteral("mc"), progress->prize.mc);
+    q.open();
+    progress->prize.winners = q.intField(QStringLiteral("rs"));
+    progress->prize.zxnr = q.textField(QStringLiteral("zxnr"));
+    q.close();
+    return true;
+}
+
+bool PrizeStore::hasUnfinished() {
+    Query& q = m_db.qcx;
+    q.setSql(QStringLiteral("select * from cjjlb where wcbz= :wcbz order by iid "));
+    q.setParam(QStringLiteral("wcbz"), QStringLiteral("N"));
+    q.open();
+    const bool any = !q.isEmpty();
+    q.close();
+    return any;
+}
+
+qint64 PrizeStore::winnerRecords(const QString& mc) {
+    Query& q = m_db.qcx;
+    q.setSql(QStringLiteral("select count(*) as expr1001 from cjjlmxb where mc= :mc "));
+    q.setParam(QStringLiteral("mc"), mc);
+    return q.openScalar(QStringLiteral("expr1001"));
+}
+
+void PrizeStore::writeTables(const QVector<PrizeDef>& prizes) {
+    struct Progress {
+        qint64 drawn = 0;
+        bool finished = false;
+    };
+    // Progress first: the winner records survive the rewrite, and so must
+    // what they say about each prize.
+    QHash<QString, Progress> progress;
+    for (const PrizeDef& p : prizes) {
+        if (progress.contains(p.mc))
+            continue;
+        Progress g;
+        g.drawn = winnerRecords(p.mc);
+        // A prize of no winners is never finished: the draw keeps drawing
+        // for it, as it does after a reset.
+        g.finished = p.rs > 0 && g.drawn >= p.rs;
+        progress.insert(p.mc, g);
+    }
+
+    m_db.qdel.setSql(QStringLiteral("delete from zxb "));
+    m_db.qdel.execSql();
+    m_db.qdel.setSql(QStringLiteral("delete from cjjlb "));
+    m_db.qdel.execSql();
+    for (const PrizeDef& p : prizes) {
+        Query& ins = m_db.qedit;
+        ins.setSql(QStringLiteral("insert into zxb(mc,rs,zxnr) values(:mc,:rs,:zxnr)"));
+        ins.setParam(QStringLiteral("mc"), p.mc);
+        ins.setParam(QStringLiteral("rs"), p.rs);
+        ins.setParam(QStringLiteral("zxnr"), p.zxnr);
+        ins.execSql();
+
+        Query& cx = m_db.qcx;
+        cx.setSql(QStringLiteral("select count(*) as expr1001 from cjjlb where mc= :mc "));
+        cx.setParam(QStringLiteral("mc"), p.mc);
+        if (cx.openScalar(QStringLiteral("expr1001")) != 0)
+            continue;
+        const Progress g = progress.value(p.mc);
+        Query& up = m_db.qup;
+        up.setSql(QStringLiteral("insert into cjjlb(mc,yjlrs,wcbz) values(:mc,:yjlrs,:wcbz )"));
+        up.setParam(QStringLiteral("mc"), p.mc);
+        up.setParam(QStringLiteral("yjlrs"), g.drawn);
+        up.setParam(QStringLiteral("wcbz"), g.finished ? QStringLiteral("Y") : QStringLiteral("N"));
+        up.execSql();
+    }
+}
+
+void PrizeStore::rewrite(const QVector<PrizeDef>& prizes) {
+    Transaction tx(m_db);
+    writeTables(prizes);
+    tx.commit();
+}
+
+void PrizeStore::removeAndRewrite(const QString& deletedMc, const QVector<PrizeDef>& remaining) {
+    Transaction tx(m_db);
+    try {
+        m_db.qdel.setSql(QStringLiteral("delete from cjjlmxb where mc= :mc "));
+        m_db.qdel.setParam(QStringLiteral("mc"), deletedMc);
+        m_db.qdel.execSql();
+    } catch (const DbError& e) {
+        qCWarning(lcDb) << "winner records of" << deletedMc << "stay:" << e.message();
+    }
+    writeTables(remaining);
+    tx.commit();
+}

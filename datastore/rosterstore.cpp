@@ -1,0 +1,237 @@
+#include "datastore/rosterstore.h"
+
+#include "datastore/dbhouse.h"
+#include "datastore/transaction.h"
+#include "datastore/winnerstore.h"
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDb)
+
+namespace {
+
+RosterRow rosterRow(const Query& q) {
+    RosterRow r;
+    r.iid = q.intField(QStringLiteral("iid"));
+    r.tpid = q.intField(QStringLiteral("tpid"));
+    r.pzpath = q.textField(QStringLiteral("pzpath"));
+    r.xm = q.textField(QStringLiteral("xm"));
+    r.rq = QDate::fromString(q.textField(QStringLiteral("rq")).left(10), Qt::ISODate);
+    r.pdxm = q.textField(QStringLiteral("pdxm"));
+    r.zjbz = q.textField(QStringLiteral("zjbz"));
+    return r;
+}
+
+QVector<RosterRow> rosterRows(Query& q) {
+    q.open();
+    QVector<RosterRow> rows;
+    rows.reserve(q.rowCount());
+    for (q.first(); !q.eof(); q.next())
+        rows.push_back(rosterRow(q));
+    q.close();
+    return rows;
+}
+
+} // namespace
+
+QVector<RosterRow> RosterStore::list(Order order) {
+    Query& q = m_db.pzcx;
+    q.setSql(order == Order::Number ? QStringLiteral("select * from pztpb order by tpid ")
+                                    : QStringLiteral("select * from pztpb  order by iid "));
+    return rosterRows(q);
+}
+
+QVector<RosterRow> RosterStore::search(const RosterFilter& f) {
+    QString sql = QStringLiteral("select * from pztpb where xm like :xm ");
+    if (f.from.isValid())
+        sql += QStringLiteral(" and rq>= :rq0 ");
+    if (f.to.isValid())
+        sql += QStringLiteral(" and rq<= :rq1 ");
+    sql += QStringLiteral(" order by iid ");
+    Query& q = m_db.pzcx;
+    q.setSql(sql);
+    q.setParam(QStringLiteral("xm"), f.namePrefix + QLatin1Char('%'));
+    if (f.from.isValid())
+        q.setParam(QStringLiteral("rq0"), f.from);
+    if (f.to.isValid())
+        q.setParam(QStringLiteral("rq1"), f.to);
+    return rosterRows(q);
+}
+
+qint64 RosterStore::count() {
+    Query& q = m_db.qcx;
+    q.setSql(QStringLiteral("select count(*) as expr1001 from pztpb"));
+    return q.openScalar(QStringLiteral("expr1001"));
+}
+
+QVector<PhotoRef> RosterStore::eligible(qint64 highest) {
+    Query& q = m_db.qgd;
+    q.setSql(QStringLiteral("select tpid,xm,pzpath from pztpb where zjbz= :zjbz and tpid>= 1 "
+                            "and tpid<= :tpid order by tpid"));
+    q.setParam(QStringLiteral("zjbz"), QStringLiteral("N"));
+    q.setParam(QStringLiteral("tpid"), highest);
+    q.open();
+    QVector<PhotoRef> photos;
+    photos.reserve(q.rowCount());
+    qint64 last = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        PhotoRef p{q.intField(QStringLiteral("tpid")), q.textField(QStringLiteral("xm")),
+                   q.textField(QStringLiteral("pzpath"))};
+        if (p.tpid == last)
+            continue; // a duplicated number is one photo to the draw
+        last = p.tpid;
+        photos.push_back(std::move(p));
+    }
+    q.close();
+    return photos;
+}
+
+qint64 RosterStore::highestNumber() {
+    Query& q = m_db.qcx;
+    q.setSql(QStringLiteral("select max(tpid) as expr1001 from pztpb"));
+    return q.openScalar(QStringLiteral("expr1001"));
+}
+
+bool RosterStore::pathInUse(const QString& pzpath) {
+    Query& q = m_db.qwj;
+    q.setSql(QStringLiteral("select count(*) as expr1001 from pztpb where pzpath= :pzpath "));
+    q.setParam(QStringLiteral("pzpath"), pzpath);
+    return q.openScalar(QStringLiteral("expr1001")) != 0;
+}
+
+QString RosterStore::automaticFlag(const QString& name, qint64 tpid) {
+    return name == QString::number(tpid) ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+void RosterStore::renumberRows() {
+    Query& walk = m_db.q8;
+    walk.setSql(QStringLiteral("select iid, tpid from pztpb order by iid "));
+    walk.open();
+    struct Change {
+        qint64 iid;
+        qint64 tpid;
+    };
+    QVector<Change> changes;
+    qint64 n = 0;
+    for (walk.first(); !walk.eof(); walk.next()) {
+        ++n;
+        if (walk.value(QStringLiteral("tpid")).isNull() ||
+            walk.intField(QStringLiteral("tpid")) != n)
+            changes.push_back({walk.intField(QStringLiteral("iid")), n});
+    }
+    walk.close();
+    // Rows already in place are left alone: most renumberings change a few
+    // rows at the end or nothing at all.
+    Query& up = m_db.qup;
+    for (const Change& c : changes) {
+        up.setSql(QStringLiteral("update pztpb set tpid= :tpid where iid= :iid "));
+        up.setParam(QStringLiteral("tpid"), c.tpid);
+        up.setParam(QStringLiteral("iid"), c.iid);
+        up.execSql();
+    }
+    if (!changes.isEmpty())
+        qCDebug(lcDb) << "renumbered" << changes.size() << "of" << n << "photos";
+}
+
+void RosterStore::renumber() {
+    Transaction tx(m_db);
+    renumberRows();
+    tx.commit();
+}
+
+InsertedPhoto RosterStore::insertRow(const QString& sql, const NewPhoto& photo, qint64 tpid,
+                                     const QString& xm) {
+    InsertedPhoto row{tpid, xm, automaticFlag(xm, tpid)};
+    Query& q = m_db.qins;
+    q.setSql(sql);
+    q.setParam(QStringLiteral("pzpath"), photo.pzpath);
+    q.setParam(QStringLiteral("tpid"), tpid);
+    q.setParam(QStringLiteral("xm"), row.xm);
+    q.setParam(QStringLiteral("rq"), photo.rq);
+    q.setParam(QStringLiteral("pdxm"), row.pdxm);
+    q.execSql();
+    return row;
+}
+
+InsertedPhoto RosterStore::insertCaptured(const NewPhoto& photo, qint64 tpid) {
+    return insertRow(tpid == 1 ? QStringLiteral("insert into pztpb(pzpath,tpid,xm,rq,pdxm) "
+                                                "values(:pzpath,:tpid,:xm,:rq,:pdxm)")
+                               : QStringLiteral("insert into pztpb(pzpath,tpid,xm,rq,PDXM) "
+                                                "values(:pzpath,:tpid,:xm,:rq,:pdxm)"),
+                     photo, tpid, photo.xm.isEmpty() ? QString::number(tpid) : photo.xm);
+}
+
+InsertedPhoto RosterStore::insertImported(const NewPhoto& photo, qint64 tpid) {
+    return insertRow(
+        QStringLiteral(
+            "insert into pztpb(tpid,pzpath,xm,rq,pdxm) values (:tpid,:pzpath,:xm,:rq,:pdxm)"),
+        photo, tpid, photo.xm);
+}
+
+qint64 RosterStore::deleteLast() {
+    Transaction tx(m_db);
+    renumberRows(); // so that the highest number is the last row
+    const qint64 last = highestNumber();
+    if (last > 0) {
+        m_db.qdel.setSql(QStringLiteral("delete from pztpb where tpid= :tpid "));
+        m_db.qdel.setParam(QStringLiteral("tpid"), last);
+        m_db.qdel.execSql();
+        renumberRows();
+    }
+    tx.commit();
+    return last;
+}
+
+void RosterStore::deleteOne(qint64 tpid) {
+    Transaction tx(m_db);
+    m_db.qdel.setSql(QStringLiteral("delete from pztpb where tpid= :tpid "));
+    m_db.qdel.setParam(QStringLiteral("tpid"), tpid);
+    m_db.qdel.execSql();
+    renumberRows();
+    m_db.qup.setSql(QStringLiteral("update pztpb set xm= tpid where pdxm= :pdxm"));
+    m_db.qup.setParam(QStringLiteral("pdxm"), QStringLiteral("Y"));
+    m_db.qup.execSql();
+    tx.commit();
+}
+
+void RosterStore::rename(qint64 iid, const QString& name) {
+    Transaction tx(m_db);
+    Query& q = m_db.qedit;
+    q.setSql(QStringLiteral("select tpid from pztpb where iid= :iid "));
+    q.setParam(QStringLiteral("iid"), iid);
+    q.open();
+    const bool found = !q.isEmpty();
+    const qint64 tpid = found ? q.intField(QStringLiteral("tpid")) : 0;
+    q.close();
+    if (!found)
+        return; // the row is gone: nothing to rename
+    q.setSql(QStringLiteral("update pztpb set xm= :xm where iid= :iid "));
+    q.setParam(QStringLiteral("xm"), name);
+    q.setParam(QStringLiteral("iid"), iid);
+    q.execSql();
+    q.setSql(QStringLiteral("update  pztpb set pdxm= :pdxm where iid= :iid "));
+    q.setParam(QStringLiteral("pdxm"), automaticFlag(name, tpid));
+    q.setParam(QStringLiteral("iid"), iid);
+    q.execSql();
+    tx.commit();
+}
+
+void RosterStore::markWon(const QVector<qint64>& tpids) {
+    Transaction tx(m_db);
+    Query& q = m_db.qup;
+    for (qint64 tpid : tpids) {
+        q.setSql(QStringLiteral("update pztpb set zjbz= :zjbz where tpid= :tpid "));
+        q.setParam(QStringLiteral("zjbz"), QStringLiteral("Y"));
+        q.setParam(QStringLiteral("tpid"), tpid);
+        q.execSql();
+    }
+    tx.commit();
+}
+
+void RosterStore::clear() {
+    Transaction tx(m_db);
+    m_db.qdel.setSql(QStringLiteral("delete from pztpb "));
+    m_db.qdel.execSql();
+    WinnerStore(m_db).resetResults();
+    tx.commit();
+}

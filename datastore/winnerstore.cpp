@@ -1,0 +1,165 @@
+#include "datastore/winnerstore.h"
+
+#include "datastore/dbhouse.h"
+#include "datastore/transaction.h"
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDb)
+
+WinnerStore::Recorded WinnerStore::record(const PrizeDraw& prize, qint64 tpid, PhotoRef* winner) {
+    Transaction tx(m_db);
+    // Only a photo that has not won yet can win: the other program may have
+    // changed the roster since this draw started.
+    Query& up = m_db.qup;
+    up.setSql(
+        QStringLiteral("update pztpb set zjbz= :zjbz where tpid= :tpid and zjbz= :eligible "));
+    up.setParam(QStringLiteral("zjbz"), QStringLiteral("Y"));
+    up.setParam(QStringLiteral("tpid"), tpid);
+    up.setParam(QStringLiteral("eligible"), QStringLiteral("N"));
+    if (up.execSql() < 1)
+        return Recorded::AlreadyWon; // rolled back
+    up.setSql(QStringLiteral("select * from pztpb where tpid= :tpid "));
+    up.setParam(QStringLiteral("tpid"), tpid);
+    up.open();
+    const PhotoRef photo{tpid, up.textField(QStringLiteral("xm")),
+                         up.textField(QStringLiteral("pzpath"))};
+    up.close();
+    Query& z = m_db.qzj;
+    z.setSql(
+        QStringLiteral("insert into cjjlmxb(mc,xm,pzpath,zxnr) values(:mc,:xm,:pzpath,:zxnr)"));
+    z.setParam(QStringLiteral("mc"), prize.mc);
+    z.setParam(QStringLiteral("xm"), photo.xm);
+    z.setParam(QStringLiteral("pzpath"), photo.pzpath);
+    z.setParam(QStringLiteral("zxnr"), prize.zxnr);
+    z.execSql();
+    z.setSql(QStringLiteral("update cjjlb set yjlrs=yjlrs+ :yjlrs  where mc= :mc  "));
+    z.setParam(QStringLiteral("yjlrs"), 1);
+    z.setParam(QStringLiteral("mc"), prize.mc);
+    z.execSql();
+    z.setSql(QStringLiteral("select * from cjjlb where mc= :mc "));
+    z.setParam(QStringLiteral("mc"), prize.mc);
+    const qint64 drawn = z.openScalar(QStringLiteral("yjlrs"));
+    if (drawn == prize.winners) {
+        up.setSql(QStringLiteral("update cjjlb set wcbz= :wcbz where mc= :mc "));
+        up.setParam(QStringLiteral("wcbz"), QStringLiteral("Y"));
+        up.setParam(QStringLiteral("mc"), prize.mc);
+        up.execSql();
+    }
+    tx.commit();
+    if (winner)
+        *winner = photo;
+    return Recorded::Stored;
+}
+
+void WinnerStore::renumberRows(const std::optional<QString>& prize) {
+    Query& q = m_db.q8;
+    if (!prize) {
+        q.setSql(QStringLiteral("select * from cjjlmxb  order by iid "));
+    } else {
+        q.setSql(QStringLiteral("select * from cjjlmxb where mc= :mc  order by iid "));
+        q.setParam(QStringLiteral("mc"), *prize);
+    }
+    q.open();
+    QVector<qint64> stale; // keys whose number changes, in order
+    QVector<qint64> numbers;
+    qint64 pxid = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        ++pxid;
+        const QVariant old = q.value(QStringLiteral("pxid"));
+        if (old.isNull() || old.toLongLong() != pxid) {
+            stale.append(q.intField(QStringLiteral("iid")));
+            numbers.append(pxid);
+        }
+    }
+    q.close();
+    for (int i = 0; i < stale.size(); ++i) {
+        q.setSql(QStringLiteral("update cjjlmxb set pxid= :pxid where iid= :iid "));
+        q.setParam(QStringLiteral("pxid"), numbers[i]);
+        q.setParam(QStringLiteral("iid"), stale[i]);
+        q.execSql();
+    }
+    qCDebug(lcDb) << "renumbered" << pxid << "winner rows of"
+                  << prize.value_or(QStringLiteral("every prize")) << "," << stale.size()
+                  << "changed";
+}
+
+void WinnerStore::renumber(const std::optional<QString>& prize) {
+    Transaction tx(m_db);
+    renumberRows(prize);
+    tx.commit();
+}
+
+QVector<WinnerRow> WinnerStore::list(const std::optional<QString>& prize) {
+    Transaction tx(m_db);
+    renumberRows(prize);
+    Query& q = m_db.qzjmx;
+    if (!prize) {
+        q.setSql(QStringLiteral("select * from cjjlmxb order by pxid "));
+    } else {
+        q.setSql(QStringLiteral("select * from cjjlmxb where mc= :mc  order by pxid "));
+        q.setParam(QStringLiteral("mc"), *prize);
+    }
+    q.open();
+    tx.commit();
+    QVector<WinnerRow> rows;
+    rows.reserve(q.rowCount());
+    for (q.first(); !q.eof(); q.next())
+        rows.push_back({q.intField(QStringLiteral("iid")), q.textField(QStringLiteral("mc")),
+                        q.textField(QStringLiteral("xm")), q.textField(QStringLiteral("pzpath")),
+                        q.textField(QStringLiteral("zxnr")), q.intField(QStringLiteral("pxid"))});
+    q.close();
+    return rows;
+}
+
+QStringList WinnerStore::prizesWithWinners() {
+    Query& q = m_db.qcx;
+    q.setSql(QStringLiteral("select distinct mc from cjjlmxb "));
+    q.open();
+    QStringList list;
+    for (q.first(); !q.eof(); q.next())
+        list.append(q.textField(QStringLiteral("mc")));
+    q.close();
+    return list;
+}
+
+bool WinnerStore::voidWinner(qint64 iid) {
+    Transaction tx(m_db);
+    Query& q = m_db.qzf;
+    q.setSql(QStringLiteral("select * from cjjlmxb where iid= :iid "));
+    q.setParam(QStringLiteral("iid"), iid);
+    q.open();
+    if (q.isEmpty()) {
+        q.close();
+        return false;
+    }
+    const QString mc = q.textField(QStringLiteral("mc"));
+    q.setSql(QStringLiteral("update cjjlb set wcbz= :wcbz where mc= :mc "));
+    q.setParam(QStringLiteral("wcbz"), QStringLiteral("N"));
+    q.setParam(QStringLiteral("mc"), mc);
+    q.execSql();
+    q.setSql(QStringLiteral("update cjjlb set yjlrs=yjlrs+ :yjlrs  where mc= :mc  "));
+    q.setParam(QStringLiteral("yjlrs"), -1);
+    q.setParam(QStringLiteral("mc"), mc);
+    q.execSql();
+    // By the record's key: another winner of the same name keeps their prize.
+    q.setSql(QStringLiteral("delete from  cjjlmxb   where iid= :iid  "));
+    q.setParam(QStringLiteral("iid"), iid);
+    q.execSql();
+    tx.commit();
+    return true;
+}
+
+void WinnerStore::resetResults() {
+    Transaction tx(m_db);
+    m_db.qdel.setSql(QStringLiteral("delete from cjjlmxb "));
+    m_db.qdel.execSql();
+    m_db.qup.setSql(QStringLiteral("update cjjlb set yjlrs= :yjlrs,wcbz= :wcbz "));
+    m_db.qup.setParam(QStringLiteral("yjlrs"), 0);
+    m_db.qup.setParam(QStringLiteral("wcbz"), QStringLiteral("N"));
+    m_db.qup.execSql();
+    m_db.qup.setSql(QStringLiteral("update pztpb set zjbz= :zjbz "));
+    m_db.qup.setParam(QStringLiteral("zjbz"), QStringLiteral("N"));
+    m_db.qup.execSql();
+    tx.commit();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "datastore/rosterstore.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+class Tdbhouse;
+
+// One winner record (table cjjlmxb).
+struct WinnerRow {
+    qint64 iid = 0;  // record key, in the order the winners were drawn
+    QString mc;      // prize
+    QString xm;      // name
+    QString pzpath;  // photo
+    QString zxnr;    // what the prize is
+    qint64 pxid = 0; // display number within the list it was last shown in
+};
+
+// The prize a winner is recorded for, as the draw read it.
+struct PrizeDraw {
+    QString mc;
+    qint64 winners = 0; // how many the prize has in all
+    QString zxnr;
+};
+
+// The draw's results: winner records, each prize's progress (cjjlb) and
+// each photo's won flag. Every change is one transaction (a savepoint
+// inside the caller's). Every failure throws DbError.
+class WinnerStore {
+public:
+    explicit WinnerStore(Tdbhouse& db) : m_db(db) {}
+
+    enum class Recorded { Stored, AlreadyWon };
+    // Photo tpid wins `prize`, in one transaction: its won flag is set (only
+    // when it has not won yet, else nothing is stored and AlreadyWon comes
+    // back), the record is added, the prize's count goes up and the prize is
+    // finished when the count reaches its number of winners. `winner` gets
+    // the photo's name and path.
+    Recorded record(const PrizeDraw& prize, qint64 tpid, PhotoRef* winner);
+
+    // Every record (no prize given), or those of one prize, in display order. The rows are
+    // numbered 1..k in the order they were drawn first, in the same
+    // transaction; rows of other prizes keep their numbers.
+    QVector<WinnerRow> list(const std::optional<QString>& prize = std::nullopt);
+    // The numbering alone.
+    void renumber(const std::optional<QString>& prize = std::nullopt);
+    // Every prize that has winners.
+    QStringList prizesWithWinners();
+
+    // Voids exactly the record iid: its prize gets one winner less and is
+    // unfinished again; the photo stays out of the draw. False when the
+    // record is gone already (nothing changed).
+    bool voidWinner(qint64 iid);
+
+    // Clears every result: the winner records go, every prize is back to 0
+    // drawn and unfinished, every photo can win again.
+    void resetResults();
+
+private:
+    void renumberRows(const std::optional<QString>& prize);
+
+    Tdbhouse& m_db;
+};
