@@ -2,9 +2,10 @@
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
 #include "datastore/paths.h"
-#include "datastore/pubunit.h"
 #include "datastore/results.h"
 #include "datastore/startup.h"
+#include "player/outputvolume.h"
+#include "player/timetext.h"
 #include "tests/common/testinstall.h"
 
 #include <QDir>
