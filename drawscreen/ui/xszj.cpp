@@ -3,11 +3,11 @@
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
 #include "datastore/querymodel.h"
-#include "datastore/ui/pubui.h"
 #include "drawscreen/ui/picturelabel.h"
 #include "drawscreen/ui/thumbnaildelegate.h"
 #include "drawscreen/ui/winnerthumbnails.h"
 #include "imaging/photoloader.h"
+#include "widgets/messageboxes.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -4,7 +4,6 @@
 #include "datastore/dbhouse.h"
 #include "datastore/querymodel.h"
 #include "datastore/startup.h"
-#include "datastore/ui/pubui.h"
 #include "drawsetup/core/setupdata.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/ui/backgroundpage.h"
@@ -17,6 +16,7 @@
 #include "drawsetup/ui/systempage.h"
 #include "player/musicplayer.h"
 #include "player/ui/playerpanel.h"
+#include "widgets/messageboxes.h"
 
 #include <QDate>
 #include <QDialog>

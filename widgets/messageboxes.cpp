@@ -1,4 +1,4 @@
-#include "datastore/ui/pubui.h"
+#include "widgets/messageboxes.h"
 
 #include <QApplication>
 #include <QDialog>
