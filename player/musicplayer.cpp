@@ -1,9 +1,9 @@
 #include "player/musicplayer.h"
 
-#include "datastore/pubunit.h"
 #include "player/mediabackend.h"
 #include "player/playerlog.h"
 #include "player/qtmediabackend.h"
+#include "player/timetext.h"
 #include "player/trackname.h"
 
 #include <QFileInfo>

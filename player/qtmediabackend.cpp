@@ -1,6 +1,6 @@
 #include "player/qtmediabackend.h"
 
-#include "datastore/pubunit.h"
+#include "player/outputvolume.h"
 #include "player/playerlog.h"
 
 #include <QAudioOutput>

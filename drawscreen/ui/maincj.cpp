@@ -3,7 +3,6 @@
 #include "datastore/database.h"
 #include "datastore/dberror.h"
 #include "datastore/startup.h"
-#include "datastore/ui/pubui.h"
 #include "datastore/winnerstore.h"
 #include "drawscreen/core/winnerslist.h"
 #include "drawscreen/ui/photoframe.h"
@@ -11,6 +10,7 @@
 #include "drawscreen/ui/winnersound.h"
 #include "imaging/artwork.h"
 #include "imaging/palette.h"
+#include "widgets/messageboxes.h"
 
 #include "player/musicplayer.h"
 #include "player/ui/playerpanel.h"

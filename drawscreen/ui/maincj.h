@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastore/ui/messagehooks.h"
+#include "widgets/messagehooks.h"
 
 #include "drawscreen/core/drawengine.h"
 #include "drawscreen/core/screensetup.h"

@@ -1,6 +1,6 @@
 #include "drawscreen/ui/winnersound.h"
 
-#include "datastore/pubunit.h"
+#include "player/outputvolume.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "drawscreen/ui/xszj.h"
 
 #include "datastore/dberror.h"
-#include "datastore/ui/pubui.h"
 #include "drawscreen/ui/picturelabel.h"
 #include "drawscreen/ui/thumbnaildelegate.h"
 #include "drawscreen/ui/winnerthumbnails.h"
 #include "imaging/photoloader.h"
+#include "widgets/messageboxes.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "drawsetup/editor/tpbj.h"
 
 #include "datastore/paths.h"
-#include "datastore/ui/pubui.h"
 #include "drawsetup/editor/pictureview.h"
+#include "widgets/messageboxes.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

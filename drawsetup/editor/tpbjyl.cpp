@@ -1,8 +1,8 @@
 #include "drawsetup/editor/tpbjyl.h"
 
-#include "datastore/ui/pubui.h"
 #include "drawsetup/editor/pictureview.h"
 #include "imaging/picturefile.h"
+#include "widgets/messageboxes.h"
 
 #include <QHBoxLayout>
 #include <QStyle>

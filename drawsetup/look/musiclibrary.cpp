@@ -3,10 +3,10 @@
 #include "datastore/dberror.h"
 #include "datastore/mediastore.h"
 #include "datastore/paths.h"
-#include "datastore/pubunit.h"
 #include "datastore/transaction.h"
 #include "drawsetup/look/looklog.h"
 #include "drawsetup/look/workfolderfiles.h"
+#include "player/outputvolume.h"
 
 #include <QDir>
 #include <QFile>

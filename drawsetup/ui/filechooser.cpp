@@ -1,7 +1,7 @@
 #include "drawsetup/ui/filechooser.h"
 
-#include "datastore/ui/messagehooks.h"
 #include "drawsetup/look/dialogfilters.h"
+#include "widgets/messagehooks.h"
 
 #include <QFileDialog>
 

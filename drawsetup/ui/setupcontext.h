@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastore/ui/messagehooks.h"
+#include "widgets/messagehooks.h"
 
 #include <QString>
 

@@ -5,7 +5,6 @@
 #include "datastore/mediastore.h"
 #include "datastore/optionsstore.h"
 #include "datastore/startup.h"
-#include "datastore/ui/pubui.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/roster/rostersearch.h"
@@ -19,6 +18,7 @@
 #include "drawsetup/ui/systempage.h"
 #include "player/musicplayer.h"
 #include "player/ui/playerpanel.h"
+#include "widgets/messageboxes.h"
 
 #include <QDate>
 #include <QDialog>

@@ -7,6 +7,7 @@
 #include "qxconv/ui/previewview.h"
 #include "qxconv/ui/sourcepanel.h"
 #include "qxconv/ui/targetpanel.h"
+#include "widgets/messageboxes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,7 +20,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -33,9 +33,7 @@ TForm1::TForm1(TfrmStatus* status, const QString& profilePath, const QString& lo
     : QWidget(parent), frmStatus(status), m_profilePath(profilePath), m_logPath(logPath) {
     setWindowTitle(QStringLiteral("Tavro图片格式批量转换工具"));
     resize(880, 699);
-    showMessage = [this](const QString& text) {
-        QMessageBox::information(this, windowTitle(), text);
-    };
+    hooks = MessageBoxes(this, windowTitle());
     chooseFolder = [this](const QString& start) {
         return QFileDialog::getExistingDirectory(this, start, start);
     };

@@ -2,6 +2,7 @@
 
 #include "qxconv/core/batchconverter.h"
 #include "qxconv/core/sizecoupling.h"
+#include "widgets/messagehooks.h"
 
 #include <QWidget>
 
@@ -53,7 +54,7 @@ public:
 
     Qxconv::BatchResult lastRun;
     // Replaceable so tests can answer the dialogs.
-    std::function<void(const QString&)> showMessage;
+    MessageHooks hooks; // information
     std::function<QString(const QString& start)> chooseFolder;
 
 protected:

@@ -42,7 +42,7 @@ void TForm1::btnBrowseClick() {
     GroupBox1->edtOutputFolder->setText(
         Qxconv::WithTrailingBackslash(QDir::toNativeSeparators(chosen)));
     if (Qxconv::isSameFolder(FSourceFolder, FOutputFolder))
-        showMessage(kSameFolderAtBrowse);
+        hooks.info(kSameFolderAtBrowse);
 }
 
 void TForm1::ConvertSelectedFiles() {
@@ -60,7 +60,7 @@ void TForm1::ConvertSelectedFiles() {
     frmStatus->ProgressBar1->setValue(0);
     request.outputFolder = GroupBox1->edtOutputFolder->text();
     if (Qxconv::isSameFolder(FSourceFolder, request.outputFolder)) {
-        showMessage(kSameFolderAtStart);
+        hooks.info(kSameFolderAtStart);
         return;
     }
     request.options = Qxconv::toConvertOptions(GroupBox1->choices());
@@ -95,8 +95,8 @@ void TForm1::ConvertSelectedFiles() {
         GroupBox1->DestImageEnView->setToolTip(
             Qxconv::resultHint(Imaging::readPictureInfo(FOutputFile)));
     if (!lastRun.logError.isEmpty())
-        showMessage(QStringLiteral("Cannot save the log file %1: %2")
-                        .arg(request.logFile, lastRun.logError));
+        hooks.info(QStringLiteral("Cannot save the log file %1: %2")
+                       .arg(request.logFile, lastRun.logError));
     // With files left unconverted the log stays on screen for the user to read.
     if (lastRun.failed == 0)
         frmStatus->hide();

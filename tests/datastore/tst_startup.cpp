@@ -2,10 +2,11 @@
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
 #include "datastore/paths.h"
-#include "datastore/pubunit.h"
 #include "datastore/rosterstore.h"
 #include "datastore/startup.h"
 #include "datastore/winnerstore.h"
+#include "player/outputvolume.h"
+#include "player/timetext.h"
 #include "tests/common/testinstall.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
 #include "datastore/paths.h"
-#include "datastore/pubunit.h"
 #include "drawsetup/look/musiclibrary.h"
+#include "player/outputvolume.h"
 #include "tests/common/testinstall.h"
 #include "tests/look/lookfixtures.h"
 

@@ -2,7 +2,6 @@
 // operator would, offscreen.
 #include "datastore/dbhouse.h"
 #include "datastore/paths.h"
-#include "datastore/pubunit.h"
 #include "datastore/rowtablemodel.h"
 #include "drawsetup/core/tglobal.h"
 #include "drawsetup/ui/backgroundpage.h"
@@ -14,6 +13,7 @@
 #include "drawsetup/ui/umain.h"
 #include "player/fakemediabackend.h"
 #include "player/musicplayer.h"
+#include "player/outputvolume.h"
 #include "player/ui/playerpanel.h"
 #include "tests/common/testinstall.h"
 #include "tests/look/lookfixtures.h"

@@ -35,7 +35,7 @@ class TestWindow : public QObject {
 
     void open() {
         form = std::make_unique<TForm1>(status.get(), profile(), logFile());
-        form->showMessage = [this](const QString& m) { messages << m; };
+        form->hooks.showMessage = [this](const QString& m) { messages << m; };
         form->show();
         form->FormActivate();
     }

@@ -1,10 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QString>
-
-// HH:MM:SS.FF from a count of frames of 1/25 second (HH may grow past 99).
-QString FramesToTimeText(quint32 frames);
 
 // Sets the programs' own output volume, the same on both channels: level
 // 0 (silent) .. 13 (full); levels outside that range are held to it.

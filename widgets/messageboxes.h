@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastore/ui/messagehooks.h"
+#include "widgets/messagehooks.h"
 
 #include <QString>
 
@@ -12,5 +12,6 @@ void ShowErrorBox(QWidget* parent, const QString& message); // the standard erro
 void ShowInfo(QWidget* parent, const QString& message);     // plain information box
 bool AskQuestion(QWidget* parent, const QString& question); // "询问", Yes/No
 
-// Hooks that show the boxes above, owned by `parent`; dialogs run modally.
-MessageHooks MessageBoxes(QWidget* parent);
+// Hooks that show the boxes above, owned by `parent`; dialogs run modally. A non-empty
+// `caption` titles the information and error boxes instead of the application's name.
+MessageHooks MessageBoxes(QWidget* parent, const QString& caption = QString());

@@ -6,7 +6,7 @@
 class QDialog;
 
 // Every message box, question and modal dialog of a window goes through these, so tests
-// can answer them without a modal box. MessageBoxes() in pubui.h gives the real boxes.
+// can answer them without a modal box. MessageBoxes() in messageboxes.h gives the real boxes.
 struct MessageHooks {
     std::function<void(const QString&)> showMessage; // information
     std::function<void(const QString&)> showError;   // the standard error box

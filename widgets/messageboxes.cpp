@@ -1,8 +1,16 @@
-#include "datastore/ui/pubui.h"
+#include "widgets/messageboxes.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+
+namespace {
+
+QString boxTitle(const QString& caption) {
+    return caption.isEmpty() ? QApplication::applicationName() : caption;
+}
+
+} // namespace
 
 void ShowFaultBox(QWidget* parent) {
     QMessageBox::information(parent, QStringLiteral("提示信息"),
@@ -22,10 +30,14 @@ bool AskQuestion(QWidget* parent, const QString& question) {
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-MessageHooks MessageBoxes(QWidget* parent) {
+MessageHooks MessageBoxes(QWidget* parent, const QString& caption) {
     MessageHooks h;
-    h.showMessage = [parent](const QString& m) { ShowInfo(parent, m); };
-    h.showError = [parent](const QString& m) { ShowErrorBox(parent, m); };
+    h.showMessage = [parent, caption](const QString& m) {
+        QMessageBox::information(parent, boxTitle(caption), m);
+    };
+    h.showError = [parent, caption](const QString& m) {
+        QMessageBox::critical(parent, boxTitle(caption), m);
+    };
     h.askQuestion = [parent](const QString& q) { return AskQuestion(parent, q); };
     h.showModal = [](QDialog& d) { d.exec(); };
     return h;
