@@ -267,4 +267,4 @@ void TestOrderedPool::limitsMagickThreadsWhileRunning() {
 }
 
 QTEST_GUILESS_MAIN(TestOrderedPool)
-#include "tst_orderedpool.moc"
+#include "tst_imaging_orderedpool.moc"
