@@ -13,7 +13,6 @@ namespace Imaging {
 namespace {
 
 std::once_flag g_init;
-MagickCore::MagickSizeType g_defaultThreads = 0;
 
 const QHash<QString, QByteArray>& extensionReaders() {
     static const QHash<QString, QByteArray> readers = {
@@ -29,15 +28,7 @@ const QHash<QString, QByteArray>& extensionReaders() {
 } // namespace
 
 void ensureMagick() {
-    std::call_once(g_init, [] {
-        Magick::InitializeMagick(nullptr);
-        g_defaultThreads = Magick::ResourceLimits::thread();
-    });
-}
-
-void setMagickThreads(unsigned threads) {
-    ensureMagick();
-    Magick::ResourceLimits::thread(threads == 0 ? g_defaultThreads : threads);
+    std::call_once(g_init, [] { Magick::InitializeMagick(nullptr); });
 }
 
 QByteArray readerForExtension(const QString& fileName) {

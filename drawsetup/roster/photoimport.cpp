@@ -5,13 +5,14 @@
 #include "datastore/rosterstore.h"
 #include "drawsetup/roster/photonames.h"
 #include "drawsetup/roster/rosterlog.h"
-#include "imaging/magickenv.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QThread>
+
+#include <optional>
+#include <utility>
 
 using ImportFile::Outcome;
 using ImportFile::Status;
@@ -32,9 +33,7 @@ void PhotoImport::start(const QStringList& files) {
     m_summary.total = int(files.size());
     m_entries.clear();
     m_entries.resize(size_t(files.size()));
-    m_nextWork = 0;
     m_done = 0;
-    m_stop = false;
     m_running = true;
 
     // Decide what needs no decoding at once: files of other types, and files
@@ -63,7 +62,6 @@ void PhotoImport::start(const QStringList& files) {
                 return;
             }
         }
-        e.ready = !e.needsWork;
         pending += e.needsWork ? 1 : 0;
     }
 
@@ -72,15 +70,27 @@ void PhotoImport::start(const QStringList& files) {
         m_temp = std::make_unique<QTemporaryDir>(tmpRoot + QStringLiteral("import-XXXXXX"));
         if (!m_temp->isValid())
             m_temp = std::make_unique<QTemporaryDir>(); // phototmp missing or read-only
-        int threads = m_threads > 0 ? m_threads : QThread::idealThreadCount();
-        threads = std::max(1, std::min(threads, pending));
-        m_window = size_t(threads) * 4;
-        // The workers keep every core busy; ImageMagick's own threads would
-        // only compete with them.
-        if (threads > 1)
-            Imaging::setMagickThreads(1);
-        for (int t = 0; t < threads; ++t)
-            m_workers.emplace_back([this] { work(); });
+        // The entries to prepare, with their place in the list (which names their temporary file).
+        std::vector<std::pair<size_t, QString>> work;
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i].needsWork)
+                work.emplace_back(i, m_entries[i].source);
+        // One file per core; the pool keeps ImageMagick's own threads from
+        // competing with them.
+        Imaging::OrderedPoolOptions poolOptions;
+        poolOptions.threads = m_threads;
+        poolOptions.lookAhead = Imaging::OrderedWorkers::threadsFor(m_threads, work.size()) * 4;
+        poolOptions.onReady = [this] {
+            QMetaObject::invokeMethod(this, &PhotoImport::drain, Qt::QueuedConnection);
+        };
+        m_pool = std::make_unique<Imaging::OrderedPool<ImportFile::Prepared>>(
+            work.size(),
+            [this, work](size_t k) {
+                const QString temp =
+                    m_temp->filePath(QStringLiteral("zhjpg%1.part").arg(work[k].first));
+                return ImportFile::Prepare(work[k].second, temp, m_options);
+            },
+            poolOptions);
     }
     QMetaObject::invokeMethod(this, &PhotoImport::drain, Qt::QueuedConnection);
 }
@@ -101,51 +111,18 @@ void PhotoImport::cancel() {
     finish();
 }
 
-void PhotoImport::work() {
-    for (;;) {
-        size_t i;
-        QString source, temp;
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            for (;;) {
-                while (m_nextWork < m_entries.size() && !m_entries[m_nextWork].needsWork)
-                    ++m_nextWork;
-                if (m_stop || m_nextWork >= m_entries.size())
-                    return;
-                if (m_nextWork < m_done + m_window)
-                    break;
-                m_wake.wait(lock);
-            }
-            i = m_nextWork++;
-            source = m_entries[i].source;
-        }
-        temp = m_temp->filePath(QStringLiteral("zhjpg%1.part").arg(i));
-        ImportFile::Prepared p = ImportFile::Prepare(source, temp, m_options);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_entries[i].prepared = std::move(p);
-            m_entries[i].ready = true;
-        }
-        QMetaObject::invokeMethod(this, &PhotoImport::drain, Qt::QueuedConnection);
-    }
-}
-
 void PhotoImport::drain() {
     if (!m_running || m_draining)
         return;
     m_draining = true;
-    for (;;) {
-        Entry* e = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_done < m_entries.size() && m_entries[m_done].ready)
-                e = &m_entries[m_done];
-        }
-        if (!e)
-            break;
+    while (m_done < m_entries.size()) {
+        Entry* e = &m_entries[m_done];
         if (e->needsWork) {
+            const std::optional<ImportFile::Prepared> prepared = m_pool->takeReady();
+            if (!prepared)
+                break; // still being prepared; the pool's onReady comes back here
             try {
-                record(ImportFile::Commit(m_db, m_installDir, e->prepared, m_options));
+                record(ImportFile::Commit(m_db, m_installDir, *prepared, m_options));
             } catch (const DbError& err) {
                 m_summary.error = err.message();
                 qCWarning(lcRoster) << "import stopped at" << e->source << err.message();
@@ -156,11 +133,7 @@ void PhotoImport::drain() {
         } else {
             record(e->decided);
         }
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            ++m_done;
-        }
-        m_wake.notify_all();
+        ++m_done;
         emit progress(int(m_done), m_summary.total);
         if (!m_running) { // cancelled from a slot of progress()
             m_draining = false;
@@ -192,17 +165,7 @@ void PhotoImport::record(const Outcome& outcome) {
 }
 
 void PhotoImport::stopWorkers() {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
-    const bool hadWorkers = !m_workers.empty();
-    for (std::thread& t : m_workers)
-        t.join();
-    m_workers.clear();
-    if (hadWorkers)
-        Imaging::setMagickThreads(0);
+    m_pool.reset(); // cancels: no file starts any more, the running ones finish
     m_temp.reset(); // removes what was prepared but not written
 }
 

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "drawsetup/roster/importfile.h"
+#include "imaging/orderedpool.h"
 
 #include <QObject>
 #include <QStringList>
 #include <QVector>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 class QTemporaryDir;
@@ -59,12 +57,9 @@ private:
     struct Entry {
         QString source;
         bool needsWork = false;
-        bool ready = false;
-        ImportFile::Prepared prepared;
         ImportFile::Outcome decided; // when no work is needed
     };
 
-    void work();
     void drain();
     void finish();
     void stopWorkers();
@@ -79,12 +74,8 @@ private:
     ImportSummary m_summary;
     std::unique_ptr<QTemporaryDir> m_temp;
 
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
     std::vector<Entry> m_entries;
-    std::vector<std::thread> m_workers;
-    size_t m_nextWork = 0; // next entry a worker takes
-    size_t m_done = 0;     // entries written so far
-    size_t m_window = 8;   // how far workers may run ahead of the writing
-    bool m_stop = false;
+    // Prepares the entries that need work, in order, a few ahead of the writing.
+    std::unique_ptr<Imaging::OrderedPool<ImportFile::Prepared>> m_pool;
+    size_t m_done = 0; // entries written so far
 };

@@ -1,6 +1,7 @@
 #include "qxconv/core/batchconverter.h"
 
 #include "imaging/magickenv.h"
+#include "imaging/orderedpool.h"
 #include "imaging/pictureconverter.h"
 #include "qxconv/core/batchtext.h"
 #include "qxconv/core/filelog.h"
@@ -8,12 +9,9 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QThread>
 
-#include <condition_variable>
 #include <exception>
-#include <mutex>
-#include <thread>
+#include <optional>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcBatch, "vanteo.qxconv.batch", QtWarningMsg)
@@ -50,53 +48,6 @@ FileOutcome encodeJob(const Job& job, const Imaging::ConvertOptions& options) {
     return f;
 }
 
-// Runs the jobs on `threads` workers and hands each outcome to `take` on the
-// calling thread, in job order. Workers stay at most a few jobs ahead.
-void runInOrder(const std::vector<Job>& jobs, const Imaging::ConvertOptions& options, int threads,
-                const std::function<void(FileOutcome&)>& take) {
-    const size_t n = jobs.size(), window = size_t(threads) * 2;
-    std::vector<FileOutcome> outcomes(n);
-    std::vector<bool> done(n, false);
-    std::mutex m;
-    std::condition_variable cv;
-    size_t next = 0, taken = 0;
-    auto worker = [&] {
-        for (;;) {
-            size_t i;
-            {
-                std::unique_lock<std::mutex> lock(m);
-                cv.wait(lock, [&] { return next >= n || next < taken + window; });
-                if (next >= n)
-                    return;
-                i = next++;
-            }
-            FileOutcome f = encodeJob(jobs[i], options);
-            {
-                std::lock_guard<std::mutex> lock(m);
-                outcomes[i] = std::move(f);
-                done[i] = true;
-            }
-            cv.notify_all();
-        }
-    };
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t)
-        workers.emplace_back(worker);
-    for (size_t i = 0; i < n; ++i) {
-        FileOutcome f;
-        {
-            std::unique_lock<std::mutex> lock(m);
-            cv.wait(lock, [&] { return bool(done[i]); });
-            f = std::move(outcomes[i]);
-            taken = i + 1;
-        }
-        cv.notify_all();
-        take(f);
-    }
-    for (auto& w : workers)
-        w.join();
-}
-
 } // namespace
 
 QString outputPathFor(const QString& source, const QString& outputFolder,
@@ -127,36 +78,35 @@ BatchResult BatchConverter::run(const BatchRequest& request, const Progress& pro
     }
     result.started = true;
 
-    int threads = request.threads > 0 ? request.threads : QThread::idealThreadCount();
-    threads = std::max(1, std::min(threads, int(jobs.size())));
     Imaging::ensureMagick();
-    // With several files at once the cores are already busy; ImageMagick's
-    // own threads would only compete with them.
-    const unsigned magickThreads = request.magickThreads > 0 ? unsigned(request.magickThreads)
-                                   : threads > 1             ? 1u
-                                                             : 0u;
-    if (magickThreads > 0)
-        Imaging::setMagickThreads(magickThreads);
-
-    size_t index = 0;
-    runInOrder(jobs, request.options, threads, [&](FileOutcome& f) {
-        const Job& job = jobs[index++];
-        if (f.result.ok()) {
-            f.written = Imaging::saveAtomically(f.output, f.result.data, &f.writeError);
-            f.result.data.clear();
+    // Files are encoded a few ahead on the pool's threads and written here in
+    // list order. The pool keeps ImageMagick to one thread per file while
+    // several files run at once, unless the request says otherwise.
+    Imaging::OrderedPoolOptions poolOptions;
+    poolOptions.threads = request.threads;
+    poolOptions.magickThreads = request.magickThreads;
+    {
+        Imaging::OrderedPool<FileOutcome> outcomes(
+            jobs.size(), [&](size_t i) { return encodeJob(jobs[i], request.options); },
+            poolOptions);
+        for (size_t index = 0; std::optional<FileOutcome> next = outcomes.next(); ++index) {
+            FileOutcome& f = *next;
+            const Job& job = jobs[index];
+            if (f.result.ok()) {
+                f.written = Imaging::saveAtomically(f.output, f.result.data, &f.writeError);
+                f.result.data.clear();
+            }
+            const QStringList lines = fileLogLines(f, request.options);
+            (f.written ? result.converted : result.failed) += 1;
+            if (!f.written)
+                qCInfo(lcBatch) << "not converted:" << f.source << f.result.reason << f.writeError;
+            result.lastSource = f.source;
+            result.lastOutput = f.written ? f.output : QString();
+            result.log << lines;
+            if (progress)
+                progress(job.position, lines);
         }
-        const QStringList lines = fileLogLines(f, request.options);
-        (f.written ? result.converted : result.failed) += 1;
-        if (!f.written)
-            qCInfo(lcBatch) << "not converted:" << f.source << f.result.reason << f.writeError;
-        result.lastSource = f.source;
-        result.lastOutput = f.written ? f.output : QString();
-        result.log << lines;
-        if (progress)
-            progress(job.position, lines);
-    });
-    if (magickThreads > 0)
-        Imaging::setMagickThreads(0);
+    }
 
     if (!request.logFile.isEmpty()) {
         const QString line = QStringLiteral("Saving Log File as %1").arg(request.logFile);
