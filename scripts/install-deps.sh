@@ -10,7 +10,7 @@ packages=(
   libsqlcipher-dev sqlcipher
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   xvfb xauth xdotool fonts-wqy-microhei
-  sox libvips-tools
+  sox libvips-tools clang-format
 )
 
 missing=()

@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+bash scripts/check-format.sh
 rm -rf build-test
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DVANTEO_BUILD_BENCH=ON >/dev/null
 cmake --build build-test -j"$(nproc)"
