@@ -2,12 +2,31 @@
 
 #include "datastore/connection.h"
 #include "datastore/dberror.h"
+#include "datastore/transaction.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 #include <sqlite3.h>
 
 namespace Schema {
+
+const OwnTable kOwnTables[] = {
+    // Settings of the suite's own: one value per key, as text.
+    {"vanteo_settings", "create table vanteo_settings (key text primary key not null, value text)"},
+};
+const int kOwnTableCount = int(std::size(kOwnTables));
+
+namespace {
+
+QString ownTablesSql() {
+    QString sql;
+    for (const OwnTable& t : kOwnTables)
+        sql += QString::fromUtf8(t.createSql) + QStringLiteral(";\n");
+    return sql;
+}
+
+} // namespace
 
 QString schemaSql() {
     return QStringLiteral(R"SQL(
@@ -80,6 +99,32 @@ insert into backyyb values ('', '', 0);
 )SQL");
 }
 
+void addOwnTables(DbConnection& connection) {
+    QStringList missing;
+    for (const OwnTable& t : kOwnTables) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(connection.handle(),
+                                    "select count(*) from sqlite_master where type='table' and "
+                                    "name=?",
+                                    -1, &st, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_text(st, 1, t.name, -1, SQLITE_STATIC);
+        const bool found =
+            rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) > 0;
+        sqlite3_finalize(st);
+        if (rc != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(connection.handle())), rc);
+        if (!found)
+            missing << QString::fromUtf8(t.createSql);
+    }
+    if (missing.isEmpty())
+        return;
+    Transaction tx(connection);
+    for (const QString& sql : missing)
+        connection.execScript(sql);
+    tx.commit();
+}
+
 void createDatabase(const QString& path, const QString& key) {
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("%1 already exists").arg(path));
@@ -96,7 +141,7 @@ void createDatabase(const QString& path, const QString& key) {
         // WAL lets the draw screen read while the settings program writes;
         // with synchronous=FULL (set at every open) each commit is durable.
         const QByteArray sql =
-            ("pragma journal_mode=WAL; begin;" + schemaSql() + "commit;").toUtf8();
+            ("pragma journal_mode=WAL; begin;" + schemaSql() + ownTablesSql() + "commit;").toUtf8();
         rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
     }
     if (rc != SQLITE_OK) {

@@ -15,4 +15,17 @@ void createDatabase(const QString& path, const QString& key);
 // The statements behind createDatabase, for an empty open connection.
 QString schemaSql();
 
+// Tables of our own beside the nine, for data the nine do not hold. A
+// database made before a table existed gains it when it is opened.
+struct OwnTable {
+    const char* name;
+    const char* createSql;
+};
+extern const OwnTable kOwnTables[];
+extern const int kOwnTableCount;
+
+// Creates the tables of our own that the open database lacks, in one
+// transaction; writes nothing when every one is there. Throws DbError.
+void addOwnTables(DbConnection& connection);
+
 } // namespace Schema

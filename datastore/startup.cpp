@@ -5,6 +5,7 @@
 #include "datastore/dbsettings.h"
 #include "datastore/optionsstore.h"
 #include "datastore/paths.h"
+#include "datastore/schema.h"
 #include "datastore/transaction.h"
 
 #include <QDir>
@@ -28,8 +29,18 @@ bool OpenDrawDatabase(Tdbhouse& db, const QString& installDir, QString* why) {
         qCWarning(lcDb) << "open failed:" << db.adoacccon.lastError();
         if (why)
             *why = db.adoacccon.lastError();
+        return false;
     }
-    return ok;
+    try {
+        Schema::addOwnTables(db.adoacccon);
+    } catch (const DbError& e) {
+        qCWarning(lcDb) << "tables of our own not added:" << e.message();
+        if (why)
+            *why = e.message();
+        db.adoacccon.close();
+        return false;
+    }
+    return true;
 }
 
 namespace {

@@ -13,6 +13,7 @@ void EnsureWorkFolders(const QString& installDir);
 // Opens dat/dzxcb.mdb with the configured key. Returns false (and why) when
 // the file is missing, the key is wrong or the file is not a sound draw
 // database; the caller shows "data error" and goes on without a connection.
+// A database made before a table of the suite's own existed gains it here.
 bool OpenDrawDatabase(Tdbhouse& db, const QString& installDir, QString* why = nullptr);
 
 // On the first start of an installation (qtcsb.one < 1) points every stored

@@ -7,6 +7,8 @@
 #include "datastore/optionsstore.h"
 #include "datastore/prizestore.h"
 #include "datastore/rosterstore.h"
+#include "datastore/schema.h"
+#include "datastore/settingsstore.h"
 #include "datastore/transaction.h"
 #include "datastore/winnerstore.h"
 #include "tests/common/testinstall.h"
@@ -35,6 +37,8 @@ private slots:
     void currentPrizeFollowsDrawingOrder();
     void playlistAppendsInPlayOrderAndDeletesByName();
     void backgroundAndWinnerSound();
+    void settingsRoundTripAndFallbacks();
+    void olderDatabaseGainsOwnTablesOnOpen();
 };
 
 void TestStores::innerTransactionTakesBackOnlyItsOwnPart() {
@@ -308,6 +312,47 @@ void TestStores::backgroundAndWinnerSound() {
     inst.exec("delete from backb");
     QCOMPARE(media.background(&found), QString());
     QVERIFY(!found);
+}
+
+void TestStores::settingsRoundTripAndFallbacks() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    SettingsStore settings(inst.db());
+    QCOMPARE(settings.text("nothing", "fallback"), QStringLiteral("fallback"));
+    QCOMPARE(settings.flag("nothing", true), true);
+    QCOMPARE(settings.number("nothing", 7), 7);
+    settings.setFlag("shown", false);
+    settings.setNumber("count", -12);
+    settings.setText("title", QStringLiteral("年会 'x'"));
+    settings.setText("title", QStringLiteral("年会"));
+    auto other = inst.openAnother();
+    SettingsStore back(*other);
+    QCOMPARE(back.flag("shown", true), false);
+    QCOMPARE(back.number("count", 0), -12);
+    QCOMPARE(back.text("title"), QStringLiteral("年会"));
+    back.setText("count", "twelve");
+    QCOMPARE(back.number("count", 5), 5);
+    QCOMPARE(back.flag("title", true), true);
+}
+
+void TestStores::olderDatabaseGainsOwnTablesOnOpen() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    for (int i = 0; i < Schema::kOwnTableCount; ++i)
+        inst.exec(QStringLiteral("drop table %1").arg(Schema::kOwnTables[i].name));
+    auto reopened = inst.openAnother();
+    QVERIFY(reopened);
+    SettingsStore(*reopened).setFlag("works", true);
+    QCOMPARE(inst.scalar("select count(*) from vanteo_settings"), 1);
+    // A database that has them all is only read when it is opened.
+    reopened.reset();
+    QFile file(inst.dbFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    QVERIFY(inst.openAnother());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 QTEST_GUILESS_MAIN(TestStores)

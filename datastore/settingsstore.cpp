@@ -1,0 +1,46 @@
+#include "datastore/settingsstore.h"
+
+#include "datastore/dbhouse.h"
+
+namespace {
+const QString kYes = QStringLiteral("Y");
+const QString kNo = QStringLiteral("N");
+} // namespace
+
+QString SettingsStore::text(const QString& key, const QString& fallback) {
+    Query& q = m_db.qcx;
+    q.setSql(QStringLiteral("select value from vanteo_settings where key= :key "));
+    q.setParam(QStringLiteral("key"), key);
+    q.open();
+    const QString value = q.isEmpty() ? fallback : q.textField(QStringLiteral("value"));
+    q.close();
+    return value;
+}
+
+bool SettingsStore::flag(const QString& key, bool fallback) {
+    const QString v = text(key);
+    return v == kYes ? true : v == kNo ? false : fallback;
+}
+
+qint64 SettingsStore::number(const QString& key, qint64 fallback) {
+    bool ok = false;
+    const qint64 v = text(key).toLongLong(&ok);
+    return ok ? v : fallback;
+}
+
+void SettingsStore::setText(const QString& key, const QString& value) {
+    Query& q = m_db.qup;
+    q.setSql(
+        QStringLiteral("insert or replace into vanteo_settings(key,value) values(:key,:value)"));
+    q.setParam(QStringLiteral("key"), key);
+    q.setParam(QStringLiteral("value"), value);
+    q.execSql();
+}
+
+void SettingsStore::setFlag(const QString& key, bool value) {
+    setText(key, value ? kYes : kNo);
+}
+
+void SettingsStore::setNumber(const QString& key, qint64 value) {
+    setText(key, QString::number(value));
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class Tdbhouse;
+
+// Keys of the suite's own settings (table vanteo_settings). A key that is
+// not stored reads as the default its caller gives.
+namespace SettingKeys {} // namespace SettingKeys
+
+// Settings of the suite's own beyond the nine tables, one text value per
+// key. Failures throw DbError.
+class SettingsStore {
+public:
+    explicit SettingsStore(Tdbhouse& db) : m_db(db) {}
+
+    QString text(const QString& key, const QString& fallback = QString());
+    // "Y" or "N"; anything else reads as the fallback.
+    bool flag(const QString& key, bool fallback);
+    // A whole number; anything else reads as the fallback.
+    qint64 number(const QString& key, qint64 fallback);
+
+    void setText(const QString& key, const QString& value);
+    void setFlag(const QString& key, bool value);
+    void setNumber(const QString& key, qint64 value);
+
+private:
+    Tdbhouse& m_db;
+};
