@@ -106,12 +106,13 @@ private slots:
                 seen << b->text();
             seen.sort();
             seen << QStringLiteral("default:") + box->defaultButton()->text();
+            QWidget* target = box->focusWidget() ? box->focusWidget() : box;
             for (QAbstractButton* b : box->buttons())
                 if (b->text() == focusFirst)
-                    b->setFocus();
+                    target = b; // keys typed at that button, as if it had the focus
             for (int key : keys) {
-                QWidget* target = box->focusWidget() ? box->focusWidget() : box;
                 QTest::keyClick(target, Qt::Key(key));
+                seen << (box->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
             }
         });
         poll.start();
@@ -121,21 +122,23 @@ private slots:
 
     void spaceNeverAnswersADestructiveQuestion_data() {
         QTest::addColumn<QList<int>>("keys");
-        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("at");
         QTest::newRow("space, then enter: the default no")
-            << QList<int>{Qt::Key_Space, Qt::Key_Return} << false;
-        QTest::newRow("escape: no") << QList<int>{Qt::Key_Space, Qt::Key_Escape} << false;
+            << QList<int>{Qt::Key_Space, Qt::Key_Return} << QString();
+        QTest::newRow("space at a focused yes, then escape: no")
+            << QList<int>{Qt::Key_Space, Qt::Key_Escape} << QStringLiteral("是");
     }
 
     void spaceNeverAnswersADestructiveQuestion() {
         QFETCH(QList<int>, keys);
-        QFETCH(bool, yes);
+        QFETCH(QString, at);
         const MessageHooks hooks = MessageBoxes(&m_parent);
-        bool answer = !yes;
+        bool answer = true;
         const QStringList seen =
-            typeAt([&] { answer = hooks.confirm(QStringLiteral("clear all?")); }, keys);
+            typeAt([&] { answer = hooks.confirm(QStringLiteral("clear all?")); }, keys, at);
         QVERIFY(seen.contains(QStringLiteral("default:否")));
-        QCOMPARE(answer, yes);
+        QCOMPARE(seen.mid(seen.size() - 2), (QStringList{"open", "closed"})); // Space did nothing
+        QVERIFY(!answer);
     }
 
     void closeQuestionDefaultsToCancel_data() {
@@ -155,7 +158,8 @@ private slots:
         const QStringList seen =
             typeAt([&] { got = hooks.choose(QStringLiteral("clear?")); }, keys);
         QCOMPARE(seen.mid(0, 3), (QStringList{"取消", "否", "是"}));
-        QCOMPARE(seen.last(), QStringLiteral("default:取消"));
+        QVERIFY(seen.contains(QStringLiteral("default:取消")));
+        QCOMPARE(seen.last(), QStringLiteral("closed"));
         QCOMPARE(int(got), choice);
     }
 
