@@ -93,8 +93,25 @@ bool DbConnection::open(const QString& path, const QString& key) {
         close();
         return false;
     }
+    useRollbackJournal();
     qCDebug(lcDb) << "opened" << path;
     return true;
+}
+
+void DbConnection::useRollbackJournal() {
+    // Every commit lands in the .mdb itself, so a copy of that one file is a
+    // whole backup and no file lingers beside it. Databases made by earlier
+    // versions are in WAL mode, where the newest commits live in the -wal
+    // file until a checkpoint: they move over here. Leaving WAL needs the
+    // file to itself; while another program is in the middle of using it, a
+    // later open moves it.
+    const int timeout = BusyTimeoutMs;
+    sqlite3_busy_timeout(m_db, 200);
+    char* err = nullptr;
+    if (sqlite3_exec(m_db, "pragma journal_mode=DELETE", nullptr, nullptr, &err) != SQLITE_OK)
+        qCInfo(lcDb) << "journal mode unchanged:" << (err ? err : "busy");
+    sqlite3_free(err);
+    sqlite3_busy_timeout(m_db, timeout);
 }
 
 void DbConnection::close() {

@@ -42,6 +42,7 @@ public:
 
 private:
     void clearStatements();
+    void useRollbackJournal();
 
     sqlite3* m_db = nullptr;
     QHash<QString, sqlite3_stmt*> m_statements;

@@ -138,10 +138,9 @@ void createDatabase(const QString& path, const QString& key) {
     }
     char* err = nullptr;
     if (rc == SQLITE_OK) {
-        // WAL lets the draw screen read while the settings program writes;
-        // with synchronous=FULL (set at every open) each commit is durable.
-        const QByteArray sql =
-            ("pragma journal_mode=WAL; begin;" + schemaSql() + ownTablesSql() + "commit;").toUtf8();
+        // A rollback journal (chosen at every open, with synchronous=FULL)
+        // keeps every commit in the .mdb itself.
+        const QByteArray sql = ("begin;" + schemaSql() + ownTablesSql() + "commit;").toUtf8();
         rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
     }
     if (rc != SQLITE_OK) {

@@ -79,18 +79,19 @@ void rebaseTable(Tdbhouse& db, const QString& installDir, const RebaseTarget& t)
 } // namespace
 
 void RebaseStoredPaths(Tdbhouse& db, const QString& installDir) {
-    const bool due = OptionsStore(db).rebaseDue();
+    // Nothing to write once the paths point here: starting a program and
+    // leaving it again does not touch the file.
+    if (!OptionsStore(db).rebaseDue())
+        return;
     // One transaction: the whole rebase lands together, and a roster of
     // thousands costs one durable commit instead of one per row.
     Transaction tx(db);
-    if (due) {
-        static const RebaseTarget targets[] = {{"pztpb", "pzpath", "photo"},
-                                               {"backb", "backpath", "backphoto"},
-                                               {"yyb", "yypath", "bgmusic"},
-                                               {"backyyb", "yypath", "zjmusic"}};
-        for (const RebaseTarget& t : targets)
-            rebaseTable(db, installDir, t);
-    }
+    static const RebaseTarget targets[] = {{"pztpb", "pzpath", "photo"},
+                                           {"backb", "backpath", "backphoto"},
+                                           {"yyb", "yypath", "bgmusic"},
+                                           {"backyyb", "yypath", "zjmusic"}};
+    for (const RebaseTarget& t : targets)
+        rebaseTable(db, installDir, t);
     OptionsStore(db).setRebased();
     tx.commit();
 }

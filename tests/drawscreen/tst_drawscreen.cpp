@@ -63,6 +63,7 @@ private slots:
     void strayEscapeWhileRollingStaysInTheDraw();
     void presenterForwardButtonActsAsSpace_data();
     void presenterForwardButtonActsAsSpace();
+    void openingAndLeavingWithoutADrawWritesNothing();
     void missingDatabaseSaysDataError();
     void playlistLoadsInPlayOrder();
     void secondInstanceRaisesTheFirst();
@@ -247,6 +248,30 @@ void TestDrawScreen::presenterForwardButtonActsAsSpace() {
         QTest::keyClick(&s.window, other);
     QVERIFY(!s.window.engine().isRolling());
     QVERIFY(s.window.isVisible());
+}
+
+void TestDrawScreen::openingAndLeavingWithoutADrawWritesNothing() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 3);
+    inst.addPhotos(3);
+    inst.addPrize("一等奖", 1);
+    {
+        Screen first(inst); // the first start points the paths here
+        first.choice = MessageHooks::Choice::No;
+        first.window.close();
+    }
+    const auto bytes = [&inst] {
+        QFile f(inst.dbFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    const QDateTime modified = QFileInfo(inst.dbFile()).lastModified();
+    Screen s(inst);
+    s.choice = MessageHooks::Choice::No;
+    s.window.close();
+    QCOMPARE(bytes(), before);
+    QCOMPARE(QFileInfo(inst.dbFile()).lastModified(), modified);
 }
 
 void TestDrawScreen::missingDatabaseSaysDataError() {
