@@ -2,6 +2,7 @@
 
 #include "datastore/connection.h"
 #include "datastore/dberror.h"
+#include "datastore/dbtexts.h"
 #include "datastore/transaction.h"
 
 #include <QDir>
@@ -113,7 +114,9 @@ void addOwnTables(DbConnection& connection) {
             rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) > 0;
         sqlite3_finalize(st);
         if (rc != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(connection.handle())), rc);
+            throw DbError(DbTexts::statementFailed(
+                              rc, QString::fromUtf8(sqlite3_errmsg(connection.handle()))),
+                          rc);
         if (!found)
             missing << QString::fromUtf8(t.createSql);
     }

@@ -143,8 +143,9 @@ void TFormmaincj::showEvent(QShowEvent* event) {
 
 void TFormmaincj::FormShow() {
     EnsureWorkFolders(m_installDir);
-    if (!OpenDrawDatabase(dbhouse, m_installDir)) {
-        hooks.error(QStringLiteral("data error"));
+    QString why;
+    if (!OpenDrawDatabase(dbhouse, m_installDir, &why)) {
+        hooks.error(why);
         return; // the window keeps its designed look
     }
     lxm->clear();

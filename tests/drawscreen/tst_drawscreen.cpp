@@ -1,5 +1,6 @@
 // The draw screen as the operator uses it, offscreen.
 #include "datastore/dbhouse.h"
+#include "datastore/dbtexts.h"
 #include "datastore/paths.h"
 #include "drawscreen/ui/maincj.h"
 #include "drawscreen/ui/photoframe.h"
@@ -9,6 +10,7 @@
 #include "player/ui/playerpanel.h"
 #include "tests/common/testinstall.h"
 
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
@@ -64,7 +66,7 @@ private slots:
     void presenterForwardButtonActsAsSpace_data();
     void presenterForwardButtonActsAsSpace();
     void openingAndLeavingWithoutADrawWritesNothing();
-    void missingDatabaseSaysDataError();
+    void missingDatabaseNamesTheFile();
     void playlistLoadsInPlayOrder();
     void secondInstanceRaisesTheFirst();
 };
@@ -274,16 +276,20 @@ void TestDrawScreen::openingAndLeavingWithoutADrawWritesNothing() {
     QCOMPARE(QFileInfo(inst.dbFile()).lastModified(), modified);
 }
 
-void TestDrawScreen::missingDatabaseSaysDataError() {
+void TestDrawScreen::missingDatabaseNamesTheFile() {
     TestInstall inst;
     QVERIFY(inst.isValid());
     inst.db().adoacccon.close();
     QFile::remove(inst.dbFile());
     Screen s(inst);
-    QCOMPARE(s.errors, QStringList{QStringLiteral("data error")});
+    QCOMPARE(s.errors.size(), 1);
+    QVERIFY2(s.errors.first().startsWith(QStringLiteral("找不到数据库文件“") +
+                                         QDir::toNativeSeparators(inst.dbFile()) + "”"),
+             qPrintable(s.errors.first()));
     QVERIFY(!QFile::exists(inst.dbFile()));
     QTest::keyClick(&s.window, Qt::Key_Space); // no connection: an error, no crash
     QCOMPARE(s.errors.size(), 2);
+    QCOMPARE(s.errors.last(), DbTexts::noConnection());
 }
 
 void TestDrawScreen::playlistLoadsInPlayOrder() {
