@@ -84,6 +84,8 @@ bool checkEntries(const QVector<DrawLogEntry>& entries, ResultsReplay* replay,
 
 } // namespace
 
+const QString DrawLogReport::kUnreadable = QStringLiteral("抽奖记录读取失败");
+
 QString DrawLogReport::summary() const {
     if (ok)
         return QStringLiteral("抽奖记录 %1 条，校验码 %2").arg(entries).arg(head);

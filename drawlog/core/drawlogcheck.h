@@ -15,6 +15,8 @@ struct DrawLogReport {
 
     // One line for the windows: the head, or what is wrong.
     QString summary() const;
+    // The windows' line when the log cannot be read at all.
+    static const QString kUnreadable;
 };
 
 // Checks the draw log of an open database: every entry follows the one

@@ -117,8 +117,7 @@ void PdfSheetLayout::header(QPainter* p, int page, int total) {
                 WinnerSheet::headCaption() + QLatin1Char(' ') + m_sheet.log.head);
     p->setFont(m_text);
     p->setPen(m_sheet.log.ok ? kGrey : Qt::red);
-    p->drawText(QRect(0, h - mm(5), w, mm(5)), Qt::AlignLeft | Qt::AlignVCenter,
-                m_sheet.logNote());
+    p->drawText(QRect(0, h - mm(5), w, mm(5)), Qt::AlignLeft | Qt::AlignVCenter, m_sheet.logNote());
     p->setPen(kGrey);
     p->drawText(QRect(0, h - mm(5), w, mm(5)), Qt::AlignRight | Qt::AlignVCenter,
                 QStringLiteral("第 %1 / %2 页").arg(page).arg(total));
