@@ -60,7 +60,7 @@ bool write(const WinnerSheet& sheet, const QString& file, QString* error) {
     ++row;
     text(ws, row, 0, WinnerSheet::headCaption(), caption);
     text(ws, row, 1, sheet.log.head, nullptr);
-    text(ws, row + 1, 1, sheet.logNote(), nullptr);
+    text(ws, row, 2, sheet.logNote(), nullptr);
 
     const lxw_error rc = workbook_close(wb);
     if (rc != LXW_NO_ERROR) {

@@ -6,7 +6,8 @@ struct WinnerSheet;
 
 // The winners as an Excel workbook (libxlsxwriter): one sheet "中奖名单" with
 // a caption row, one row per winner (photo numbers as numbers, everything
-// else as text) and, after an empty row, the draw log's head.
+// else as text) and, after an empty row, the draw log's head with the
+// number of entries (the same rows as the CSV).
 namespace XlsxSheet {
 
 inline const QString kSheetName = QStringLiteral("中奖名单");
