@@ -63,6 +63,15 @@ void TestDrawLog::untouchedLogChecksOut() {
     QCOMPARE(detailOf(first).value("photo").toString(), winners[0].pzpath);
     QCOMPARE(log[8].prize, QStringLiteral("二等奖")); // the first prize is finished
 
+    // The hash as anyone can compute it from the fields (README, "The draw log").
+    QByteArray bytes;
+    for (const QString& field :
+         {QString::number(first.seq), first.at, first.event, first.prize,
+          QString::number(first.tpid), first.name, QString::number(first.eligible),
+          first.eligibleSha256, first.detail, first.program, first.prev})
+        bytes += QByteArray::number(field.toUtf8().size()) + ':' + field.toUtf8() + '\n';
+    QCOMPARE(first.hash, sha256(bytes));
+
     const DrawLogReport r = DrawLogCheck::run(inst.db());
     QVERIFY2(r.ok, qPrintable(r.problem));
     QCOMPARE(r.entries, 9);
