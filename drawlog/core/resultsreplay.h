@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+class QJsonObject;
+
 // The draw's results as the log tells them: the winner records (cjjlmxb) and
 // each prize's progress (cjjlb), rebuilt entry by entry with the same rules
 // the stores apply when they write the change.

@@ -29,7 +29,8 @@ bool write(const WinnerSheet& sheet, const QString& file, QString* error) {
     // Written beside the target first, so a failure leaves no broken workbook.
     const QString part = file + QStringLiteral(".part");
     QFile::remove(part);
-    lxw_workbook* wb = workbook_new(QFile::encodeName(part).constData());
+    // libxlsxwriter takes UTF-8 file names on every platform.
+    lxw_workbook* wb = workbook_new(part.toUtf8().constData());
     if (!wb)
         return fail(error, QStringLiteral("cannot create %1").arg(part));
     lxw_worksheet* ws = workbook_add_worksheet(wb, kSheetName.toUtf8().constData());

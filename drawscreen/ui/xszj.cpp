@@ -1,8 +1,8 @@
 #include "drawscreen/ui/xszj.h"
 
 #include "datastore/dberror.h"
-#include "drawlog/core/drawlogcheck.h"
 #include "drawlog/ui/exportprompt.h"
+#include "drawlog/ui/logheadlabel.h"
 #include "drawscreen/ui/picturelabel.h"
 #include "drawscreen/ui/thumbnaildelegate.h"
 #include "drawscreen/ui/winnerthumbnails.h"
@@ -188,18 +188,7 @@ void TFormxszj::FormShow() {
 }
 
 void TFormxszj::showLogHead() {
-    QString text, problem;
-    try {
-        const DrawLogReport r = DrawLogCheck::run(dbhouse);
-        text = r.summary();
-        problem = r.problem;
-    } catch (const DbError& e) {
-        text = DrawLogReport::kUnreadable;
-        problem = e.message();
-    }
-    m_logHead->setText(text);
-    m_logHead->setToolTip(problem);
-    m_logHead->setStyleSheet(problem.isEmpty() ? QString() : QStringLiteral("color: red"));
+    LogHeadLabel::refresh(m_logHead, dbhouse);
 }
 
 void TFormxszj::exportClick() {

@@ -1,8 +1,8 @@
 #include "drawsetup/ui/resetpage.h"
 
 #include "datastore/dberror.h"
-#include "drawlog/core/drawlogcheck.h"
 #include "drawlog/ui/exportprompt.h"
+#include "drawlog/ui/logheadlabel.h"
 #include "drawsetup/core/drawreset.h"
 #include "drawsetup/core/launcher.h"
 #include "drawsetup/ui/setupcontext.h"
@@ -48,18 +48,7 @@ void ResetPage::showEvent(QShowEvent* event) {
 }
 
 void ResetPage::showLogHead() {
-    QString text, problem;
-    try {
-        const DrawLogReport r = DrawLogCheck::run(m_ctx.db);
-        text = r.summary();
-        problem = r.problem;
-    } catch (const DbError& e) {
-        text = DrawLogReport::kUnreadable;
-        problem = e.message();
-    }
-    m_logHead->setText(text);
-    m_logHead->setToolTip(problem);
-    m_logHead->setStyleSheet(problem.isEmpty() ? QString() : QStringLiteral("color: red"));
+    LogHeadLabel::refresh(m_logHead, m_ctx.db);
 }
 
 void ResetPage::exportClick() {
