@@ -1,9 +1,10 @@
 // Storing one winner: the stop press of the draw engine (checks, prize
 // lookup and the winner transaction with its draw log entry, committed
 // durably) against a bare SQLite durable commit of one row on the same disk,
-// in the same run. The two are measured in turn, one of each per draw, so
-// that whatever else the machine is doing weighs on both alike. The start
-// press, which now commits its own log entry, is measured too.
+// in the same run, both through a rollback journal, so every commit is in
+// the database file itself. The two are measured in turn, one of each per
+// draw, so that whatever else the machine is doing weighs on both alike. The
+// start press, which commits its own log entry, is measured too.
 #include "bench/benchutil.h"
 #include "datastore/database.h"
 #include "datastore/drawlogstore.h"
@@ -28,7 +29,7 @@ public:
     explicit BareCommits(const QString& file) {
         sqlite3_open(file.toUtf8().constData(), &m_db);
         sqlite3_exec(m_db,
-                     "pragma journal_mode=WAL; pragma synchronous=FULL;"
+                     "pragma journal_mode=DELETE; pragma synchronous=FULL;"
                      "create table t(id integer primary key, a text, b text)",
                      nullptr, nullptr, nullptr);
         sqlite3_prepare_v2(m_db, "insert into t(a,b) values(?,?)", -1, &m_st, nullptr);

@@ -1,5 +1,6 @@
 // The draw screen as the operator uses it, offscreen.
 #include "datastore/dbhouse.h"
+#include "datastore/dbtexts.h"
 #include "datastore/paths.h"
 #include "drawscreen/ui/maincj.h"
 #include "drawscreen/ui/photoframe.h"
@@ -9,6 +10,7 @@
 #include "player/ui/playerpanel.h"
 #include "tests/common/testinstall.h"
 
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
@@ -63,7 +65,8 @@ private slots:
     void strayEscapeWhileRollingStaysInTheDraw();
     void presenterForwardButtonActsAsSpace_data();
     void presenterForwardButtonActsAsSpace();
-    void missingDatabaseSaysDataError();
+    void openingAndLeavingWithoutADrawWritesNothing();
+    void missingDatabaseNamesTheFile();
     void playlistLoadsInPlayOrder();
     void secondInstanceRaisesTheFirst();
 };
@@ -249,16 +252,44 @@ void TestDrawScreen::presenterForwardButtonActsAsSpace() {
     QVERIFY(s.window.isVisible());
 }
 
-void TestDrawScreen::missingDatabaseSaysDataError() {
+void TestDrawScreen::openingAndLeavingWithoutADrawWritesNothing() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 3);
+    inst.addPhotos(3);
+    inst.addPrize("一等奖", 1);
+    {
+        Screen first(inst); // the first start points the paths here
+        first.choice = MessageHooks::Choice::No;
+        first.window.close();
+    }
+    const auto bytes = [&inst] {
+        QFile f(inst.dbFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    const QDateTime modified = QFileInfo(inst.dbFile()).lastModified();
+    Screen s(inst);
+    s.choice = MessageHooks::Choice::No;
+    s.window.close();
+    QCOMPARE(bytes(), before);
+    QCOMPARE(QFileInfo(inst.dbFile()).lastModified(), modified);
+}
+
+void TestDrawScreen::missingDatabaseNamesTheFile() {
     TestInstall inst;
     QVERIFY(inst.isValid());
     inst.db().adoacccon.close();
     QFile::remove(inst.dbFile());
     Screen s(inst);
-    QCOMPARE(s.errors, QStringList{QStringLiteral("data error")});
+    QCOMPARE(s.errors.size(), 1);
+    QVERIFY2(s.errors.first().startsWith(QStringLiteral("找不到数据库文件“") +
+                                         QDir::toNativeSeparators(inst.dbFile()) + "”"),
+             qPrintable(s.errors.first()));
     QVERIFY(!QFile::exists(inst.dbFile()));
     QTest::keyClick(&s.window, Qt::Key_Space); // no connection: an error, no crash
     QCOMPARE(s.errors.size(), 2);
+    QCOMPARE(s.errors.last(), DbTexts::noConnection());
 }
 
 void TestDrawScreen::playlistLoadsInPlayOrder() {
