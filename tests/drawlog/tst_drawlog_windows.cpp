@@ -143,7 +143,7 @@ void TestDrawLogWindows::resetPageShowsTheHeadAndExports() {
     draw(inst.db(), 2);
     Answers a;
     TGlobal global;
-    SetupContext ctx{inst.db(), global, inst.dir(), a.hooks()};
+    SetupContext ctx{inst.db(), global, inst.dir(), inst.dir(), a.hooks()};
     ResetPage page(ctx);
     page.resize(700, 420);
     page.show();
