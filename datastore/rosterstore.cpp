@@ -168,6 +168,25 @@ InsertedPhoto RosterStore::insertImported(const NewPhoto& photo, qint64 tpid) {
         photo, tpid, photo.xm);
 }
 
+InsertedPhoto RosterStore::restore(const RosterRow& row) {
+    Transaction tx(m_db);
+    renumberRows();
+    const qint64 n = highestNumber() + 1;
+    const QString xm = row.pdxm == QLatin1String("Y") ? QString::number(n) : row.xm;
+    const InsertedPhoto inserted = insertImported({row.pzpath, xm, row.rq}, n);
+    tx.commit();
+    return inserted;
+}
+
+std::optional<RosterRow> RosterStore::lastAdded() {
+    Query& q = m_db.qcx;
+    q.setSql(QStringLiteral("select * from pztpb where iid= (select max(iid) from pztpb) "));
+    const QVector<RosterRow> rows = rosterRows(q);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
 qint64 RosterStore::deleteLast() {
     Transaction tx(m_db);
     renumberRows(); // so that the highest number is the last row

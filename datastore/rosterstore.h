@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 class Tdbhouse;
 
 // One participant of the photo roster (table pztpb).
@@ -79,6 +81,8 @@ public:
     // An import's row numbered tpid; the name is kept as given, even empty.
     InsertedPhoto insertImported(const NewPhoto& photo, qint64 tpid);
 
+    // The row deleteLast would delete: the last one added; none when empty.
+    std::optional<RosterRow> lastAdded();
     // Deletes the row with the highest number, then renumbers. The photo file
     // stays. Returns the number deleted, 0 when the roster was empty.
     qint64 deleteLast();
@@ -90,6 +94,10 @@ public:
     void rename(qint64 iid, const QString& name);
     // Empties the roster and every draw result.
     void clear();
+    // Puts back a row as it was listed (its name and day; its number and
+    // automatic-name flag follow from the rows before it): it is numbered
+    // after the highest. Used to undo the clearing of the roster.
+    InsertedPhoto restore(const RosterRow& row);
     // Marks these photos as winners already (to lay out a draw half done).
     void markWon(const QVector<qint64>& tpids);
 

@@ -50,6 +50,8 @@ public:
     void renumber(const std::optional<QString>& prize = std::nullopt);
     // Every prize that has winners.
     QStringList prizesWithWinners();
+    // How many winner records there are: all, or those of one prize.
+    qint64 recordCount(const std::optional<QString>& prize = std::nullopt);
 
     // Voids exactly the record iid: its prize gets one winner less and is
     // unfinished again; the photo stays out of the draw. False when the

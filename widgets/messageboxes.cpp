@@ -1,7 +1,9 @@
 #include "widgets/messageboxes.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace {
@@ -9,6 +11,22 @@ namespace {
 QString boxTitle(const QString& caption) {
     return caption.isEmpty() ? QApplication::applicationName() : caption;
 }
+
+// Swallows Space on the buttons it watches.
+class NoSpaceAnswer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+            event->type() == QEvent::ShortcutOverride) {
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space)
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -30,6 +48,17 @@ bool AskQuestion(QWidget* parent, const QString& question) {
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool AskCarefully(QWidget* parent, const QString& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("询问"), question,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    auto* filter = new NoSpaceAnswer(&box);
+    for (QAbstractButton* b : box.buttons())
+        b->installEventFilter(filter);
+    return box.exec() == QMessageBox::Yes;
+}
+
 MessageHooks MessageBoxes(QWidget* parent, const QString& caption) {
     MessageHooks h;
     h.showMessage = [parent, caption](const QString& m) {
@@ -38,7 +67,9 @@ MessageHooks MessageBoxes(QWidget* parent, const QString& caption) {
     h.showError = [parent, caption](const QString& m) {
         QMessageBox::critical(parent, boxTitle(caption), m);
     };
-    h.askQuestion = [parent](const QString& q) { return AskQuestion(parent, q); };
+    h.askQuestion = [parent](const QString& q) {
+        return MessageHooks::askingCarefully() ? AskCarefully(parent, q) : AskQuestion(parent, q);
+    };
     h.showModal = [](QDialog& d) { d.exec(); };
     return h;
 }

@@ -69,24 +69,46 @@ void OptionsPage::loadPage() {
         Edit15->setText(o.rollInterval);
         cbb1->setChecked(o.playBackground);
         cbb2->setChecked(o.playWinnerSound);
+        m_loaded = o;
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
     }
 }
 
-void OptionsPage::SpeedButton20Click() {
+DrawOptions OptionsPage::shown() const {
     DrawOptions o;
     o.interval = Edit14->text();
     o.rollInterval = Edit15->text();
     o.playBackground = cbb1->isChecked();
     o.playWinnerSound = cbb2->isChecked();
+    return o;
+}
+
+bool OptionsPage::hasUnsavedEdits() const {
+    const DrawOptions o = shown();
+    return o.interval != m_loaded.interval || o.rollInterval != m_loaded.rollInterval ||
+           o.playBackground != m_loaded.playBackground ||
+           o.playWinnerSound != m_loaded.playWinnerSound;
+}
+
+void OptionsPage::SpeedButton20Click() {
+    saveEdits();
+}
+
+bool OptionsPage::saveEdits() {
+    const DrawOptions o = shown();
     try {
         const OptionsSaveResult r = SaveDrawOptions(m_ctx.db, o);
         if (r.kind == OptionsSaveResult::Kind::ConversionFailed)
             m_ctx.hooks.error(r.message);
         else
             m_ctx.hooks.info(r.message);
+        if (r.kind != OptionsSaveResult::Kind::Saved)
+            return false;
+        m_loaded = o;
+        return true;
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
+        return false;
     }
 }

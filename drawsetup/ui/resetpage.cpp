@@ -34,7 +34,8 @@ ResetPage::ResetPage(SetupContext& context, QWidget* parent) : QWidget(parent), 
 
 void ResetPage::SpeedButton21Click() {
     try {
-        const QString done = DrawReset::Run(m_ctx.db, m_ctx.hooks.askQuestion);
+        const QString done = DrawReset::Run(
+            m_ctx.db, [this](const QString& q) { return m_ctx.hooks.askNoDefault(q); });
         if (!done.isEmpty())
             m_ctx.hooks.info(done);
     } catch (const DbError& e) {

@@ -1,6 +1,7 @@
 // The settings window as the operator uses it, offscreen.
 #include "datastore/dbhouse.h"
 #include "datastore/paths.h"
+#include "drawsetup/core/drawreset.h"
 #include "drawsetup/core/launcher.h"
 #include "drawsetup/core/programformats.h"
 #include "drawsetup/core/tglobal.h"
@@ -273,9 +274,15 @@ void TestSetupWindow::operatorWalksThePages() {
     QCOMPARE(QApplication::focusWidget(), list);
     QCOMPARE(inst.scalar("select rs from zxb order by iid limit 1"), 12);
 
-    // Delete the other one.
+    // Delete the other one: asked first, by name, No keeps it.
     clickRow(list, 1);
     clickButton(prizes, "SpeedButton17");
+    QCOMPARE(s.questions.last(), QStringLiteral("您确定要删除奖项“纪念奖”吗？"));
+    QCOMPARE(list->rowCount(), 2);
+    s.answer = true;
+    clickRow(list, 1);
+    clickButton(prizes, "SpeedButton17");
+    s.answer = false;
     QCOMPARE(listRows(list), QStringList{"一等奖:12:电视"});
     QCOMPARE(inst.scalar("select count(*) from zxb"), 1);
     QCOMPARE(inst.scalar("select count(*) from cjjlb"), 1);
@@ -305,7 +312,8 @@ void TestSetupWindow::operatorWalksThePages() {
     clickTab(s.window.pages(), "重新抽奖设置");
     const int shown = s.messages.size();
     clickButton(s.window.resetPage(), "SpeedButton21");
-    QCOMPARE(s.questions, QStringList{"您确定要清除以前的抽奖记录吗？"});
+    QCOMPARE(s.questions.last(), DrawReset::Question(1));
+    QVERIFY(s.questions.last().startsWith("您确定要清除以前的抽奖记录吗？"));
     QCOMPARE(s.messages.size(), shown);
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
     s.answer = true;

@@ -154,6 +154,8 @@ private slots:
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->text(), CaptureController::kNoCamera);
         click(page, "SpeedButton1");
+        // No video: "摄像" does not stay pressed.
+        QVERIFY(!page->findChild<QPushButton*>("SpeedButton1")->isChecked());
         click(page, "Button1");
         QCOMPARE(s.errors, QStringList(2, CaptureController::kCheckCamera));
         QCOMPARE(inst.scalar("select count(*) from pztpb"), 0);
@@ -198,7 +200,11 @@ private slots:
         QCOMPARE(rows(inst.db()).size(), 3);
         s.answer = true;
         click(page, "Button2");
-        QCOMPARE(s.questions, QStringList(2, CapturePage::kDeleteLastQuestion));
+        // Both questions name the last person, with the number.
+        QCOMPARE(s.questions.size(), 2);
+        QCOMPARE(s.questions[0], s.questions[1]);
+        QVERIFY2(s.questions[0].contains(QStringLiteral("序号 3，姓名：3")),
+                 qPrintable(s.questions[0]));
         QCOMPARE(names(inst.db()), QStringList({"张三", "2"}));
         QCOMPARE(itemTexts(thumbs), QStringList({"1.jpg", "2.jpg"}));
     }

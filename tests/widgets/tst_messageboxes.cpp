@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -78,6 +79,57 @@ private slots:
         QVERIFY(yes);
         answer([&] { yes = hooks.ask(QStringLiteral("clear?")); }, QMessageBox::No);
         QVERIFY(!yes);
+    }
+
+    // The careful question: No is the default, Space answers nothing, Enter answers No.
+    void carefulQuestionDefaultsToNoAndIgnoresSpace() {
+        const MessageHooks hooks = MessageBoxes(&m_parent);
+        bool yes = true;
+        bool sawDefaultNo = false;
+        bool openAfterSpace = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            sawDefaultNo =
+                static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::No);
+            for (QAbstractButton* b : box->buttons()) {
+                QTest::keyClick(b, Qt::Key_Space);
+                QTest::keyClick(box, Qt::Key_Space);
+            }
+            openAfterSpace = box->isVisible();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        poll.start();
+        yes = hooks.askNoDefault(QStringLiteral("delete everyone?"));
+        QVERIFY(sawDefaultNo);
+        QVERIFY(openAfterSpace);
+        QVERIFY(!yes);
+        const SeenBox seen =
+            answer([&] { yes = hooks.askNoDefault(QStringLiteral("really?")); }, QMessageBox::Yes);
+        QCOMPARE(seen.title, QStringLiteral("询问"));
+        QCOMPARE(seen.icon, QMessageBox::Question);
+        QVERIFY(yes);
+    }
+
+    // A careful question reaches whatever answers the questions.
+    void carefulQuestionGoesThroughTheQuestionHook() {
+        MessageHooks hooks;
+        QString asked;
+        bool careful = false;
+        hooks.askQuestion = [&](const QString& q) {
+            asked = q;
+            careful = MessageHooks::askingCarefully();
+            return true;
+        };
+        QVERIFY(hooks.askNoDefault(QStringLiteral("sure?")));
+        QCOMPARE(asked, QStringLiteral("sure?"));
+        QVERIFY(careful);
+        QVERIFY(hooks.ask(QStringLiteral("plain?")));
+        QVERIFY(!careful);
     }
 
     void plainBoxesUseApplicationName() {
