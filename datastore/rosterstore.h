@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -69,6 +70,18 @@ public:
     qint64 highestNumber();
     // Whether some row stores exactly this photo path.
     bool pathInUse(const QString& pzpath);
+
+    // How many rows carry exactly this name.
+    qint64 nameCount(const QString& xm);
+
+    // The content digest of the file a roster photo was imported from
+    // (vanteo_photo_sources); only rows still in the roster count.
+    void recordSource(const QString& pzpath, const QString& sha1);
+    QString sourceDigest(const QString& pzpath);
+    // The roster photo imported from a file of this digest; empty when none.
+    QString pathWithSource(const QString& sha1);
+    // Every recorded digest of the roster, digest -> photo path.
+    QHash<QString, QString> sourceDigests();
 
     // "Y" when the name is the photo number written in decimal, else "N".
     static QString automaticFlag(const QString& name, qint64 tpid);

@@ -14,6 +14,11 @@ namespace Schema {
 const OwnTable kOwnTables[] = {
     // Settings of the suite's own: one value per key, as text.
     {"vanteo_settings", "create table vanteo_settings (key text primary key not null, value text)"},
+    // The content (SHA-1) of the file each roster photo was imported from, so
+    // that a picture already in the roster is known whatever it was named or
+    // converted to.
+    {"vanteo_photo_sources",
+     "create table vanteo_photo_sources (pzpath text primary key not null, sha1 text not null)"},
 };
 const int kOwnTableCount = int(std::size(kOwnTables));
 

@@ -6,6 +6,7 @@
 #include "drawsetup/core/tglobal.h"
 #include "drawsetup/roster/capturecontroller.h"
 #include "drawsetup/roster/fakecapturedevice.h"
+#include "drawsetup/roster/importreport.h"
 #include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/roster/thumbnailloader.h"
 #include "drawsetup/ui/capturepage.h"
@@ -242,7 +243,10 @@ private slots:
         QCOMPARE(page->countLabel()->text(), QStringLiteral("总数：2"));
         QCOMPARE(itemTexts(page->thumbnails()), QStringList({"王五.jpg", "赵六.jpg"}));
         QCOMPARE(s.errors.size(), 1);
-        QVERIFY(s.errors[0].startsWith(ImportPage::kNotImported));
+        // One summary: what was imported, and what could not be read.
+        QVERIFY2(s.errors[0].startsWith(QStringLiteral("导入完成：选择了 3 个文件，导入 2 张。")),
+                 qPrintable(s.errors[0]));
+        QVERIFY(s.errors[0].contains(ImportReport::kUnreadable));
         QVERIFY(s.errors[0].contains(QStringLiteral("坏.jpg")));
         QCOMPARE(s.window.roster()->rowCount(), 2);
         QVERIFY(page->thumbnailLoader()->waitForDone(20000));
