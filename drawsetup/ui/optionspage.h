@@ -16,8 +16,9 @@ class OptionsPage : public QWidget, public EditedPage {
 public:
     OptionsPage(SetupContext& context, QWidget* parent = nullptr);
 
-    void loadPage();           // the inner page was entered
-    void SpeedButton20Click(); // 保存设置
+    void loadPage();              // the inner page was entered
+    void SpeedButton20Click();    // 保存设置
+    void SpeedButtonCheckClick(); // 开始抽奖前检查: the readiness check
     bool hasUnsavedEdits() const override;
     bool saveEdits() override;
 
@@ -36,4 +37,6 @@ private:
     QCheckBox* cbb1 = nullptr;
     QCheckBox* cbb2 = nullptr;
     QPushButton* SpeedButton20 = nullptr;
+    QPushButton* SpeedButtonCheck = nullptr;
+    bool m_checking = false;
 };

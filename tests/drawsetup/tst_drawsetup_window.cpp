@@ -321,9 +321,12 @@ void TestSetupWindow::operatorWalksThePages() {
     QCOMPARE(s.messages.last(), QStringLiteral("清除成功，可以进行抽奖了！"));
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 0);
 
-    // The draw screen is missing here: nothing of ours is shown.
+    // The draw screen is missing here: the check says so, plainly, and nothing starts.
     clickButton(s.window.resetPage(), "SpeedButton23");
     QCOMPARE(s.messages.size(), shown + 1);
+    QCOMPARE(s.errors.size(), 1);
+    QVERIFY2(s.errors[0].contains(QStringLiteral("抽奖界面程序")), qPrintable(s.errors[0]));
+    s.errors.clear();
 
     // Help: the support dialog, and the converter from the program's own folder.
     clickTab(s.window.pages(), "帮助");
