@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
@@ -120,6 +121,9 @@ private slots:
     void firstStartRebasesStoredPaths();
     void missingDatabaseSaysDataError();
     void operatorWalksThePages();
+    void numberFieldsTakeEditingKeys_data();
+    void numberFieldsTakeEditingKeys();
+    void leavingUnsavedEditsAsks();
 };
 
 void TestSetupWindow::pagesInDesignedOrder() {
@@ -348,3 +352,104 @@ void TestSetupWindow::operatorWalksThePages() {
 
 QTEST_MAIN(TestSetupWindow)
 #include "tst_drawsetup_window.moc"
+
+// Select all, Delete and paste work in number fields, so typing replaces the
+// old value; pasted text that is not a number is refused.
+void TestSetupWindow::numberFieldsTakeEditingKeys_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pasted"); // taken as it is
+    QTest::newRow("options interval") << "其它选项设置"
+                                      << "Edit14"
+                                      << "45";
+    QTest::newRow("prize count") << "奖项设置"
+                                 << "Edit13"
+                                 << "7";
+    QTest::newRow("title position") << "奖项字体设置"
+                                    << "Edit19"
+                                    << "-12";
+}
+
+void TestSetupWindow::numberFieldsTakeEditingKeys() {
+    QFETCH(QString, page);
+    QFETCH(QString, field);
+    QFETCH(QString, pasted);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    Setup s(inst);
+    QVERIFY(QTest::qWaitForWindowActive(&s.window));
+    clickTab(s.window.pages(), "系统参数设置");
+    clickTab(s.window.systemPage()->innerPages(), page);
+    auto* e = s.window.systemPage()->findChild<QLineEdit*>(field);
+    QVERIFY(e);
+    e->setFocus();
+    e->setText("144");
+    QTest::keySequence(e, QKeySequence::SelectAll);
+    typeText(e, "20");
+    QCOMPARE(e->text(), QStringLiteral("20")); // not "14420"
+    QTest::keyClick(e, Qt::Key_Home);
+    QTest::keyClick(e, Qt::Key_Delete);
+    QCOMPARE(e->text(), QStringLiteral("0"));
+    QGuiApplication::clipboard()->setText("12a");
+    QTest::keySequence(e, QKeySequence::SelectAll);
+    QTest::keySequence(e, QKeySequence::Paste);
+    QCOMPARE(e->text(), QStringLiteral("0")); // refused whole
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(e, QKeySequence::SelectAll);
+    QTest::keySequence(e, QKeySequence::Paste);
+    QCOMPARE(e->text(), pasted);
+    typeText(e, "x");
+    QCOMPARE(e->text(), pasted); // typed letters are still refused
+}
+
+// Leaving an inner page with edits not stored asks first: No drops them, Yes
+// stores them, and a store that is refused keeps the page.
+void TestSetupWindow::leavingUnsavedEditsAsks() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.exec("update qtcsb set one=1, cjjg=12, gdjg=150");
+    Setup s(inst);
+    QVERIFY(QTest::qWaitForWindowActive(&s.window));
+    clickTab(s.window.pages(), "系统参数设置");
+    QTabWidget* inner = s.window.systemPage()->innerPages();
+    clickTab(inner, "其它选项设置");
+    OptionsPage* options = s.window.systemPage()->optionsPage();
+    const QString asked = QStringLiteral("“其它选项设置”页有修改还没有保存，要保存吗？");
+
+    clickTab(inner, "奖项设置"); // nothing changed: no question
+    QVERIFY(s.questions.isEmpty());
+    clickTab(inner, "其它选项设置");
+    options->intervalField()->setText("33");
+    s.answer = false;
+    clickTab(inner, "奖项设置");
+    QCOMPARE(s.questions, QStringList{asked});
+    QCOMPARE(inst.scalar("select cjjg from qtcsb"), 12);
+
+    clickTab(inner, "其它选项设置");
+    QCOMPARE(options->intervalField()->text(), QStringLiteral("12")); // read again
+    options->intervalField()->setText("33");
+    s.answer = true;
+    clickTab(inner, "奖项设置");
+    QCOMPARE(inst.scalar("select cjjg from qtcsb"), 33);
+    QCOMPARE(s.messages.last(), QStringLiteral("设置成功！"));
+
+    clickTab(inner, "其它选项设置");
+    options->rollIntervalField()->clear();
+    QTest::mouseClick(
+        inner->tabBar(), Qt::LeftButton, {},
+        inner->tabBar()->tabRect(inner->indexOf(s.window.systemPage()->prizePage())).center());
+    QCOMPARE(s.messages.last(), QStringLiteral("滚动间隔时间不能为空！"));
+    QCOMPARE(inner->currentWidget(), options); // stays, the field as it was
+    QVERIFY(options->rollIntervalField()->text().isEmpty());
+
+    // A prize typed but not added is an edit too.
+    options->rollIntervalField()->setText("150");
+    clickTab(inner, "奖项设置");
+    PrizePage* prizes = s.window.systemPage()->prizePage();
+    typeText(prizes->nameField(), "特等奖");
+    typeText(prizes->countField(), "1");
+    typeText(prizes->goodsField(), "汽车");
+    clickTab(inner, "背景图设置");
+    QCOMPARE(s.questions.last(), QStringLiteral("“奖项设置”页有修改还没有保存，要保存吗？"));
+    QCOMPARE(inst.scalar("select count(*) from zxb where mc='特等奖'"), 1);
+}

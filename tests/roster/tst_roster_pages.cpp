@@ -86,6 +86,7 @@ struct Setup {
     }
 
     void chooseFiles(QFileDialog& f) {
+        filters << f.selectedNameFilter();
         const QStringList pick = files.takeFirst();
         if (pick.isEmpty())
             return f.reject();
@@ -99,7 +100,7 @@ struct Setup {
 
     TGlobal global;
     TFormmain window;
-    QStringList messages, errors, questions, dialogs, typed;
+    QStringList messages, errors, questions, dialogs, typed, filters;
     QList<QStringList> files;
     QString conversion = QStringLiteral("rb2");
     QDate pickedDate;
@@ -234,6 +235,7 @@ private slots:
         click(page, "SpeedButton8");
         QVERIFY(done.wait(20000));
         QCOMPARE(s.dialogs.size(), 4); // two open dialogs, each followed by the conversion choice
+        QVERIFY2(s.filters.last().contains(QStringLiteral("*.tif")), qPrintable(s.filters.last()));
         QCOMPARE(s.dialogs.last(), QStringLiteral("转换提示"));
         QCOMPARE(s.global.ConvertWidth, QStringLiteral("320"));
         QCOMPARE(s.global.ConvertHeight, QStringLiteral("240"));
@@ -306,6 +308,39 @@ private slots:
         QCOMPARE(inst.scalar("select count(*) from pztpb"), 0);
         QCOMPARE(grid->model()->rowCount(), 0);
         QVERIFY(QDir(Paths::workFolder(inst.dir(), "photo")).isEmpty());
+    }
+
+    // The preview shows the row the buttons work on: it follows the keyboard,
+    // and after a delete or a new search it never shows someone who is gone.
+    void previewFollowsTheSelection() {
+        TestInstall inst;
+        inst.addPhotos(3);
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(
+                writePicture(Paths::workFile(inst.dir(), "photo", QStringLiteral("%1.jpg").arg(n)),
+                             QSize(20 + 10 * n, 30)));
+        Setup s(inst, new FakeCaptureDevice);
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        clickTab(s.window.pages(), "照片查询编辑");
+        RosterPage* page = s.window.rosterPage();
+        RosterGrid* grid = page->grid();
+        QCOMPARE(page->preview()->picture().size(), QSize(30, 30)); // the first row, shown
+        clickCell(grid, 0);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCOMPARE(page->preview()->picture().size(), QSize(40, 30));
+
+        s.answer = true;
+        click(page, "SpeedButton6"); // 员工2 goes
+        QCOMPARE(names(inst.db()), QStringList({"员工1", "员工3"}));
+        QCOMPARE(grid->currentIndex().row(), 0); // the first row is chosen and shown
+        QCOMPARE(page->preview()->picture().size(), QSize(30, 30));
+        QVERIFY(page->preview()->picture().size() != QSize(40, 30));
+
+        page->nameField()->setText(QStringLiteral("nobody"));
+        click(page, "SpeedButton3");
+        QCOMPARE(grid->model()->rowCount(), 0);
+        QVERIFY(page->preview()->picture().isNull());
     }
 
     void datePickerFillsTheDateFields() {
