@@ -21,6 +21,7 @@
 #include "player/fakemediabackend.h"
 #include "player/musicplayer.h"
 #include "player/ui/playerpanel.h"
+#include "tests/common/shots.h"
 #include "tests/common/testinstall.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
@@ -330,6 +332,12 @@ void TestSetupWindow::operatorWalksThePages() {
     QCOMPARE(s.messages.size(), shown + 1);
     QCOMPARE(s.errors.size(), 1);
     QVERIFY2(s.errors[0].contains(QStringLiteral("抽奖界面程序")), qPrintable(s.errors[0]));
+    if (!qEnvironmentVariableIsEmpty("VANTEO_SHOTS")) { // the check as the real box shows it
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("drawsetup"), s.errors[0],
+                        QMessageBox::Ok, &s.window);
+        box.show();
+        SaveShot(&box, "setup-readiness");
+    }
     s.errors.clear();
 
     // Help: the support dialog, and the converter from the program's own folder.
@@ -440,6 +448,7 @@ void TestSetupWindow::leavingUnsavedEditsAsks() {
         inner->tabBar()->tabRect(inner->indexOf(s.window.systemPage()->prizePage())).center());
     QCOMPARE(s.messages.last(), QStringLiteral("滚动间隔时间不能为空！"));
     QCOMPARE(inner->currentWidget(), options); // stays, the field as it was
+    SaveShot(&s.window, "setup-options-page");
     QVERIFY(options->rollIntervalField()->text().isEmpty());
 
     // A prize typed but not added is an edit too.

@@ -20,6 +20,7 @@
 #include "drawsetup/ui/xmsz.h"
 #include "drawsetup/ui/ysts.h"
 #include "player/fakemediabackend.h"
+#include "tests/common/shots.h"
 #include "tests/common/testinstall.h"
 #include "tests/roster/rosterfixtures.h"
 
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -249,6 +251,12 @@ private slots:
         QVERIFY2(s.errors[0].startsWith(QStringLiteral("导入完成：选择了 3 个文件，导入 2 张。")),
                  qPrintable(s.errors[0]));
         QVERIFY(s.errors[0].contains(ImportReport::kUnreadable));
+        if (!qEnvironmentVariableIsEmpty("VANTEO_SHOTS")) { // the summary as the real box shows it
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("drawsetup"), s.errors[0],
+                            QMessageBox::Ok, &s.window);
+            box.show();
+            SaveShot(&box, "setup-import-summary");
+        }
         QVERIFY(s.errors[0].contains(QStringLiteral("坏.jpg")));
         QCOMPARE(s.window.roster()->rowCount(), 2);
         QVERIFY(page->thumbnailLoader()->waitForDone(20000));
@@ -329,6 +337,7 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Down);
         QCOMPARE(grid->currentIndex().row(), 1);
         QCOMPARE(page->preview()->picture().size(), QSize(40, 30));
+        SaveShot(&s.window, "setup-roster-page");
 
         s.answer = true;
         click(page, "SpeedButton6"); // 员工2 goes

@@ -1,6 +1,8 @@
 // The real boxes behind MessageHooks: their titles, texts and answers.
 #include "widgets/messageboxes.h"
 
+#include "tests/common/shots.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -94,6 +96,7 @@ private slots:
             if (!box)
                 return;
             poll.stop();
+            SaveShot(box, "careful-question");
             sawDefaultNo =
                 static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::No);
             for (QAbstractButton* b : box->buttons()) {
@@ -104,7 +107,8 @@ private slots:
             QTest::keyClick(box, Qt::Key_Return);
         });
         poll.start();
-        yes = hooks.askNoDefault(QStringLiteral("delete everyone?"));
+        yes = hooks.askNoDefault(QStringLiteral("您确定要清除全部 46 名人员的照片吗？\n3 "
+                                                "条中奖记录也将一起清除。"));
         QVERIFY(sawDefaultNo);
         QVERIFY(openAfterSpace);
         QVERIFY(!yes);
