@@ -1,5 +1,7 @@
 #include "datastore/paths.h"
 
+#include "datastore/installlocation.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +9,18 @@
 namespace Paths {
 
 QString installDir() {
+    static const QString dir = InstallLocation::forThisProgram().prepare();
+    return dir;
+}
+
+QString programDir() {
     return withTrailingSeparator(QCoreApplication::applicationDirPath());
+}
+
+QString programFilesDir() {
+    static const QString dir =
+        InstallLocation::CanCreateFiles(programDir()) ? programDir() : installDir();
+    return dir;
 }
 
 QString withTrailingSeparator(const QString& dir) {

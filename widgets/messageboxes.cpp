@@ -1,10 +1,10 @@
 #include "widgets/messageboxes.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -12,8 +12,9 @@ QString boxTitle(const QString& caption) {
     return caption.isEmpty() ? QApplication::applicationName() : caption;
 }
 
-// Swallows Space on the buttons it watches.
-class NoSpaceAnswer : public QObject {
+// Swallows Space on a box and its buttons: on stage the operator's Space is
+// meant for the draw, never for a question that destroys data.
+class SpaceSwallower : public QObject {
 public:
     using QObject::QObject;
 
@@ -27,6 +28,13 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
+
+void guardAgainstSpace(QMessageBox& box) {
+    auto* filter = new SpaceSwallower(&box);
+    box.installEventFilter(filter);
+    for (QAbstractButton* b : box.buttons())
+        b->installEventFilter(filter);
+}
 
 } // namespace
 
@@ -48,15 +56,35 @@ bool AskQuestion(QWidget* parent, const QString& question) {
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-bool AskCarefully(QWidget* parent, const QString& question) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("询问"), question,
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    auto* filter = new NoSpaceAnswer(&box);
-    for (QAbstractButton* b : box.buttons())
-        b->installEventFilter(filter);
-    return box.exec() == QMessageBox::Yes;
+bool AskDestructive(QWidget* parent, const QString& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("询问"), question, QMessageBox::NoButton,
+                    parent);
+    QPushButton* yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    guardAgainstSpace(box);
+    no->setFocus();
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+MessageHooks::Choice AskYesNoCancel(QWidget* parent, const QString& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("询问"), question, QMessageBox::NoButton,
+                    parent);
+    QPushButton* yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    guardAgainstSpace(box);
+    cancel->setFocus();
+    box.exec();
+    if (box.clickedButton() == yes)
+        return MessageHooks::Choice::Yes;
+    if (box.clickedButton() == no)
+        return MessageHooks::Choice::No;
+    return MessageHooks::Choice::Cancel;
 }
 
 MessageHooks MessageBoxes(QWidget* parent, const QString& caption) {
@@ -67,9 +95,9 @@ MessageHooks MessageBoxes(QWidget* parent, const QString& caption) {
     h.showError = [parent, caption](const QString& m) {
         QMessageBox::critical(parent, boxTitle(caption), m);
     };
-    h.askQuestion = [parent](const QString& q) {
-        return MessageHooks::askingCarefully() ? AskCarefully(parent, q) : AskQuestion(parent, q);
-    };
+    h.askQuestion = [parent](const QString& q) { return AskQuestion(parent, q); };
+    h.askDestructive = [parent](const QString& q) { return AskDestructive(parent, q); };
+    h.askYesNoCancel = [parent](const QString& q) { return AskYesNoCancel(parent, q); };
     h.showModal = [](QDialog& d) { d.exec(); };
     return h;
 }

@@ -26,6 +26,8 @@
 #include <QScopeGuard>
 #include <QScreen>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcScreen, "vanteo.screen", QtWarningMsg)
 
 namespace {
@@ -141,8 +143,9 @@ void TFormmaincj::showEvent(QShowEvent* event) {
 
 void TFormmaincj::FormShow() {
     EnsureWorkFolders(m_installDir);
-    if (!OpenDrawDatabase(dbhouse, m_installDir)) {
-        hooks.error(QStringLiteral("data error"));
+    QString why;
+    if (!OpenDrawDatabase(dbhouse, m_installDir, &why)) {
+        hooks.error(why);
         return; // the window keeps its designed look
     }
     lxm->clear();
@@ -258,6 +261,8 @@ void TFormmaincj::lstartClick() {
         break;
     case DrawEngine::Outcome::Started:
         m_stopWhenShown = false;
+        imagev1->setNameStyle(m_setup.showRollingName ? PhotoFrame::NameStyle::Rolling
+                                                      : PhotoFrame::NameStyle::None);
         tgdjg.start();
         if (m_setup.autoStopMs > 0)
             tcjjg.start(m_setup.autoStopMs);
@@ -272,6 +277,10 @@ void TFormmaincj::lstartClick() {
     case DrawEngine::Outcome::Recorded:
         stopRolling();
         lxm->setText(r.winner.xm);
+        // The winner's name as the roster has it, large for the hall.
+        imagev1->setPhoto(imagev1->photo(), r.winner.xm);
+        imagev1->setNameStyle(m_setup.showWinnerName ? PhotoFrame::NameStyle::Winner
+                                                     : PhotoFrame::NameStyle::None);
         startPause();
         requestUpcoming(); // the next draw's first photos, during the pause
         break;
@@ -311,14 +320,21 @@ void TFormmaincj::requestUpcoming() {
 void TFormmaincj::tgdjgTimer() {
     if (!m_engine.isRolling())
         return;
-    const RollPhoto& next = m_engine.nextPhoto();
-    QImage photo;
-    if (m_prefetch.take(next.tpid, &photo)) {
-        // A missing or broken file rolls as a blank frame; the name stays.
-        if (!photo.isNull())
-            lxm->setText(next.xm);
-        imagev1->setPhoto(photo);
-        m_engine.markShown();
+    // The first upcoming photo that is ready is shown; one still being read
+    // keeps its place for a later step. The tick never waits.
+    const QVector<RollPhoto> upcoming = m_engine.upcoming(kTickLookahead);
+    const qint64 shown = m_engine.currentPhotoNo();
+    const bool onlyOne = std::all_of(upcoming.begin(), upcoming.end(),
+                                     [shown](const RollPhoto& p) { return p.tpid == shown; });
+    for (const RollPhoto& p : upcoming) {
+        QImage photo;
+        if ((p.tpid == shown && !onlyOne) || !m_prefetch.take(p.tpid, &photo))
+            continue;
+        // A missing, broken or stuck file rolls as a card with the name.
+        lxm->setText(p.xm);
+        imagev1->setPhoto(photo, p.xm);
+        m_engine.markShown(p.tpid);
+        break;
     }
     requestUpcoming();
     if (m_stopWhenShown && m_engine.shownThisDraw())
@@ -354,8 +370,13 @@ void TFormmaincj::endPause() {
         close();
 }
 
+int TFormmaincj::drawKey(int key) {
+    // Presenter remotes send PageDown or Right for their forward button.
+    return key == Qt::Key_PageDown || key == Qt::Key_Right ? Qt::Key_Space : key;
+}
+
 void TFormmaincj::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
+    const int key = drawKey(event->key());
     if (key != Qt::Key_Space && key != Qt::Key_Escape) {
         QWidget::keyPressEvent(event);
         return;
@@ -409,16 +430,31 @@ void TFormmaincj::closeWithoutQuestion() {
 
 void TFormmaincj::closeEvent(QCloseEvent* event) {
     if (!m_closeAsked && IsDatabaseOpen(dbhouse)) {
-        m_closeAsked = true;
+        // The roll holds still while the question is open; 取消 goes back to it.
+        const bool rollWasRunning = tgdjg.isActive();
+        const bool stopWasRunning = tcjjg.isActive();
+        const int stopLeftMs = tcjjg.remainingTime();
         tgdjg.stop();
         tcjjg.stop();
-        if (hooks.ask(QStringLiteral("您要清除保存了的中奖记录吗？"))) {
+        switch (hooks.choose(kCloseQuestion)) {
+        case MessageHooks::Choice::Cancel:
+            if (rollWasRunning)
+                tgdjg.start();
+            if (stopWasRunning)
+                tcjjg.start(std::max(0, stopLeftMs));
+            event->ignore();
+            return;
+        case MessageHooks::Choice::Yes:
             try {
                 WinnerStore(dbhouse).resetResults();
             } catch (const DbError& e) {
                 hooks.error(e.message());
             }
+            break;
+        case MessageHooks::Choice::No:
+            break;
         }
+        m_closeAsked = true;
     }
     QWidget::closeEvent(event);
 }

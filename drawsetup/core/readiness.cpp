@@ -29,7 +29,7 @@ bool fileThere(const QString& path) {
 
 } // namespace
 
-QVector<Problem> CheckSetup(Tdbhouse& db, const QString& installDir) {
+QVector<Problem> CheckSetup(Tdbhouse& db, const QString& programDir) {
     QVector<Problem> problems;
     const qint64 people = RosterStore(db).count();
     PrizeStore prizes(db);
@@ -86,7 +86,7 @@ QVector<Problem> CheckSetup(Tdbhouse& db, const QString& installDir) {
                                 "“中奖时是否播放中奖音乐”。")});
     }
 
-    const QString program = Launcher::programPath(installDir, Launcher::kDrawProgram);
+    const QString program = Launcher::programPath(programDir, Launcher::kDrawProgram);
     const QFileInfo programInfo(program);
     if (!programInfo.isFile() || !programInfo.isExecutable())
         problems.push_back(
@@ -132,8 +132,8 @@ QString Text(const QVector<Problem>& problems) {
     return QStringLiteral("开始抽奖之前，请先处理以下问题：\n") + parts.join(QStringLiteral("\n"));
 }
 
-QVector<Problem> Run(Tdbhouse& db, const QString& installDir) {
-    const QVector<Problem> setup = CheckSetup(db, installDir);
+QVector<Problem> Run(Tdbhouse& db, const QString& programDir) {
+    const QVector<Problem> setup = CheckSetup(db, programDir);
     const QStringList paths = PhotoPaths(db);
     QFutureWatcher<QStringList> watcher;
     QEventLoop loop;

@@ -17,9 +17,10 @@ struct Problem {
     bool blocksLaunch = false; // the draw screen cannot be started at all
 };
 
-// Everything but the photos' readability, from the database and the folder
-// (the database's thread). Throws DbError.
-QVector<Problem> CheckSetup(Tdbhouse& db, const QString& installDir);
+// Everything but the photos' readability, from the database, the files it
+// names and the programs' folder (the database's thread).
+// Throws DbError.
+QVector<Problem> CheckSetup(Tdbhouse& db, const QString& programDir);
 
 // The roster's photo files (the database's thread). Throws DbError.
 QStringList PhotoPaths(Tdbhouse& db);
@@ -35,6 +36,6 @@ inline const QString kReady = QStringLiteral("检查完毕，一切就绪，可�
 
 // The whole check, the photos read on worker threads while the calling
 // thread handles its events; the photo problem first. Throws DbError.
-QVector<Problem> Run(Tdbhouse& db, const QString& installDir);
+QVector<Problem> Run(Tdbhouse& db, const QString& programDir);
 
 } // namespace Readiness

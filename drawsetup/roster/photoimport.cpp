@@ -49,7 +49,7 @@ void PhotoImport::start(const QStringList& files) {
             e.decided.status = Status::NotAPicture;
         } else if (!QFileInfo(files[i]).isFile()) {
             e.decided.status = Status::Failed;
-            e.decided.reason = QStringLiteral("the file does not exist");
+            e.decided.reason = QStringLiteral("文件不存在");
         } else {
             e.needsWork = true;
         }

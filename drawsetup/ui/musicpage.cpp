@@ -123,7 +123,7 @@ void MusicPage::SpeedButton13Click() {
     const QString wjm = m_rows->value(row, QStringLiteral("wjm")).toString();
     const QString yypath = m_rows->value(row, QStringLiteral("yypath")).toString();
     MusicLibrary library(m_ctx.db, m_ctx.installDir);
-    if (!m_ctx.hooks.askNoDefault(library.deleteQuestion(wjm, yypath)))
+    if (!m_ctx.hooks.confirm(library.deleteQuestion(wjm, yypath)))
         return;
     try {
         const QString problem = library.deleteTrack(yypath, wjm);

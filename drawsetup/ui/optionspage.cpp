@@ -129,7 +129,7 @@ void OptionsPage::SpeedButtonCheckClick() {
     m_checking = true;
     SpeedButtonCheck->setEnabled(false);
     try {
-        const QVector<Readiness::Problem> problems = Readiness::Run(m_ctx.db, m_ctx.installDir);
+        const QVector<Readiness::Problem> problems = Readiness::Run(m_ctx.db, m_ctx.programDir);
         if (problems.isEmpty())
             m_ctx.hooks.info(Readiness::kReady);
         else

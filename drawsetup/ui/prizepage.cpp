@@ -125,8 +125,9 @@ bool PrizePage::hasUnsavedEdits() const {
 
 bool PrizePage::saveEdits() {
     const int keep = selectedRow();
+    const PrizeEntry entry{Edit12->text(), Edit13->text(), Edit16->text()};
     try {
-        const QString refused = m_prizes.add({Edit12->text(), Edit13->text(), Edit16->text()});
+        const QString refused = m_prizes.add(entry);
         if (!refused.isEmpty()) {
             m_ctx.hooks.info(refused);
             return false;
@@ -137,13 +138,16 @@ bool PrizePage::saveEdits() {
     }
     showList(keep);
     clearFields();
+    const QString warning = PrizeSettings::warningFor(entry);
+    if (!warning.isEmpty())
+        m_ctx.hooks.info(warning);
     return true;
 }
 
 void PrizePage::SpeedButton17Click() {
     try {
         const QString question = m_prizes.removeQuestion(selectedRow());
-        if (!question.isEmpty() && !m_ctx.hooks.askNoDefault(question))
+        if (!question.isEmpty() && !m_ctx.hooks.confirm(question))
             return;
         m_prizes.remove(selectedRow());
     } catch (const DbError& e) {

@@ -37,8 +37,8 @@ ResetPage::ResetPage(SetupContext& context, QWidget* parent) : QWidget(parent), 
 
 void ResetPage::SpeedButton21Click() {
     try {
-        const QString done = DrawReset::Run(
-            m_ctx.db, [this](const QString& q) { return m_ctx.hooks.askNoDefault(q); });
+        const QString done =
+            DrawReset::Run(m_ctx.db, [this](const QString& q) { return m_ctx.hooks.confirm(q); });
         if (!done.isEmpty())
             m_ctx.hooks.info(done);
     } catch (const DbError& e) {
@@ -59,7 +59,7 @@ void ResetPage::SpeedButton23Click() {
 void ResetPage::launchChecked() {
     QVector<Readiness::Problem> problems;
     try {
-        problems = Readiness::Run(m_ctx.db, m_ctx.installDir);
+        problems = Readiness::Run(m_ctx.db, m_ctx.programDir);
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
         return;
@@ -74,6 +74,6 @@ void ResetPage::launchChecked() {
         !m_ctx.hooks.ask(Readiness::Text(problems) + QStringLiteral("\n\n仍要启动抽奖界面吗？")))
         return;
     QString why;
-    if (!Launcher::LaunchProgram(m_ctx.installDir, Launcher::kDrawProgram, &why))
+    if (!Launcher::LaunchProgram(m_ctx.programDir, Launcher::kDrawProgram, &why))
         m_ctx.hooks.error(QStringLiteral("抽奖界面没能启动：%1").arg(why));
 }

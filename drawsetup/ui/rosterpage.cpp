@@ -185,8 +185,8 @@ void RosterPage::SpeedButton5Click() {
 void RosterPage::SpeedButton6Click() {
     if (!hasRows())
         return;
-    if (!m_ctx.hooks.askNoDefault(QStringLiteral("您确定要删除姓名为：") +
-                                  current("xm").toString() + QStringLiteral(" 照片吗？")))
+    if (!m_ctx.hooks.confirm(QStringLiteral("您确定要删除姓名为：") + current("xm").toString() +
+                             QStringLiteral(" 照片吗？")))
         return;
     try {
         RosterStore(m_ctx.db).deleteOne(current("tpid").toLongLong());
@@ -202,7 +202,7 @@ void RosterPage::SpeedButton7Click() {
         const qint64 people = RosterStore(m_ctx.db).count();
         if (people == 0)
             return;
-        if (!m_ctx.hooks.askNoDefault(
+        if (!m_ctx.hooks.confirm(
                 RosterClear::Question(people, WinnerStore(m_ctx.db).recordCount())))
             return;
         const RosterClear::Cleared done = RosterClear::ClearAll(m_ctx.db, m_ctx.installDir);
@@ -226,7 +226,7 @@ void RosterPage::SpeedButtonRestoreClick() {
         return;
     }
     const QString folder = QDir::toNativeSeparators(backups.first());
-    if (!m_ctx.hooks.askNoDefault(
+    if (!m_ctx.hooks.confirm(
             QStringLiteral("要把备份文件夹“%1”里的照片和名单放回来吗？\n中奖记录不会恢复。")
                 .arg(folder)))
         return;

@@ -57,6 +57,7 @@ struct Setup {
             questions << q;
             return answer;
         };
+        h.askDestructive = h.askQuestion; // the careful questions are answered alike
         h.showModal = [this](QDialog& d) { answerDialog(d); };
         window.capturePage()->setCaptureDevice(camera);
         window.show();
