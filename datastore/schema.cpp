@@ -30,6 +30,11 @@ const OwnTable kOwnTables[] = {
      "create trigger vanteo_drawlog_kept_delete before delete on vanteo_drawlog begin select "
      "raise(abort, 'draw log entries are never deleted'); end",
      &DrawLogStore::beginNewLog},
+    // The content (SHA-1) of the file each roster photo was imported from, so
+    // that a picture already in the roster is known whatever it was named or
+    // converted to.
+    {"vanteo_photo_sources",
+     "create table vanteo_photo_sources (pzpath text primary key not null, sha1 text not null)"},
 };
 const int kOwnTableCount = int(std::size(kOwnTables));
 

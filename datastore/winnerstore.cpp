@@ -140,6 +140,17 @@ QVector<WinnerRow> WinnerStore::records() {
     return rows;
 }
 
+qint64 WinnerStore::recordCount(const std::optional<QString>& prize) {
+    Query& q = m_db.qcx;
+    if (prize) {
+        q.setSql(QStringLiteral("select count(*) as expr1001 from cjjlmxb where mc= :mc "));
+        q.setParam(QStringLiteral("mc"), *prize);
+    } else {
+        q.setSql(QStringLiteral("select count(*) as expr1001 from cjjlmxb "));
+    }
+    return q.openScalar(QStringLiteral("expr1001"));
+}
+
 bool WinnerStore::voidWinner(qint64 iid) {
     Transaction tx(m_db);
     Query& q = m_db.qzf;

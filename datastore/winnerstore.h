@@ -53,6 +53,8 @@ public:
     QStringList prizesWithWinners();
     // Every record in the order drawn, as stored; numbers nothing.
     QVector<WinnerRow> records();
+    // How many winner records there are: all, or those of one prize.
+    qint64 recordCount(const std::optional<QString>& prize = std::nullopt);
 
     // Voids exactly the record iid: its prize gets one winner less and is
     // unfinished again; the photo stays out of the draw. False when the

@@ -5,12 +5,15 @@
 #include "drawlog/ui/logheadlabel.h"
 #include "drawsetup/core/drawreset.h"
 #include "drawsetup/core/launcher.h"
+#include "drawsetup/core/readiness.h"
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
 
 #include <QLabel>
 #include <QPushButton>
+
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace WidgetKit;
 
@@ -57,7 +60,8 @@ void ResetPage::exportClick() {
 
 void ResetPage::SpeedButton21Click() {
     try {
-        const QString done = DrawReset::Run(m_ctx.db, m_ctx.hooks.askQuestion);
+        const QString done =
+            DrawReset::Run(m_ctx.db, [this](const QString& q) { return m_ctx.hooks.confirm(q); });
         if (!done.isEmpty())
             m_ctx.hooks.info(done);
     } catch (const DbError& e) {
@@ -67,5 +71,33 @@ void ResetPage::SpeedButton21Click() {
 }
 
 void ResetPage::SpeedButton23Click() {
-    Launcher::LaunchProgram(m_ctx.programDir, Launcher::kDrawProgram);
+    if (m_launching)
+        return;
+    m_launching = true;
+    SpeedButton23->setEnabled(false);
+    launchChecked();
+    SpeedButton23->setEnabled(true);
+    m_launching = false;
+}
+
+void ResetPage::launchChecked() {
+    QVector<Readiness::Problem> problems;
+    try {
+        problems = Readiness::Run(m_ctx.db, m_ctx.programDir);
+    } catch (const DbError& e) {
+        m_ctx.hooks.error(e.message());
+        return;
+    }
+    const bool blocked = std::any_of(problems.cbegin(), problems.cend(),
+                                     [](const Readiness::Problem& p) { return p.blocksLaunch; });
+    if (blocked) {
+        m_ctx.hooks.error(Readiness::Text(problems));
+        return;
+    }
+    if (!problems.isEmpty() &&
+        !m_ctx.hooks.ask(Readiness::Text(problems) + QStringLiteral("\n\n仍要启动抽奖界面吗？")))
+        return;
+    QString why;
+    if (!Launcher::LaunchProgram(m_ctx.programDir, Launcher::kDrawProgram, &why))
+        m_ctx.hooks.error(QStringLiteral("抽奖界面没能启动：%1").arg(why));
 }
