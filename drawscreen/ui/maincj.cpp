@@ -4,6 +4,7 @@
 #include "datastore/dberror.h"
 #include "datastore/startup.h"
 #include "datastore/winnerstore.h"
+#include "drawscreen/core/finishschedule.h"
 #include "drawscreen/core/winnerslist.h"
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/picturelabel.h"
@@ -67,6 +68,8 @@ TFormmaincj::TFormmaincj(Tdbhouse& db, const QString& installDir, QWidget* paren
     Timer4.setSingleShot(true);
     Timer4.setInterval(1400);
     m_pauseTimer.setSingleShot(true);
+    m_finishTimer.setSingleShot(true);
+    connect(&m_finishTimer, &QTimer::timeout, this, &TFormmaincj::finishTick);
     connect(&tgdjg, &QTimer::timeout, this, &TFormmaincj::tgdjgTimer);
     connect(&tcjjg, &QTimer::timeout, this, &TFormmaincj::tcjjgTimer);
     connect(&Timer4, &QTimer::timeout, this, &TFormmaincj::Timer4Timer);
@@ -164,6 +167,7 @@ void TFormmaincj::FormShow() {
     tcjjg.setInterval(m_setup.autoStopMs);
     tgdjg.setInterval(std::max(m_setup.rollIntervalMs, kMinRollIntervalMs));
     m_engine.setHighestPhotoNo(m_setup.highestPhotoNo);
+    m_engine.setUntargetableFinish(m_setup.untargetableFinish);
     // The look as stored is what scales with the window from now on.
     FormResizer1.record(this, {Image2, lts, lstart, lxm, Label4, lbt, imagev1});
     m_prefetch.setTarget(imagev1->size(), m_setup.look.stretch);
@@ -276,11 +280,11 @@ void TFormmaincj::lstartClick() {
         break;
     case DrawEngine::Outcome::Recorded:
         stopRolling();
-        lxm->setText(r.winner.xm);
-        // The winner's name as the roster has it, large for the hall.
-        imagev1->setPhoto(imagev1->photo(), r.winner.xm);
-        imagev1->setNameStyle(m_setup.showWinnerName ? PhotoFrame::NameStyle::Winner
-                                                     : PhotoFrame::NameStyle::None);
+        if (r.finishMs > 0) {
+            beginFinish(r);
+            break;
+        }
+        showWinner(r.winner);
         startPause();
         requestUpcoming(); // the next draw's first photos, during the pause
         emit winnerRecorded();
@@ -292,6 +296,49 @@ void TFormmaincj::lstartClick() {
         hooks.error(r.message);
         break;
     }
+}
+
+void TFormmaincj::showWinner(const RollPhoto& winner) {
+    lxm->setText(winner.xm);
+    // The winner's name as the roster has it, large for the hall.
+    imagev1->setPhoto(imagev1->photo(), winner.xm);
+    imagev1->setNameStyle(m_setup.showWinnerName ? PhotoFrame::NameStyle::Winner
+                                                 : PhotoFrame::NameStyle::None);
+}
+
+void TFormmaincj::beginFinish(const DrawEngine::PressResult& r) {
+    // The winner is stored; the roll slows down through further photos and
+    // comes to rest on it. Input waits as in the pause after a stop.
+    holdInput();
+    lstart->hide();
+    m_finishWinner = r.winner;
+    m_prefetch.request(r.winner.tpid, r.winner.pzpath);
+    m_finishDelays = FinishSchedule::delays(r.finishMs, tgdjg.interval());
+    m_finishTimer.start(m_finishDelays.takeFirst());
+}
+
+void TFormmaincj::finishTick() {
+    if (!m_engine.isFinishing())
+        return;
+    m_prefetch.request(m_finishWinner.tpid, m_finishWinner.pzpath); // keep it at hand
+    if (!m_finishDelays.isEmpty()) {
+        showNextRollingPhoto();
+        m_finishTimer.start(m_finishDelays.takeFirst());
+        return;
+    }
+    QImage photo;
+    if (!m_prefetch.take(m_finishWinner.tpid, &photo)) {
+        // Not read yet (a slow share): rest a moment longer, never on another.
+        m_finishTimer.start(std::max(20, tgdjg.interval()));
+        return;
+    }
+    imagev1->setPhoto(photo, m_finishWinner.xm);
+    m_engine.finishShown();
+    lstart->show();
+    showWinner(m_finishWinner);
+    m_pauseTimer.start(std::max(0, m_setup.rollIntervalMs) + 1200);
+    requestUpcoming(); // the next draw's first photos, during the pause
+    emit winnerRecorded();
 }
 
 void TFormmaincj::stopRolling() {
@@ -321,8 +368,15 @@ void TFormmaincj::requestUpcoming() {
 void TFormmaincj::tgdjgTimer() {
     if (!m_engine.isRolling())
         return;
+    showNextRollingPhoto();
+    if (m_stopWhenShown && m_engine.shownThisDraw())
+        lstartClick();
+}
+
+bool TFormmaincj::showNextRollingPhoto() {
     // The first upcoming photo that is ready is shown; one still being read
     // keeps its place for a later step. The tick never waits.
+    bool shownNew = false;
     const QVector<RollPhoto> upcoming = m_engine.upcoming(kTickLookahead);
     const qint64 shown = m_engine.currentPhotoNo();
     const bool onlyOne = std::all_of(upcoming.begin(), upcoming.end(),
@@ -335,11 +389,11 @@ void TFormmaincj::tgdjgTimer() {
         lxm->setText(p.xm);
         imagev1->setPhoto(photo, p.xm);
         m_engine.markShown(p.tpid);
+        shownNew = true;
         break;
     }
     requestUpcoming();
-    if (m_stopWhenShown && m_engine.shownThisDraw())
-        lstartClick();
+    return shownNew;
 }
 
 void TFormmaincj::tcjjgTimer() {
@@ -347,16 +401,20 @@ void TFormmaincj::tcjjgTimer() {
     lstartClick();
 }
 
-void TFormmaincj::startPause() {
-    // The winner stays frozen on the screen: input waits, painting goes on.
+void TFormmaincj::holdInput() {
     m_pausing = true;
     lstart->setEnabled(false);
     m_pendingKey = 0;
+}
+
+void TFormmaincj::startPause() {
+    // The winner stays frozen on the screen: input waits, painting goes on.
+    holdInput();
     m_pauseTimer.start(std::max(0, m_setup.rollIntervalMs) + 1200);
 }
 
 void TFormmaincj::endPause() {
-    if (!m_pausing)
+    if (!m_pausing || m_engine.isFinishing())
         return;
     m_pauseTimer.stop();
     m_pausing = false;

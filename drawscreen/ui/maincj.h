@@ -49,6 +49,9 @@ public:
     void N1Click();
     void Image2Click();
     void endPause(); // the pause after a stop is over
+    // One step of the roll slowing down after a stop with the untargetable
+    // finish; the last one rests on the winner.
+    void finishTick();
 
     DrawEngine& engine() { return m_engine; }
     PhotoFrame* photoFrame() const { return imagev1; }
@@ -58,6 +61,8 @@ public:
     PictureLabel* trophy() const { return Image2; }
     const ScreenSetup& setup() const { return m_setup; }
     bool isPausing() const { return m_pausing; }
+    bool isFinishing() const { return m_engine.isFinishing(); }
+    QTimer& finishTimer() { return m_finishTimer; }
     QTimer& rollTimer() { return tgdjg; }
     QTimer& autoStopTimer() { return tcjjg; }
     PhotoPrefetcher& prefetcher() { return m_prefetch; }
@@ -86,6 +91,10 @@ private:
     void requestUpcoming();
     void prepareNextDraw();
     void startPause();
+    void holdInput();
+    void showWinner(const RollPhoto& winner);
+    void beginFinish(const DrawEngine::PressResult& r);
+    bool showNextRollingPhoto();
 
     Tdbhouse& dbhouse;
     QString m_installDir;
@@ -108,6 +117,9 @@ private:
     QTimer tgdjg;
     QTimer Timer4;
     QTimer m_pauseTimer;
+    QTimer m_finishTimer;
+    QVector<int> m_finishDelays; // what is left of the slowing down
+    RollPhoto m_finishWinner;
     WinnerSound* m_sound = nullptr;
     PlayerPanel* m_music = nullptr;
 

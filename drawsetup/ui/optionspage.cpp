@@ -28,6 +28,11 @@ OptionsPage::OptionsPage(SetupContext& context, QWidget* parent) : QWidget(paren
     cbb2 = new QCheckBox(QStringLiteral("中奖时是否播放中奖音乐"), this);
     cbb2->setObjectName(QStringLiteral("cbb2"));
     cbb2->setChecked(defaults.playWinnerSound);
+    m_untargetableFinish = new QCheckBox(
+        QStringLiteral("停止时由随机数抽出中奖者，照片减速滚动2~4秒后停在中奖者上（无法看准按键）"),
+        this);
+    m_untargetableFinish->setObjectName(QStringLiteral("untargetableFinish"));
+    m_untargetableFinish->setChecked(defaults.untargetableFinish);
     SpeedButton20 = button(this, "SpeedButton20", QStringLiteral("保存设置"));
 
     auto* g = new QGridLayout;
@@ -56,6 +61,7 @@ OptionsPage::OptionsPage(SetupContext& context, QWidget* parent) : QWidget(paren
              Qt::red));
     page->addWidget(cbb1);
     page->addWidget(cbb2);
+    page->addWidget(m_untargetableFinish);
     page->addWidget(SpeedButton20, 0, Qt::AlignLeft);
     page->addStretch();
 
@@ -69,6 +75,7 @@ void OptionsPage::loadPage() {
         Edit15->setText(o.rollInterval);
         cbb1->setChecked(o.playBackground);
         cbb2->setChecked(o.playWinnerSound);
+        m_untargetableFinish->setChecked(o.untargetableFinish);
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
     }
@@ -80,6 +87,7 @@ void OptionsPage::SpeedButton20Click() {
     o.rollInterval = Edit15->text();
     o.playBackground = cbb1->isChecked();
     o.playWinnerSound = cbb2->isChecked();
+    o.untargetableFinish = m_untargetableFinish->isChecked();
     try {
         const OptionsSaveResult r = SaveDrawOptions(m_ctx.db, o);
         if (r.kind == OptionsSaveResult::Kind::ConversionFailed)

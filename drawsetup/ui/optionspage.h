@@ -7,7 +7,8 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-// The inner page "其它选项设置": draw timing and the two music switches.
+// The inner page "其它选项设置": draw timing, the two music switches
+// and how a stop finds its winner.
 class OptionsPage : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +21,7 @@ public:
     QLineEdit* rollIntervalField() const { return Edit15; }
     QCheckBox* backgroundMusicBox() const { return cbb1; }
     QCheckBox* winnerMusicBox() const { return cbb2; }
+    QCheckBox* untargetableFinishBox() const { return m_untargetableFinish; }
 
 private:
     SetupContext& m_ctx;
@@ -27,5 +29,6 @@ private:
     QLineEdit* Edit15 = nullptr;
     QCheckBox* cbb1 = nullptr;
     QCheckBox* cbb2 = nullptr;
+    QCheckBox* m_untargetableFinish = nullptr;
     QPushButton* SpeedButton20 = nullptr;
 };

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -77,6 +78,7 @@ private slots:
     void missingDatabaseNamesTheFile();
     void playlistLoadsInPlayOrder();
     void secondInstanceRaisesTheFirst();
+    void untargetableFinishRestsOnTheRecordedWinner();
 };
 
 void TestDrawScreen::spaceTwiceStoresAWinner() {
@@ -399,6 +401,51 @@ void TestDrawScreen::secondInstanceRaisesTheFirst() {
     TestInstall other;
     SingleInstance elsewhere(other.dir());
     QVERIFY(elsewhere.claim());
+}
+
+void TestDrawScreen::untargetableFinishRestsOnTheRecordedWinner() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 6);
+    inst.addPhotos(6);
+    inst.addPrize("一等奖", 2);
+    SettingsStore(inst.db()).setFlag(SettingKeys::kUntargetableFinish, true);
+    Screen s(inst);
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    s.roll();
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    // Stored at the press, before the screen shows it.
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+    const qint64 winner = inst.scalar("select tpid from pztpb where zjbz='Y'");
+    QVERIFY(s.window.isFinishing());
+    QVERIFY(s.window.isPausing());
+    QVERIFY(s.window.finishTimer().isActive());
+    QVERIFY(!s.window.rollTimer().isActive());
+    QTest::keyClick(&s.window, Qt::Key_Space); // held until the roll has come to rest
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+
+    int steps = 0;
+    QSet<qint64> passed;
+    while (s.window.isFinishing() && steps < 200) {
+        s.window.prefetcher().waitForIdle();
+        s.window.finishTick();
+        passed << s.window.engine().currentPhotoNo();
+        ++steps;
+    }
+    QVERIFY(!s.window.isFinishing());
+    QVERIFY2(passed.size() > 2, "the roll slows down through further photos");
+    QCOMPARE(s.window.engine().currentPhotoNo(), winner);
+    QCOMPARE(s.window.photoFrame()->name(), QStringLiteral("员工%1").arg(winner));
+    const QImage& shown = s.window.photoFrame()->photo();
+    QVERIFY(!shown.isNull());
+    const QColor seen = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    QVERIFY2(std::abs(seen.hsvHue() - int(winner * 30 % 360)) <= 8,
+             qPrintable(QString("hue %1 for photo %2").arg(seen.hsvHue()).arg(winner)));
+    QVERIFY(s.window.isPausing());
+    s.window.endPause(); // the Space held meanwhile starts the next draw
+    QVERIFY(s.window.engine().isRolling());
+    QCOMPARE(s.window.prizeCaption()->text(), QStringLiteral("一等奖(2/2)"));
+    QVERIFY(s.errors.isEmpty());
 }
 
 QTEST_MAIN(TestDrawScreen)
