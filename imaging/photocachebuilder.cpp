@@ -53,6 +53,8 @@ struct PhotoCacheBuilder::State {
 };
 
 PhotoCacheBuilder::PhotoCacheBuilder(int threads) : m_state(std::make_shared<State>()) {
+    if (threads <= 0)
+        threads = QThread::idealThreadCount();
     for (int i = 0; i < std::max(1, threads); ++i) {
         std::shared_ptr<State> shared = m_state;
         QThread* t = QThread::create([shared] { shared->run(); });

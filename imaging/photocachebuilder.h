@@ -12,7 +12,8 @@
 // builder never waits for a read that does not return.
 class PhotoCacheBuilder {
 public:
-    explicit PhotoCacheBuilder(int threads = 1);
+    // `threads` 0: one a core (they run only when the cores are otherwise idle).
+    explicit PhotoCacheBuilder(int threads = 0);
     ~PhotoCacheBuilder();
     PhotoCacheBuilder(const PhotoCacheBuilder&) = delete;
     PhotoCacheBuilder& operator=(const PhotoCacheBuilder&) = delete;

@@ -2,6 +2,7 @@
 
 #include "datastore/database.h"
 #include "datastore/dberror.h"
+#include "datastore/rosterstore.h"
 #include "datastore/startup.h"
 #include "datastore/winnerstore.h"
 #include "drawscreen/core/finishschedule.h"
@@ -11,6 +12,7 @@
 #include "drawscreen/ui/winnersound.h"
 #include "imaging/artwork.h"
 #include "imaging/palette.h"
+#include "imaging/photocache.h"
 #include "widgets/messageboxes.h"
 
 #include "player/musicplayer.h"
@@ -69,6 +71,9 @@ TFormmaincj::TFormmaincj(Tdbhouse& db, const QString& installDir, QWidget* paren
     Timer4.setInterval(1400);
     m_pauseTimer.setSingleShot(true);
     m_finishTimer.setSingleShot(true);
+    m_cacheTimer.setSingleShot(true);
+    m_cacheTimer.setInterval(2000);
+    connect(&m_cacheTimer, &QTimer::timeout, this, &TFormmaincj::startCacheWork);
     connect(&m_finishTimer, &QTimer::timeout, this, &TFormmaincj::finishTick);
     connect(&tgdjg, &QTimer::timeout, this, &TFormmaincj::tgdjgTimer);
     connect(&tcjjg, &QTimer::timeout, this, &TFormmaincj::tcjjgTimer);
@@ -171,7 +176,9 @@ void TFormmaincj::FormShow() {
     // The look as stored is what scales with the window from now on.
     FormResizer1.record(this, {Image2, lts, lstart, lxm, Label4, lbt, imagev1});
     m_prefetch.setTarget(imagev1->size(), m_setup.look.stretch);
+    m_prefetch.setCacheFolder(PhotoCache::folderOf(m_installDir));
     prepareNextDraw();
+    m_cacheTimer.start();
     m_music->player()->setLoopPlaylist(true);
     m_music->player()->setPlaylist(m_setup.playlist);
     Timer4.start();
@@ -220,6 +227,7 @@ void TFormmaincj::resizeEvent(QResizeEvent* event) {
     if (m_shown) {
         m_prefetch.setTarget(imagev1->size(), m_setup.look.stretch);
         requestUpcoming();
+        m_cacheTimer.start(); // the cache follows the frame's new size
     }
 }
 
@@ -267,6 +275,7 @@ void TFormmaincj::lstartClick() {
         m_stopWhenShown = false;
         imagev1->setNameStyle(m_setup.showRollingName ? PhotoFrame::NameStyle::Rolling
                                                       : PhotoFrame::NameStyle::None);
+        setCacheWorkPaused(true);
         tgdjg.start();
         if (m_setup.autoStopMs > 0)
             tcjjg.start(m_setup.autoStopMs);
@@ -346,6 +355,30 @@ void TFormmaincj::stopRolling() {
     tcjjg.stop();
     m_stopWhenShown = false;
     lstart->show();
+    setCacheWorkPaused(false);
+}
+
+void TFormmaincj::startCacheWork() {
+    // Everyone who can still win, prepared at the frame's size while nothing
+    // rolls; the settings program prepares new photos at the same size.
+    if (!IsDatabaseOpen(dbhouse) || imagev1->size().isEmpty())
+        return;
+    QStringList sources;
+    try {
+        for (const RollPhoto& p : RosterStore(dbhouse).eligible(m_setup.highestPhotoNo))
+            sources << p.pzpath;
+    } catch (const DbError& e) {
+        qCWarning(lcScreen) << "listing photos for the cache:" << e.message();
+        return;
+    }
+    const PhotoCache cache(PhotoCache::folderOf(m_installDir));
+    cache.rememberBox(imagev1->size(), m_setup.look.stretch);
+    m_cacheBuilder.build(cache.folder(), sources, imagev1->size(), m_setup.look.stretch);
+    setCacheWorkPaused(m_engine.isRolling());
+}
+
+void TFormmaincj::setCacheWorkPaused(bool paused) {
+    m_cacheBuilder.setPaused(paused);
 }
 
 void TFormmaincj::prepareNextDraw() {

@@ -5,6 +5,7 @@
 #include "drawscreen/core/drawengine.h"
 #include "drawscreen/core/screensetup.h"
 #include "drawscreen/ui/formresizer.h"
+#include "imaging/photocachebuilder.h"
 #include "imaging/photoprefetcher.h"
 
 #include <QTimer>
@@ -66,6 +67,8 @@ public:
     QTimer& rollTimer() { return tgdjg; }
     QTimer& autoStopTimer() { return tcjjg; }
     PhotoPrefetcher& prefetcher() { return m_prefetch; }
+    PhotoCacheBuilder& cacheBuilder() { return m_cacheBuilder; }
+    void startCacheWork(); // prepares the display cache while the screen is idle
     PlayerPanel* musicPanel() const { return m_music; }
     void refreshCaption(); // after the winners list closes
 
@@ -92,6 +95,7 @@ private:
     void prepareNextDraw();
     void startPause();
     void holdInput();
+    void setCacheWorkPaused(bool paused);
     void showWinner(const RollPhoto& winner);
     void beginFinish(const DrawEngine::PressResult& r);
     bool showNextRollingPhoto();
@@ -101,6 +105,8 @@ private:
     DrawEngine m_engine;
     ScreenSetup m_setup;
     PhotoPrefetcher m_prefetch;
+    PhotoCacheBuilder m_cacheBuilder;
+    QTimer m_cacheTimer; // starts the cache work once the size has settled
     FormResizer FormResizer1;
 
     PictureLabel* Image1 = nullptr;

@@ -15,6 +15,7 @@
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
 #include "drawsetup/ui/xgxm.h"
+#include "imaging/photocacherefresh.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -153,6 +154,8 @@ void RosterPage::SpeedButton5Click() {
     editor.hooks = m_ctx.hooks;
     if (editor.loadPicture())
         m_ctx.hooks.showModal(editor);
+    if (m_ctx.displayCache)
+        m_ctx.displayCache->refresh({path}); // an edited photo is prepared again
     if (hasRows())
         imageev2->loadFile(current("pzpath").toString());
 }

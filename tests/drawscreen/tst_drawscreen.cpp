@@ -7,11 +7,13 @@
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/picturelabel.h"
 #include "drawscreen/ui/singleinstance.h"
+#include "imaging/photocache.h"
 #include "player/musicplayer.h"
 #include "player/ui/playerpanel.h"
 #include "tests/common/testinstall.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QLabel>
 #include <QSet>
@@ -79,6 +81,7 @@ private slots:
     void playlistLoadsInPlayOrder();
     void secondInstanceRaisesTheFirst();
     void untargetableFinishRestsOnTheRecordedWinner();
+    void idleScreenPreparesTheCacheAndADamagedOneChangesNothing();
 };
 
 void TestDrawScreen::spaceTwiceStoresAWinner() {
@@ -445,6 +448,44 @@ void TestDrawScreen::untargetableFinishRestsOnTheRecordedWinner() {
     s.window.endPause(); // the Space held meanwhile starts the next draw
     QVERIFY(s.window.engine().isRolling());
     QCOMPARE(s.window.prizeCaption()->text(), QStringLiteral("一等奖(2/2)"));
+    QVERIFY(s.errors.isEmpty());
+}
+
+void TestDrawScreen::idleScreenPreparesTheCacheAndADamagedOneChangesNothing() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 4);
+    inst.addPhotos(4);
+    inst.addPrize("一等奖", 1);
+    Screen s(inst);
+    s.window.startCacheWork(); // what the idle screen does once its size settles
+    QVERIFY(s.window.cacheBuilder().waitForDone(60000));
+    const PhotoCache cache(PhotoCache::folderOf(inst.dir()));
+    QSize box;
+    bool enlarge = false;
+    QVERIFY(cache.rememberedBox(&box, &enlarge));
+    QCOMPARE(box, s.window.photoFrame()->size());
+    for (int i = 1; i <= 4; ++i)
+        QVERIFY(
+            !cache
+                 .load(Paths::workFile(inst.dir(), "photo", QString("%1.jpg").arg(i)), box, enlarge)
+                 .isNull());
+    // Every entry damaged: the draw rolls from the photos and stores its winner.
+    QDirIterator it(cache.folder(), {"*.jpg"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("damaged");
+    }
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QVERIFY(s.window.cacheBuilder().isPaused()); // the cores are the roll's now
+    s.roll();
+    QVERIFY(!s.window.photoFrame()->photo().isNull());
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+    QCOMPARE(inst.scalar("select tpid from pztpb where zjbz='Y'"),
+             s.window.engine().currentPhotoNo());
+    QVERIFY(!s.window.cacheBuilder().isPaused());
     QVERIFY(s.errors.isEmpty());
 }
 
