@@ -232,6 +232,6 @@ void RosterStore::clear() {
     Transaction tx(m_db);
     m_db.qdel.setSql(QStringLiteral("delete from pztpb "));
     m_db.qdel.execSql();
-    WinnerStore(m_db).resetResults();
+    WinnerStore(m_db).resetResults(WinnerStore::ResetCause::RosterCleared);
     tx.commit();
 }

@@ -9,6 +9,7 @@
 #include "drawscreen/core/winnerslist.h"
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/picturelabel.h"
+#include "drawscreen/ui/textfit.h"
 #include "drawscreen/ui/winnersound.h"
 #include "imaging/artwork.h"
 #include "imaging/palette.h"
@@ -48,6 +49,7 @@ QLabel* makeLabel(QWidget* parent, const QRect& bounds, bool autoSize) {
     l->setAttribute(Qt::WA_TranslucentBackground);
     l->setGeometry(bounds);
     l->setProperty("autoSize", autoSize);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents); // never in the way of the trophy
     return l;
 }
 
@@ -89,11 +91,11 @@ TFormmaincj::~TFormmaincj() = default;
 void TFormmaincj::buildControls() {
     Image1 = new PictureLabel(this, PictureLabel::Mode::Stretch);
     Image1->setGeometry(rect());
-    Image1->setImage(Artwork::background(QSize(1920, 1080)));
+    Image1->setArtwork(QSize(1920, 1080), &Artwork::background);
 
     Image2 = new PictureLabel(this);
     Image2->setGeometry(912, 16, 81, 65);
-    Image2->setImage(Artwork::trophy(QSize(162, 130)));
+    Image2->setArtwork(QSize(162, 130), &Artwork::trophy);
     Image2->setClickable(true);
     Image2->setToolTip(QStringLiteral("点击查询中奖名单"));
     connect(Image2, &PictureLabel::clicked, this, &TFormmaincj::Image2Click);
@@ -105,7 +107,7 @@ void TFormmaincj::buildControls() {
 
     lstart = new PictureLabel(this);
     lstart->setGeometry(848, 650, 100, 50);
-    lstart->setImage(Artwork::startButton(QSize(200, 100)));
+    lstart->setArtwork(QSize(200, 100), &Artwork::startButton);
     lstart->setClickable(true);
     lstart->setToolTip(QStringLiteral("按空格键开始抽奖，再按一下停止！"));
     connect(lstart, &PictureLabel::clicked, this, &TFormmaincj::lstartClick);
@@ -162,8 +164,7 @@ void TFormmaincj::FormShow() {
         RebaseStoredPaths(dbhouse, m_installDir);
         m_setup = LoadScreenSetup(dbhouse);
         applyLook();
-        lts->setText(m_engine.startupCaption());
-        lts->adjustSize();
+        m_caption = m_engine.startupCaption(); // fitted once the layout is recorded
         lstart->show();
     } catch (const DbError& e) {
         hooks.error(e.message());
@@ -175,7 +176,9 @@ void TFormmaincj::FormShow() {
     m_engine.setUntargetableFinish(m_setup.untargetableFinish);
     // The look as stored is what scales with the window from now on.
     FormResizer1.record(this, {Image2, lts, lstart, lxm, Label4, lbt, imagev1});
-    m_prefetch.setTarget(imagev1->size(), m_setup.look.stretch);
+    m_captionFont = lts->font();
+    fitStage();
+    m_prefetch.setTarget(photoBox(), m_setup.look.stretch);
     m_prefetch.setCacheFolder(PhotoCache::folderOf(m_installDir));
     prepareNextDraw();
     m_cacheTimer.start();
@@ -196,7 +199,9 @@ void TFormmaincj::applyLook() {
     const Look& l = m_setup.look;
     const QString colour = QStringLiteral("color: %1").arg(Palette::color(l.ztys).name());
     QFont f = lts->font();
-    f.setFamily(l.ztlx);
+    // The stored font first; CJK glyphs it lacks come from a font with real
+    // bold faces, so the bold title stays bold.
+    f.setFamilies({l.ztlx, QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK")});
     f.setPointSize(std::max(1, l.ztdx));
     lts->setFont(f);
     lts->setStyleSheet(colour);
@@ -204,13 +209,55 @@ void TFormmaincj::applyLook() {
     lbt->move(l.leftr, l.topr);
     lbt->setFont(f);
     lbt->setStyleSheet(colour);
-    lbt->resize(std::max(lbt->width(), lbt->sizeHint().width()),
-                std::max(lbt->height(), lbt->sizeHint().height()));
+    lbt->resize(lbt->width(), std::max(lbt->height(), lbt->sizeHint().height()));
     imagev1->setGeometry(l.zpleft, l.zptop, std::max(1, l.zpcd), std::max(1, l.zpkd));
     placeTrophy();
     const QImage wall = readPicture(l.zppath);
     if (!wall.isNull())
         imagev1->setWallpaper(wall);
+}
+
+QSize TFormmaincj::photoBox() const {
+    // Photos are prepared at the screen's own pixels: sharp when it is scaled.
+    return (QSizeF(imagev1->size()) * devicePixelRatioF()).toSize();
+}
+
+void TFormmaincj::setCaption(const QString& caption) {
+    m_caption = caption;
+    fitCaption();
+}
+
+void TFormmaincj::fitCaption() {
+    // The prize's name gives way before its "(k/n)", which always shows; the
+    // caption ends before the start button.
+    const int margin = std::max(4, width() / 100);
+    const int end = lstart->x() > lts->x() ? lstart->x() : width();
+    const QString counter = TextFit::counterOf(m_caption);
+    const TextFit::Fitted fitted = TextFit::fit(m_captionFont, m_caption.chopped(counter.size()),
+                                                end - margin - lts->x(), 0.6, counter);
+    lts->setFont(fitted.font);
+    lts->setText(fitted.text);
+    lts->adjustSize();
+}
+
+void TFormmaincj::fitStage() {
+    const int margin = std::max(4, width() / 100);
+    // The hint hugs the right edge; the trophy stays in reach, above all else.
+    Label4->adjustSize();
+    Label4->move(std::max(0, width() - Label4->width() - margin), Label4->y());
+    Image2->move(std::clamp(Image2->x(), 0, std::max(0, width() - Image2->width() - margin)),
+                 Image2->y());
+    // The title keeps to its box and ends before the trophy: smaller, then cut.
+    const int titleEnd = std::min(lbt->x() + lbt->width(), Image2->x() - margin);
+    const int titleWidth = std::max(1, titleEnd - lbt->x());
+    const TextFit::Fitted title = TextFit::fit(
+        lbt->font(), m_setup.look.btmc.isEmpty() ? lbt->text() : m_setup.look.btmc, titleWidth);
+    lbt->setFont(title.font);
+    lbt->setText(title.text);
+    lbt->resize(titleWidth, std::max(lbt->height(), QFontMetrics(title.font).height()));
+    fitCaption();
+    Image2->raise();
+    Label4->raise();
 }
 
 void TFormmaincj::placeTrophy() {
@@ -224,8 +271,10 @@ void TFormmaincj::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Image1->setGeometry(rect());
     FormResizer1.rescale(size());
+    m_captionFont = lts->font(); // as recorded, before fitting
+    fitStage();
     if (m_shown) {
-        m_prefetch.setTarget(imagev1->size(), m_setup.look.stretch);
+        m_prefetch.setTarget(photoBox(), m_setup.look.stretch);
         requestUpcoming();
         m_cacheTimer.start(); // the cache follows the frame's new size
     }
@@ -254,8 +303,7 @@ void TFormmaincj::lstartClick() {
         return;
     }
     if (!r.caption.isEmpty()) {
-        lts->setText(r.caption);
-        lts->adjustSize();
+        setCaption(r.caption);
     }
     switch (r.outcome) {
     case DrawEngine::Outcome::CapacityFailed:
@@ -341,6 +389,7 @@ void TFormmaincj::finishTick() {
         m_finishTimer.start(std::max(20, tgdjg.interval()));
         return;
     }
+    photo.setDevicePixelRatio(devicePixelRatioF());
     imagev1->setPhoto(photo, m_finishWinner.xm);
     m_engine.finishShown();
     lstart->show();
@@ -361,7 +410,7 @@ void TFormmaincj::stopRolling() {
 void TFormmaincj::startCacheWork() {
     // Everyone who can still win, prepared at the frame's size while nothing
     // rolls; the settings program prepares new photos at the same size.
-    if (!IsDatabaseOpen(dbhouse) || imagev1->size().isEmpty())
+    if (!IsDatabaseOpen(dbhouse) || photoBox().isEmpty())
         return;
     QStringList sources;
     try {
@@ -372,8 +421,8 @@ void TFormmaincj::startCacheWork() {
         return;
     }
     const PhotoCache cache(PhotoCache::folderOf(m_installDir));
-    cache.rememberBox(imagev1->size(), m_setup.look.stretch);
-    m_cacheBuilder.build(cache.folder(), sources, imagev1->size(), m_setup.look.stretch);
+    cache.rememberBox(photoBox(), m_setup.look.stretch);
+    m_cacheBuilder.build(cache.folder(), sources, photoBox(), m_setup.look.stretch);
     setCacheWorkPaused(m_engine.isRolling());
 }
 
@@ -420,6 +469,7 @@ bool TFormmaincj::showNextRollingPhoto() {
             continue;
         // A missing, broken or stuck file rolls as a card with the name.
         lxm->setText(p.xm);
+        photo.setDevicePixelRatio(devicePixelRatioF());
         imagev1->setPhoto(photo, p.xm);
         m_engine.markShown(p.tpid);
         shownNew = true;
@@ -508,8 +558,7 @@ void TFormmaincj::refreshCaption() {
             stopRolling();
             caption = DrawEngine::kAllDrawnCaption;
         }
-        lts->setText(caption);
-        lts->adjustSize();
+        setCaption(caption);
     } catch (const DbError& e) {
         hooks.error(e.message());
     }

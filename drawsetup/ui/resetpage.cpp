@@ -1,11 +1,14 @@
 #include "drawsetup/ui/resetpage.h"
 
 #include "datastore/dberror.h"
+#include "drawlog/ui/exportprompt.h"
+#include "drawlog/ui/logheadlabel.h"
 #include "drawsetup/core/drawreset.h"
 #include "drawsetup/core/launcher.h"
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,7 +17,10 @@ using namespace WidgetKit;
 ResetPage::ResetPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_ctx(context) {
     SpeedButton21 = button(this, "SpeedButton21", QStringLiteral("清除以前抽奖数据"));
     SpeedButton23 = button(this, "SpeedButton23", QStringLiteral("保存所有设置数据并测试"));
-    for (QPushButton* b : {SpeedButton21, SpeedButton23})
+    m_exportButton = button(this, "exportButton", ExportPrompt::kCaption);
+    m_logHead = new QLabel(this);
+    m_logHead->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    for (QPushButton* b : {SpeedButton21, SpeedButton23, m_exportButton})
         b->setMinimumSize(220, 40);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(40, 40, 40, 40);
@@ -25,11 +31,28 @@ ResetPage::ResetPage(SetupContext& context, QWidget* parent) : QWidget(parent), 
              Qt::red, true));
     page->addWidget(SpeedButton21, 0, Qt::AlignLeft);
     page->addSpacing(30);
+    page->addWidget(m_exportButton, 0, Qt::AlignLeft);
+    page->addWidget(m_logHead);
+    page->addSpacing(30);
     page->addWidget(SpeedButton23, 0, Qt::AlignLeft);
     page->addStretch();
 
     connect(SpeedButton21, &QPushButton::clicked, this, &ResetPage::SpeedButton21Click);
     connect(SpeedButton23, &QPushButton::clicked, this, &ResetPage::SpeedButton23Click);
+    connect(m_exportButton, &QPushButton::clicked, this, &ResetPage::exportClick);
+}
+
+void ResetPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    showLogHead();
+}
+
+void ResetPage::showLogHead() {
+    LogHeadLabel::refresh(m_logHead, m_ctx.db);
+}
+
+void ResetPage::exportClick() {
+    ExportPrompt::run(m_ctx.db, m_ctx.hooks, this);
 }
 
 void ResetPage::SpeedButton21Click() {
@@ -40,6 +63,7 @@ void ResetPage::SpeedButton21Click() {
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
     }
+    showLogHead();
 }
 
 void ResetPage::SpeedButton23Click() {
