@@ -52,15 +52,46 @@ bool isAcceptedPictureFormat(const QByteArray& magick) {
     return accepted.contains(magick);
 }
 
-QString magickReason(const Magick::Exception& e) {
-    QString text = QString::fromLocal8Bit(e.what());
-    const int colon = text.indexOf(QLatin1String(": "));
-    if (text.startsWith(QLatin1String("Magick")) && colon >= 0)
-        text = text.mid(colon + 2);
+QString plainReason(const QString& magickText) {
+    QString text = magickText;
+    // "program: reason `file' @ error/coder.c/Function/123"
     const int at = text.lastIndexOf(QLatin1String(" @ "));
     if (at > 0)
         text.truncate(at);
-    return text.trimmed();
+    const int colon = text.indexOf(QLatin1String(": "));
+    if (colon > 0 && !text.left(colon).contains(QLatin1Char(' ')))
+        text = text.mid(colon + 2);
+    const int quote = text.indexOf(QLatin1Char('`'));
+    if (quote >= 0 && text.indexOf(QLatin1Char('\''), quote) > quote)
+        text = text.left(quote) + text.mid(text.indexOf(QLatin1Char('\''), quote) + 1);
+    text = text.trimmed();
+    static const struct {
+        const char* phrase;
+        const char* plain;
+    } kPlain[] = {
+        {"negative or zero image size", "the file gives the picture no width or height"},
+        {"improper image header", "the file does not start like a picture of its type"},
+        {"insufficient image data", "the file holds too little picture data"},
+        {"no decode delegate", "pictures of this kind cannot be read"},
+        {"no encode delegate", "pictures of this kind cannot be written"},
+        {"No image was loaded", "no picture could be read from the file"},
+        {"Premature end of JPEG file", "the file is cut off before the end of the picture"},
+        {"premature end of data segment", "the picture data stop early"},
+        {"bad Huffman code", "the picture data cannot be decoded (garbled bytes)"},
+        {"unexpected end-of-file", "the file is cut off before the end of the picture"},
+        {"CRC error", "the picture data are damaged (a checksum does not match)"},
+        {"cache resources exhausted", "there is not enough memory for a picture this large"},
+        {"memory allocation failed", "there is not enough memory for a picture this large"},
+        {"width or height exceeds limit", "the picture is larger than pictures may be"},
+    };
+    for (const auto& p : kPlain)
+        if (text.contains(QLatin1String(p.phrase), Qt::CaseInsensitive))
+            return QString::fromLatin1(p.plain);
+    return text.isEmpty() ? QStringLiteral("the picture cannot be read") : text;
+}
+
+QString magickReason(const Magick::Exception& e) {
+    return plainReason(QString::fromLocal8Bit(e.what()));
 }
 
 PictureProbe probePicture(const QString& path) {
@@ -96,7 +127,9 @@ PictureProbe probePicture(const QString& path) {
             return p;
         }
         p.size = QSize(int(probe.columns()), int(probe.rows()));
-        p.turned = probe.orientation() >= MagickCore::LeftTopOrientation;
+        const int orientation = int(probe.orientation());
+        p.orientation = orientation >= 1 && orientation <= 8 ? orientation : 1;
+        p.turned = p.orientation >= int(MagickCore::LeftTopOrientation);
         if (p.size.isEmpty())
             p.reason = QStringLiteral("no picture in the file");
     } catch (const Magick::Exception& e) {

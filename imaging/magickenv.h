@@ -26,14 +26,19 @@ struct PictureProbe {
     bool unsupported = false; // the extension names no picture type we read
     QByteArray reader;
     QByteArray format;
-    QByteArray bytes; // the whole file
-    QSize size;       // as stored, before the orientation is applied
+    QByteArray bytes;    // the whole file
+    QSize size;          // as stored, before the orientation is applied
+    int orientation = 1; // EXIF orientation 1..8; 5..8 turn the picture by a quarter
     bool turned = false;
+    QSize upright() const { return turned ? size.transposed() : size; }
     bool ok() const { return reason.isEmpty(); }
 };
 PictureProbe probePicture(const QString& path);
 
-// The message of a Magick++ exception without its "Magick:" prefix and source location.
+// The message of a Magick++ exception in plain words: without the program
+// name in front, the quoted (often empty) file name and the source location,
+// and the library's terse phrases said the way a user understands them.
 QString magickReason(const Magick::Exception& e);
+QString plainReason(const QString& magickText);
 
 } // namespace Imaging

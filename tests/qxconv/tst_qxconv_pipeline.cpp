@@ -165,7 +165,7 @@ private slots:
         o.resize = ResizeMode(mode);
         o.width = target.width();
         o.height = target.height();
-        o.rotate90 = rotate;
+        o.rotation = rotate ? 90 : 0;
         QVERIFY(convertPicture(source, path("sized.png"), o).ok());
         const PictureInfo info = readPictureInfo(path("sized.png"));
         QCOMPARE(QSize(info.width, info.height), expected);
@@ -177,7 +177,7 @@ private slots:
         ConvertOptions o;
         o.type = OutputType::Png;
         o.color = ColorMode::TrueColor;
-        o.rotate90 = true;
+        o.rotation = 90;
         QVERIFY(convertPicture(source, path("turned.png"), o).ok());
         const QColor c = pixelOf(path("turned.png"), 0, 0);
         QVERIFY(c.red() > 240);
@@ -198,21 +198,19 @@ private slots:
     void tone_data() {
         QTest::addColumn<int>("brightness");
         QTest::addColumn<int>("contrast");
-        QTest::addColumn<int>("amount");
         QTest::addColumn<int>("dark"); // the two grey levels after the step
         QTest::addColumn<int>("light");
         // Flat picture: left half 100, right half 150; mean 125.
-        QTest::newRow("brighter") << 0 << 2 << 20 << 120 << 170;
-        QTest::newRow("darker") << 1 << 2 << 20 << 80 << 130;
-        QTest::newRow("more contrast") << 2 << 0 << 10 << 75 << 175;             // f = 2
-        QTest::newRow("contrast held to the range") << 2 << 0 << 50 << 0 << 255; // f = 6
-        QTest::newRow("less contrast") << 2 << 1 << 25 << 112 << 138;            // f = 1 - 5/10
+        QTest::newRow("brighter") << 20 << 0 << 120 << 170;
+        QTest::newRow("darker") << -20 << 0 << 80 << 130;
+        QTest::newRow("more contrast") << 0 << 10 << 75 << 175;             // f = 2
+        QTest::newRow("contrast held to the range") << 0 << 50 << 0 << 255; // f = 6
+        QTest::newRow("less contrast") << 0 << -25 << 112 << 138;           // f = 1 - 5/10
     }
 
     void tone() {
         QFETCH(int, brightness);
         QFETCH(int, contrast);
-        QFETCH(int, amount);
         QFETCH(int, dark);
         QFETCH(int, light);
         Magick::Image image(Magick::Geometry(20, 10),
@@ -222,9 +220,8 @@ private slots:
         QVERIFY(Fixtures::writeFile(path("flat.png"), Fixtures::encode(image, "PNG24")));
         ConvertOptions o;
         o.type = OutputType::Png;
-        o.brightness = Adjust(brightness);
-        o.contrast = Adjust(contrast);
-        o.amount = amount;
+        o.brightness = brightness;
+        o.contrast = contrast;
         QVERIFY(convertPicture(path("flat.png"), path("toned.png"), o).ok());
         const int left = pixelOf(path("toned.png"), 2, 2).red();
         const int right = pixelOf(path("toned.png"), 17, 2).green();
@@ -336,7 +333,7 @@ private slots:
         }();
         ConvertOptions o;
         o.type = OutputType::Png;
-        o.rotate90 = true;
+        o.rotation = 90;
         QCOMPARE(convertPicture(copy, copy, o).status, Status::WriteFailed);
         QFile f(copy);
         QVERIFY(f.open(QIODevice::ReadOnly));
