@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -52,6 +54,24 @@ class TestWindow : public QObject {
         list->selectionModel()->select(list->model()->index(row, 0, list->rootIndex()),
                                        QItemSelectionModel::ClearAndSelect |
                                            QItemSelectionModel::Rows);
+    }
+
+    // Selects one row and waits for its preview, decoded off the window's thread.
+    void previewRow(int row) {
+        QSignalSpy shown(form.get(), &TForm1::previewShown);
+        selectRow(row);
+        QVERIFY(form->previewLoading());
+        QVERIFY(shown.wait(20000));
+    }
+
+    // Presses the start button and waits for the batch, run off the window's thread.
+    void startAndWait() {
+        QSignalSpy finished(form.get(), &TForm1::batchFinished);
+        form->btnStartClick();
+        QVERIFY(form->batchRunning()); // the button returned while the batch runs
+        QVERIFY(!form->btnStart->isEnabled());
+        QVERIFY(finished.wait(60000));
+        QVERIFY(form->btnStart->isEnabled());
     }
 
     void clickRow(int row) {
@@ -119,7 +139,7 @@ private slots:
         QVERIFY(Fixtures::writePicture(src + "/big.png", 1024, 768));
         open();
         showFolder(src, 1);
-        selectRow(0);
+        previewRow(0);
         QCOMPARE(form->GroupBox1->edtWidth->value(), 1024);
         QCOMPARE(form->GroupBox1->edtHeight->value(), 768);
         QCOMPARE(form->GroupBox2->edtInputFilename->text(), QString("big.png"));
@@ -177,7 +197,7 @@ private slots:
         form->GroupBox1->cbAspectRatio->setChecked(false);
         form->GroupBox1->edtWidth->setValue(36);
         form->GroupBox1->edtHeight->setValue(48);
-        form->btnStartClick();
+        startAndWait();
         QVERIFY(messages.isEmpty());
         QCOMPARE(form->lastRun.converted, 2);
         QVERIFY(QFile::exists(out + "/a.jpg"));
@@ -196,7 +216,7 @@ private slots:
         open();
         showFolder(src, 1);
         form->GroupBox1->edtOutputFolder->setText(tmp->filePath("out"));
-        form->btnStartClick();
+        startAndWait();
         QCOMPARE(form->lastRun.failed, 1);
         QVERIFY(status->isVisible());
         QVERIFY(status->lines().contains("Error reading broken.png ..."));
