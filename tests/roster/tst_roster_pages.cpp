@@ -231,8 +231,8 @@ private slots:
         QCOMPARE(s.global.ConvertWidth, QStringLiteral("320"));
         QCOMPARE(s.global.ConvertHeight, QStringLiteral("240"));
         QCOMPARE(names(inst.db()), QStringList({"王五", "赵六"}));
-        for (const Row& r : rows(inst.db()))
-            QCOMPARE(QImage(r.pzpath).size(), QSize(320, 240));
+        QCOMPARE(QImage(rows(inst.db())[0].pzpath).size(), QSize(320, 240));
+        QCOMPARE(QImage(rows(inst.db())[1].pzpath).size(), QSize(180, 240)); // fitted, not squashed
         QCOMPARE(page->countLabel()->text(), QStringLiteral("总数：2"));
         QCOMPARE(itemTexts(page->thumbnails()), QStringList({"王五.jpg", "赵六.jpg"}));
         QCOMPARE(s.errors.size(), 1);
