@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -68,5 +69,6 @@ struct ConvertOptions {
 };
 
 QString outputExtension(OutputType type); // ".jpg"
+QByteArray formatName(OutputType type);   // "JPEG", the name its reader goes by
 
 } // namespace Imaging

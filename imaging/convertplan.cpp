@@ -47,12 +47,13 @@ SizePlan planSizes(const ConvertOptions& o, const QSize& upright) {
 
 quint64 magickMemory(const QSize& decoded, const QSize& scaled, const QSize& final,
                      bool reoriented) {
-    // The decoded picture, its turned copy, the resize's intermediate
-    // picture, its result and the cut.
+    // The decoded picture (10 bytes a pixel with a palette index), its
+    // turned copy, the resize's intermediate picture, its result, the cut,
+    // and the copy that colour reduction and writing work on.
     const quint64 between = std::max(quint64(scaled.width()) * quint64(decoded.height()),
                                      quint64(decoded.width()) * quint64(scaled.height()));
     const quint64 resized = scaled == decoded ? 0 : between + area(scaled);
-    return 8 * ((reoriented ? 2 : 1) * area(decoded) + resized + area(final));
+    return 10 * (reoriented ? 2 : 1) * area(decoded) + 8 * (resized + 2 * area(final));
 }
 
 } // namespace Imaging

@@ -19,7 +19,7 @@ struct SizePlan {
 
 SizePlan planSizes(const ConvertOptions& options, const QSize& upright);
 
-// Bytes one picture takes in ImageMagick at its peak (8 bytes a pixel):
+// Bytes one picture takes in ImageMagick at its peak (8 to 10 bytes a pixel):
 // decoded at `decoded`, turned upright when `reoriented`, resampled to
 // `scaled` and cut to `final`.
 quint64 magickMemory(const QSize& decoded, const QSize& scaled, const QSize& final,

@@ -28,7 +28,11 @@ const QHash<QString, QByteArray>& extensionReaders() {
 } // namespace
 
 void ensureMagick() {
-    std::call_once(g_init, [] { Magick::InitializeMagick(nullptr); });
+    std::call_once(g_init, [] {
+        Magick::InitializeMagick(nullptr);
+        Magick::ResourceLimits::memory(kMagickMemory);
+        Magick::ResourceLimits::map(0); // beyond that, files read and written, not mapped
+    });
 }
 
 QByteArray readerForExtension(const QString& fileName) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+#include <QtGlobal>
 
 namespace Magick {
 class Exception;
@@ -10,8 +11,14 @@ class Exception;
 
 namespace Imaging {
 
-// Starts ImageMagick once per process; every entry point of this library calls it.
+// Starts ImageMagick once per process; every entry point of this library calls
+// it. ImageMagick then keeps at most kMagickMemory of pictures in memory, all
+// its pictures together; the pixels of larger ones live in a temporary file.
 void ensureMagick();
+inline constexpr quint64 kMagickMemory = 224ull << 20;
+// What ImageMagick takes besides its pictures while it works on them (the
+// readers' rows, the colour tree of a palette).
+inline constexpr quint64 kMagickWorkMemory = 32ull << 20;
 
 // The ImageMagick format that a file name's extension names, when its reader
 // is one we accept for pictures (empty otherwise).

@@ -17,6 +17,8 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcConvert, "vanteo.imaging.convert", QtWarningMsg)
 
 namespace Imaging {
@@ -42,11 +44,11 @@ ConvertResult tooManyPixels(const QSize& upright, quint64 limit) {
                                          .arg(limit));
 }
 
-ConvertResult tooMuchMemory(quint64 needed) {
+ConvertResult tooMuchMemory(quint64 needed, quint64 limit = PixelBudget::shared().capacity()) {
     return failure(Status::TooLarge,
                    QStringLiteral("the picture needs about %1 MB to convert, more than the %2 MB "
                                   "pictures may take at once; a smaller target size may help")
-                       .arg(megabytes(needed), megabytes(PixelBudget::shared().capacity())));
+                       .arg(megabytes(needed), megabytes(limit)));
 }
 
 // One picture's way through the pipeline. Without a `preview` the result is
@@ -101,11 +103,27 @@ private:
         if (area(decoded) > m_o.pixelLimit)
             return tooManyPixels(m_probe.upright(), m_o.pixelLimit);
         const bool direct = writesWithoutMagick() || m_preview;
-        const quint64 finalBytes = area(m_plan.scaled) * 3;
+        // The decoded picture (and a progressive file's coefficients), the
+        // resample's buffers and result, one turned or cut copy, and the
+        // encoded file; these must fit. ImageMagick's share, when it writes,
+        // may spill beyond (into its temporary file) and is held to the budget.
+        const bool copies =
+            m_probe.orientation != 1 || m_o.rotation % 360 != 0 || m_plan.final != m_plan.scaled;
+        const quint64 raster = m_fileBytes + reader.memoryFor(divisor) +
+                               (decoded != want ? resampleMemory(decoded, want, 3) : 0) +
+                               (copies ? area(m_plan.scaled) * 3 : 0) + area(m_plan.final) * 3;
+        // A preview only shows the picture small: one that would take more
+        // than a share of the budget is not worth it.
+        const quint64 capacity =
+            m_preview ? PixelBudget::shared().capacity() / 4 : PixelBudget::shared().capacity();
+        if (raster > capacity)
+            return tooMuchMemory(raster, capacity);
         const quint64 needed =
-            m_fileBytes + reader.memoryFor(divisor) + resampleMemory(decoded, want, 3) +
-            2 * finalBytes +
-            (direct ? 0 : magickMemory(m_plan.final, m_plan.final, m_plan.final, false));
+            direct
+                ? raster
+                : std::min(raster + magickMemory(m_plan.final, m_plan.final, m_plan.final, false) +
+                               kMagickWorkMemory,
+                           capacity);
         PixelBudget::Reservation room = PixelBudget::shared().reserve(needed);
         if (!room.ok())
             return tooMuchMemory(needed);
@@ -156,8 +174,13 @@ private:
         }
         if (area(decoded) > m_o.pixelLimit)
             return tooManyPixels(m_probe.upright(), m_o.pixelLimit);
-        const quint64 needed = m_fileBytes + magickMemory(decoded, m_plan.scaled, m_plan.final,
-                                                          m_probe.orientation != 1);
+        // ImageMagick keeps what goes beyond its share in a temporary file:
+        // a picture that needs more than the whole budget takes all of it.
+        const quint64 needed = std::min(
+            m_fileBytes +
+                magickMemory(decoded, m_plan.scaled, m_plan.final, m_probe.orientation != 1) +
+                kMagickWorkMemory + (m_preview ? area(m_plan.final) * 4 : 0),
+            PixelBudget::shared().capacity());
         PixelBudget::Reservation room = PixelBudget::shared().reserve(needed);
         if (!room.ok())
             return tooMuchMemory(needed);
@@ -186,7 +209,7 @@ private:
                                .arg(outputExtension(m_o.type).mid(1).toUpper()));
         ConvertResult r;
         r.data = finishWithMagick(image, m_o);
-        r.format = QByteArray::fromStdString(writer);
+        r.format = formatName(m_o.type);
         if (r.data.isEmpty())
             return failure(Status::WriteFailed, QStringLiteral("the writer produced no data"));
         return r;
@@ -220,10 +243,21 @@ ConvertResult encodePicture(const QString& source, const ConvertOptions& o) {
 
 bool saveAtomically(const QString& target, const QByteArray& data, SaveError* error) {
     QSaveFile file(target);
-    bool saved = file.open(QIODevice::WriteOnly);
+    // Unbuffered, so a failing write reports the system's own reason
+    // ("No space left on device") instead of a later, vaguer one.
+    bool saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     QString reason;
     QFileDevice::FileError code = QFileDevice::NoError;
-    if (saved && file.write(data) != data.size()) {
+    // A short write says nothing of why; writing on after it brings the
+    // system's reason out.
+    qint64 done = 0;
+    while (saved && done < data.size()) {
+        const qint64 n = file.write(data.constData() + done, data.size() - done);
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    if (saved && done != data.size()) {
         saved = false;
         reason = file.errorString(); // before cancelling, which replaces it
         code = file.error();

@@ -85,6 +85,11 @@ quint64 PixelBudget::peak() const {
     return m_peak;
 }
 
+int PixelBudget::waiting() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return int(m_nextTicket - m_serving);
+}
+
 void PixelBudget::resetPeak() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_peak = m_used;

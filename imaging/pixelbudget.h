@@ -42,7 +42,7 @@ public:
 
     // The budget every conversion of this process draws from.
     static PixelBudget& shared();
-    static constexpr quint64 kDefaultCapacity = 192ull << 20;
+    static constexpr quint64 kDefaultCapacity = 224ull << 20;
 
     // Waits until `bytes` are free and holds them; an empty reservation when
     // they exceed the capacity.
@@ -52,6 +52,7 @@ public:
     void setCapacity(quint64 bytes); // waiting requests are looked at again
     quint64 inUse() const;
     quint64 peak() const; // the most held at once since the last resetPeak()
+    int waiting() const;  // requests waiting for room
     void resetPeak();
 
 private:

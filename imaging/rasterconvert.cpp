@@ -3,9 +3,16 @@
 #include <Magick++.h>
 
 #include <cstring>
-#include <vector>
 
 namespace Imaging {
+namespace {
+
+MagickCore::Quantum quantum(quint8 v) {
+    using MagickCore::Quantum;                // QuantumRange is written in terms of it
+    return Quantum(v * (QuantumRange / 255)); // 0..255 onto ImageMagick's range
+}
+
+} // namespace
 
 QImage remapped(const QImage& in, bool transpose, bool flipX, bool flipY) {
     if (!transpose && !flipX && !flipY)
@@ -76,15 +83,24 @@ Magick::Image toMagick(const QImage& image) {
     const QImage in = grey || image.format() == QImage::Format_RGB888
                           ? image
                           : image.convertToFormat(QImage::Format_RGB888);
-    const int channels = grey ? 1 : 3;
-    // ImageMagick wants the rows without the padding QImage gives them.
-    std::vector<quint8> packed(size_t(in.width()) * size_t(in.height()) * size_t(channels));
-    const size_t rowLen = size_t(in.width()) * size_t(channels);
-    for (int y = 0; y < in.height(); ++y)
-        std::memcpy(&packed[size_t(y) * rowLen], in.constScanLine(y), rowLen);
-    Magick::Image out;
-    out.read(size_t(in.width()), size_t(in.height()), grey ? "I" : "RGB", MagickCore::CharPixel,
-             packed.data());
+    const int w = in.width(), h = in.height();
+    Magick::Image out(Magick::Geometry(size_t(w), size_t(h)), Magick::Color("black"));
+    out.modifyImage();
+    out.type(MagickCore::TrueColorType);
+    // Row by row into ImageMagick's own pixels: no whole extra copy.
+    Magick::Pixels view(out);
+    for (int y = 0; y < h; ++y) {
+        Magick::PixelPacket* px = view.set(0, ssize_t(y), size_t(w), 1);
+        const quint8* row = in.constScanLine(y);
+        for (int x = 0; x < w; ++x, ++px) {
+            const quint8* s = grey ? row + x : row + 3 * x;
+            px->red = quantum(s[0]);
+            px->green = quantum(grey ? s[0] : s[1]);
+            px->blue = quantum(grey ? s[0] : s[2]);
+            px->opacity = 0; // opaque
+        }
+        view.sync();
+    }
     if (grey)
         out.colorSpace(MagickCore::GRAYColorspace);
     return out;
