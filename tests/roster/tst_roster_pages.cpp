@@ -23,6 +23,7 @@
 #include "tests/roster/rosterfixtures.h"
 
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -241,6 +242,17 @@ private slots:
         QCOMPARE(s.window.roster()->rowCount(), 2);
         QVERIFY(page->thumbnailLoader()->waitForDone(20000));
         QVERIFY(!page->thumbnails()->item(1)->icon().isNull());
+    }
+
+    void conversionChoiceFillsOnRequest() {
+        TFormysts d;
+        QVERIFY(!d.cbFill->isChecked());
+        QVERIFY(!d.fills()); // fitted inside the size unless asked
+        d.cbFill->setChecked(true);
+        QVERIFY(d.fills());
+        d.rb5->setChecked(true); // no conversion: nothing to fill
+        QVERIFY(!d.cbFill->isEnabled());
+        QVERIFY(!d.fills());
     }
 
     void searchesRenamesDeletesAndClears() {
