@@ -11,6 +11,11 @@ namespace {
 
 using Status = Imaging::ConvertResult::Status;
 
+// A reason as a log line: a sentence with its " ..." ending.
+QString reasonLine(const QString& reason) {
+    return reason.left(1).toUpper() + reason.mid(1) + QStringLiteral(" ...");
+}
+
 void appendReadError(QStringList& lines, const FileOutcome& f) {
     const QFileInfo source(f.source);
     lines << QStringLiteral("Error reading %1 ...").arg(source.fileName());
@@ -21,7 +26,7 @@ void appendReadError(QStringList& lines, const FileOutcome& f) {
     } else if (f.result.status == Status::Damaged) {
         lines << QStringLiteral("Damaged picture: %1 ...").arg(f.result.reason);
     } else {
-        lines << f.result.reason + QStringLiteral(" ...");
+        lines << reasonLine(f.result.reason);
     }
     lines << QString();
 }
@@ -88,7 +93,7 @@ QStringList fileLogLines(const FileOutcome& f, const Imaging::ConvertOptions& o)
         lines << QStringLiteral("Error writing file ...");
         const QString reason = status == Status::WriteFailed ? f.result.reason : f.writeError;
         if (!reason.isEmpty())
-            lines << reason + QStringLiteral(" ...");
+            lines << reasonLine(reason);
     } else {
         lines << QStringLiteral("File written sucessfully ...");
         appendWrittenFile(lines, f, o);

@@ -103,7 +103,7 @@ void TForm1::batchDone() {
     btnStart->setEnabled(true);
     frmStatus->setRunning(false);
     frmStatus->ProgressBar1->setValue(0);
-    frmStatus->showCounts(lastRun.converted, lastRun.failed + lastRun.notVisited,
+    frmStatus->showCounts(lastRun.converted, lastRun.failed, lastRun.notVisited,
                           lastRun.stopReason);
     if (!lastRun.error.isEmpty()) {
         frmStatus->hide();

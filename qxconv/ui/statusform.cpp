@@ -58,13 +58,15 @@ void TfrmStatus::setRunning(bool running) {
     CancelBtn->setEnabled(running);
 }
 
-void TfrmStatus::showCounts(int converted, int failed, const QString& stopReason) {
+void TfrmStatus::showCounts(int converted, int failed, int leftOut, const QString& stopReason) {
     QString text = QStringLiteral("已转换 %1 个文件，失败 %2 个").arg(converted).arg(failed);
+    if (leftOut > 0)
+        text += QStringLiteral("，未转换 %1 个").arg(leftOut);
     if (!stopReason.isEmpty())
         text += QStringLiteral("；已停止：") + stopReason;
     CountLabel->setText(text);
-    CountLabel->setStyleSheet(
-        failed > 0 || !stopReason.isEmpty() ? QStringLiteral("color: #b00000;") : QString());
+    CountLabel->setToolTip(text);
+    CountLabel->setStyleSheet(failed + leftOut > 0 ? QStringLiteral("color: #b00000;") : QString());
 }
 
 void TfrmStatus::clearLog() {

@@ -19,7 +19,7 @@ public:
     QStringList lines() const;
     // While running, 取消 asks to stop and 确定 waits for the end.
     void setRunning(bool running);
-    void showCounts(int converted, int failed, const QString& stopReason = {});
+    void showCounts(int converted, int failed, int leftOut, const QString& stopReason = {});
 
     QPlainTextEdit* Memo1;
     QProgressBar* ProgressBar1;

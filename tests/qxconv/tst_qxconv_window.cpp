@@ -26,6 +26,17 @@
 
 #include <memory>
 
+namespace {
+
+// With VANTEO_SHOTS set, saves a picture of the window there to look at.
+void shoot(QWidget* window, const QString& name) {
+    const QString dir = qEnvironmentVariable("VANTEO_SHOTS");
+    if (!dir.isEmpty())
+        window->grab().save(QDir(dir).filePath(name + ".png"));
+}
+
+} // namespace
+
 class TestWindow : public QObject {
     Q_OBJECT
 
@@ -172,6 +183,7 @@ private slots:
         QVERIFY(shown.height() > shown.width());
         QVERIFY(
             form->GroupBox2->SourceImageEnView->toolTip().contains("Dimensions: 300 x 400 pixels"));
+        shoot(form.get(), "converter-turned-photo");
         form->GroupBox1->edtOutputFolder->setText(tmp->filePath("out"));
         form->GroupBox1->cmbOutputTypeFilter->setCurrentIndex(2); // PNG
         form->GroupBox1->cmbOutputColor->setCurrentIndex(5);      // true colour
@@ -229,7 +241,8 @@ private slots:
         QVERIFY(form->lastRun.cancelled);
         QCOMPARE(form->lastRun.converted, 0);
         QVERIFY(status->isVisible()); // the files left out are said there
-        QVERIFY(status->CountLabel->text().contains("失败 3 个"));
+        QCOMPARE(status->CountLabel->text(), QString("已转换 0 个文件，失败 0 个，未转换 3 个"));
+        shoot(status.get(), "converter-status-cancelled");
         QVERIFY(status->OKBtn->isEnabled());
     }
 
@@ -242,6 +255,7 @@ private slots:
         form->GroupBox1->edtOutputFolder->setText(tmp->filePath("out"));
         startAndWait();
         QVERIFY(status->isVisible());
+        shoot(status.get(), "converter-status-failed");
         form->btnClose->click();
         QVERIFY(!form->isVisible());
         QVERIFY(!status->isVisible());

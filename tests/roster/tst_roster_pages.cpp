@@ -246,6 +246,8 @@ private slots:
 
     void conversionChoiceFillsOnRequest() {
         TFormysts d;
+        if (!qEnvironmentVariableIsEmpty("VANTEO_SHOTS"))
+            d.grab().save(QDir(qEnvironmentVariable("VANTEO_SHOTS")).filePath("import-choice.png"));
         QVERIFY(!d.cbFill->isChecked());
         QVERIFY(!d.fills()); // fitted inside the size unless asked
         d.cbFill->setChecked(true);
