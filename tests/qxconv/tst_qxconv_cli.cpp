@@ -142,11 +142,11 @@ private slots:
             QVERIFY(Fixtures::writeFile(in + QString("/%1.jpg").arg(i), Fixtures::denseJpeg()));
         QVERIFY(QDir().mkpath(out));
         // A 96 KB file system of its own, in a mount namespace that ends with the run.
-        const QString script = QStringLiteral("mount -t tmpfs -o size=96k tmpfs \"$1\" && shift && "
-                                              "exec \"$@\"");
+        const QString script = QStringLiteral(
+            "mount -t tmpfs -o size=96k tmpfs \"$1\" || exit 77; shift; exec \"$@\"");
         const Run r = run(unshare, {"-rm", "sh", "-c", script, "sh", out, QXCONV_PROGRAM, "--batch",
                                     "--type", "bmp", "--output", out, in});
-        if (r.status == 255 || (r.status != 1 && r.errLines.value(0).contains("mount")))
+        if (r.status == 77 || r.errLines.value(0).startsWith("unshare:"))
             QSKIP("no permission to mount a small file system here");
         QCOMPARE(r.status, 1);
         QVERIFY2(r.errLines.join('\n').contains("No space left on device"),
