@@ -2,6 +2,7 @@
 
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
+#include "datastore/drawlogstore.h"
 #include "datastore/transaction.h"
 
 #include <QHash>
@@ -40,29 +41,47 @@ bool PrizeStore::current(PrizeProgress* progress) {
     q.setSql(QStringLiteral("select * from cjjlb where wcbz= :wcbz order by iid "));
     q.setParam(QStringLiteral("wcbz"), QStringLiteral("N"));
     q.open();
-    if (q.isEmpty()) {
-        q.close();
-        return false;
+    QVector<PrizeProgress> open;
+    for (q.first(); !q.eof(); q.next()) {
+        PrizeProgress p;
+        p.drawn = q.intField(QStringLiteral("yjlrs"));
+        p.prize.mc = q.textField(QStringLiteral("mc"));
+        open.push_back(p);
     }
-    progress->drawn = q.intField(QStringLiteral("yjlrs"));
-    progress->prize.mc = q.textField(QStringLiteral("mc"));
-    q.setSql(QStringLiteral("select * from zxb where mc= :mc "));
-    q.setParam(QStringLiteral("mc"), progress->prize.mc);
-    q.open();
-    progress->prize.winners = q.intField(QStringLiteral("rs"));
-    progress->prize.zxnr = q.textField(QStringLiteral("zxnr"));
     q.close();
-    return true;
+    for (PrizeProgress& p : open) {
+        q.setSql(QStringLiteral("select * from zxb where mc= :mc "));
+        q.setParam(QStringLiteral("mc"), p.prize.mc);
+        q.open();
+        p.prize.winners = q.intField(QStringLiteral("rs"));
+        p.prize.zxnr = q.textField(QStringLiteral("zxnr"));
+        q.close();
+        // A prize of no winners has nothing to draw: it counts as finished,
+        // or it would hold up every prize after it.
+        if (p.prize.winners > 0) {
+            *progress = p;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool PrizeStore::hasUnfinished() {
+    PrizeProgress p;
+    return current(&p);
+}
+
+QVector<ProgressRow> PrizeStore::progressRows() {
     Query& q = m_db.qcx;
-    q.setSql(QStringLiteral("select * from cjjlb where wcbz= :wcbz order by iid "));
-    q.setParam(QStringLiteral("wcbz"), QStringLiteral("N"));
+    q.setSql(QStringLiteral("select * from cjjlb order by iid "));
     q.open();
-    const bool any = !q.isEmpty();
+    QVector<ProgressRow> rows;
+    rows.reserve(q.rowCount());
+    for (q.first(); !q.eof(); q.next())
+        rows.push_back({q.textField(QStringLiteral("mc")), q.intField(QStringLiteral("yjlrs")),
+                        q.textField(QStringLiteral("wcbz"))});
     q.close();
-    return any;
+    return rows;
 }
 
 qint64 PrizeStore::winnerRecords(const QString& mc) {
@@ -121,18 +140,22 @@ void PrizeStore::writeTables(const QVector<PrizeDef>& prizes) {
 void PrizeStore::rewrite(const QVector<PrizeDef>& prizes) {
     Transaction tx(m_db);
     writeTables(prizes);
+    DrawLogStore(m_db).appendPrizes(prizes, QString());
     tx.commit();
 }
 
 void PrizeStore::removeAndRewrite(const QString& deletedMc, const QVector<PrizeDef>& remaining) {
     Transaction tx(m_db);
+    bool removed = false;
     try {
         m_db.qdel.setSql(QStringLiteral("delete from cjjlmxb where mc= :mc "));
         m_db.qdel.setParam(QStringLiteral("mc"), deletedMc);
         m_db.qdel.execSql();
+        removed = true;
     } catch (const DbError& e) {
         qCWarning(lcDb) << "winner records of" << deletedMc << "stay:" << e.message();
     }
     writeTables(remaining);
+    DrawLogStore(m_db).appendPrizes(remaining, removed ? deletedMc : QString());
     tx.commit();
 }

@@ -6,7 +6,11 @@ class Tdbhouse;
 
 // Keys of the suite's own settings (table vanteo_settings). A key that is
 // not stored reads as the default its caller gives.
-namespace SettingKeys {} // namespace SettingKeys
+namespace SettingKeys {
+// Draw screen: the name under the rolling photo, the winner's name at the stop.
+inline const QString kShowRollingName = QStringLiteral("screen.rollingName");
+inline const QString kShowWinnerName = QStringLiteral("screen.winnerName");
+} // namespace SettingKeys
 
 // Settings of the suite's own beyond the nine tables, one text value per
 // key. Failures throw DbError.

@@ -4,12 +4,14 @@
 #include "drawscreen/ui/singleinstance.h"
 #include "drawscreen/ui/xszj.h"
 #include "player/qtmediabackend.h"
+#include "widgets/uilanguage.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     PreferGStreamerMedia(); // before any media object exists
     QApplication app(argc, argv);
+    UseChineseLanguage(app);
     QApplication::setApplicationName(QStringLiteral("Lorvenix"));
     const QString installDir = Paths::installDir();
 
@@ -30,6 +32,8 @@ int main(int argc, char* argv[]) {
     Formmaincj.openWinnersList = [&dbhouse, &Formmaincj] {
         // Modal: the draw screen's timers keep running behind it.
         TFormxszj Formxszj(dbhouse, &Formmaincj);
+        // The automatic stop can record a winner while the list is open.
+        QObject::connect(&Formmaincj, &TFormmaincj::winnerRecorded, &Formxszj, &TFormxszj::refresh);
         if (Formxszj.exec() == TFormxszj::ProgramEnds)
             Formmaincj.closeWithoutQuestion();
     };

@@ -72,16 +72,15 @@ QString damageText(const ErrorManager& err) {
     case 0:
         return {};
     case JWRN_JPEG_EOF:
-        return err.nearTheEnd
-                   ? QStringLiteral("the file ends without its end marker (cut off at the end)")
-                   : QStringLiteral("the file is cut off before the end of the picture");
+        return err.nearTheEnd ? QStringLiteral("文件缺少结束标记（末尾被截断）")
+                              : QStringLiteral("文件在图片结束前被截断");
     case JWRN_HIT_MARKER:
-        return QStringLiteral("the picture data stop early (a marker inside the data)");
+        return QStringLiteral("图片数据提前中断（数据中出现了标记）");
     case JWRN_EXTRANEOUS_DATA:
-        return QStringLiteral("stray bytes in the picture data (%1)")
+        return QStringLiteral("图片数据中有多余的字节（%1）")
             .arg(QString::fromLatin1(err.warningText));
     case JWRN_HUFF_BAD_CODE:
-        return QStringLiteral("the picture data cannot be decoded (garbled bytes)");
+        return QStringLiteral("图片数据错乱，无法解码");
     default:
         return QString::fromLatin1(err.warningText);
     }
@@ -140,12 +139,11 @@ QImage JpegReader::decode(int divisor) {
     State& s = *m_state;
     if (!m_headerOk || !m_supported) {
         if (m_error.isEmpty())
-            m_error = QStringLiteral("this kind of JPEG picture is not read here");
+            m_error = QStringLiteral("不支持这种 JPEG 图片");
         return {};
     }
     if (setjmp(s.err.jump)) {
-        m_error =
-            QStringLiteral("garbled picture data (%1)").arg(QString::fromLatin1(s.err.message));
+        m_error = QStringLiteral("图片数据错乱（%1）").arg(QString::fromLatin1(s.err.message));
         s.image = QImage();
         return {};
     }

@@ -158,7 +158,7 @@ MagickRead readWithMagick(Magick::Image& image, const PictureProbe& probe,
     }
     if (image.columns() == 0 || image.rows() == 0) {
         r.damaged = true;
-        r.reason = QStringLiteral("no picture could be read from the file");
+        r.reason = QStringLiteral("无法从文件中读出图片");
         return r;
     }
     r.ok = true;

@@ -73,25 +73,25 @@ QString plainReason(const QString& magickText) {
         const char* phrase;
         const char* plain;
     } kPlain[] = {
-        {"negative or zero image size", "the file gives the picture no width or height"},
-        {"improper image header", "the file does not start like a picture of its type"},
-        {"insufficient image data", "the file holds too little picture data"},
-        {"no decode delegate", "pictures of this kind cannot be read"},
-        {"no encode delegate", "pictures of this kind cannot be written"},
-        {"No image was loaded", "no picture could be read from the file"},
-        {"Premature end of JPEG file", "the file is cut off before the end of the picture"},
-        {"premature end of data segment", "the picture data stop early"},
-        {"bad Huffman code", "the picture data cannot be decoded (garbled bytes)"},
-        {"unexpected end-of-file", "the file is cut off before the end of the picture"},
-        {"CRC error", "the picture data are damaged (a checksum does not match)"},
-        {"cache resources exhausted", "there is not enough memory for a picture this large"},
-        {"memory allocation failed", "there is not enough memory for a picture this large"},
-        {"width or height exceeds limit", "the picture is larger than pictures may be"},
+        {"negative or zero image size", "文件中图片的宽或高为零"},
+        {"improper image header", "文件开头不像这种类型的图片"},
+        {"insufficient image data", "文件中的图片数据不足"},
+        {"no decode delegate", "无法读取这种图片"},
+        {"no encode delegate", "无法写入这种图片"},
+        {"No image was loaded", "无法从文件中读出图片"},
+        {"Premature end of JPEG file", "文件在图片结束前被截断"},
+        {"premature end of data segment", "图片数据提前中断"},
+        {"bad Huffman code", "图片数据错乱，无法解码"},
+        {"unexpected end-of-file", "文件在图片结束前被截断"},
+        {"CRC error", "图片数据已损坏（校验和不符）"},
+        {"cache resources exhausted", "内存不足，无法处理这么大的图片"},
+        {"memory allocation failed", "内存不足，无法处理这么大的图片"},
+        {"width or height exceeds limit", "图片超出了允许的大小"},
     };
     for (const auto& p : kPlain)
         if (text.contains(QLatin1String(p.phrase), Qt::CaseInsensitive))
-            return QString::fromLatin1(p.plain);
-    return text.isEmpty() ? QStringLiteral("the picture cannot be read") : text;
+            return QString::fromUtf8(p.plain);
+    return text.isEmpty() ? QStringLiteral("无法读取图片") : text;
 }
 
 QString magickReason(const Magick::Exception& e) {
@@ -104,8 +104,7 @@ PictureProbe probePicture(const QString& path) {
     p.reader = readerForExtension(path);
     if (p.reader.isEmpty()) {
         p.unsupported = true;
-        p.reason =
-            QStringLiteral("%1 files are not supported").arg(QFileInfo(path).suffix().toUpper());
+        p.reason = QStringLiteral("不支持 %1 文件").arg(QFileInfo(path).suffix().toUpper());
         return p;
     }
     QFile file(path);
@@ -115,7 +114,7 @@ PictureProbe probePicture(const QString& path) {
     }
     p.bytes = file.readAll();
     if (p.bytes.isEmpty()) {
-        p.reason = QStringLiteral("the file is empty");
+        p.reason = QStringLiteral("文件是空的");
         return p;
     }
     try {
@@ -126,8 +125,7 @@ PictureProbe probePicture(const QString& path) {
         probe.ping(Magick::Blob(p.bytes.constData(), size_t(p.bytes.size())));
         p.format = QByteArray::fromStdString(probe.magick());
         if (!isAcceptedPictureFormat(p.format)) {
-            p.reason = QStringLiteral("the content is %1, not a picture")
-                           .arg(QString::fromLatin1(p.format));
+            p.reason = QStringLiteral("文件内容是 %1，不是图片").arg(QString::fromLatin1(p.format));
             return p;
         }
         p.size = QSize(int(probe.columns()), int(probe.rows()));
@@ -135,7 +133,7 @@ PictureProbe probePicture(const QString& path) {
         p.orientation = orientation >= 1 && orientation <= 8 ? orientation : 1;
         p.turned = p.orientation >= int(MagickCore::LeftTopOrientation);
         if (p.size.isEmpty())
-            p.reason = QStringLiteral("no picture in the file");
+            p.reason = QStringLiteral("文件中没有图片");
     } catch (const Magick::Exception& e) {
         p.reason = magickReason(e);
     }

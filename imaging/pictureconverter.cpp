@@ -38,7 +38,7 @@ QString megabytes(quint64 bytes) {
 }
 
 ConvertResult tooManyPixels(const QSize& upright, quint64 limit) {
-    return failure(Status::TooLarge, QStringLiteral("%1 x %2 pixels exceed the limit of %3 pixels")
+    return failure(Status::TooLarge, QStringLiteral("图片有 %1 x %2 像素，超过了 %3 像素的上限")
                                          .arg(upright.width())
                                          .arg(upright.height())
                                          .arg(limit));
@@ -46,8 +46,8 @@ ConvertResult tooManyPixels(const QSize& upright, quint64 limit) {
 
 ConvertResult tooMuchMemory(quint64 needed, quint64 limit = PixelBudget::shared().capacity()) {
     return failure(Status::TooLarge,
-                   QStringLiteral("the picture needs about %1 MB to convert, more than the %2 MB "
-                                  "pictures may take at once; a smaller target size may help")
+                   QStringLiteral("转换这张图片约需 %1 MB 内存，超过了同时可用的 %2 MB；"
+                                  "选小一些的目标尺寸也许可以")
                        .arg(megabytes(needed), megabytes(limit)));
 }
 
@@ -204,14 +204,14 @@ private:
     ConvertResult encoded(Magick::Image& image) {
         const std::string writer = writerFor(m_o);
         if (!Magick::CoderInfo(writer).isWritable())
-            return failure(Status::WriteFailed,
-                           QStringLiteral("%1 files cannot be written")
-                               .arg(outputExtension(m_o.type).mid(1).toUpper()));
+            return failure(
+                Status::WriteFailed,
+                QStringLiteral("无法写入 %1 文件").arg(outputExtension(m_o.type).mid(1).toUpper()));
         ConvertResult r;
         r.data = finishWithMagick(image, m_o);
         r.format = formatName(m_o.type);
         if (r.data.isEmpty())
-            return failure(Status::WriteFailed, QStringLiteral("the writer produced no data"));
+            return failure(Status::WriteFailed, QStringLiteral("没有写出任何数据"));
         return r;
     }
 
@@ -236,8 +236,7 @@ ConvertResult encodePicture(const QString& source, const ConvertOptions& o) {
     try {
         return Conversion(source, o, nullptr).run();
     } catch (const std::bad_alloc&) {
-        return failure(Status::TooLarge,
-                       QStringLiteral("there is not enough memory for a picture this large"));
+        return failure(Status::TooLarge, QStringLiteral("内存不足，无法处理这么大的图片"));
     }
 }
 
@@ -279,10 +278,10 @@ bool saveAtomically(const QString& target, const QByteArray& data, SaveError* er
     const bool full = code == QFileDevice::ResourceError ||
                       (!folderGone && diskIsFull(folder.absoluteFilePath(), data.size()));
     if (folderGone)
-        reason = QStringLiteral("the folder %1 does not exist")
+        reason = QStringLiteral("文件夹 %1 不存在")
                      .arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
     else if (full && !reason.contains(QLatin1String("space"), Qt::CaseInsensitive))
-        reason = QStringLiteral("the disk is full (%1)").arg(reason);
+        reason = QStringLiteral("磁盘已满（%1）").arg(reason);
     if (error) {
         error->reason = reason;
         error->stopsTheRest = folderGone || full || !folder.isWritable();
@@ -303,8 +302,7 @@ ConvertResult convertPicture(const QString& source, const QString& target,
                              const ConvertOptions& options) {
     const QFileInfo from(source), to(target);
     if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
-        return failure(Status::WriteFailed,
-                       QStringLiteral("the output would overwrite the source file"));
+        return failure(Status::WriteFailed, QStringLiteral("转换后的文件会覆盖原文件"));
     ConvertResult result = encodePicture(source, options);
     if (!result.ok())
         return result;
@@ -326,7 +324,7 @@ Preview previewOf(const QString& path, const QSize& box) {
     try {
         p.reason = conversion.run().reason;
     } catch (const std::bad_alloc&) {
-        p.reason = QStringLiteral("there is not enough memory for a picture this large");
+        p.reason = QStringLiteral("内存不足，无法处理这么大的图片");
     }
     if (!p.reason.isEmpty())
         p.image = QImage();

@@ -1,11 +1,14 @@
 #include "drawscreen/core/drawengine.h"
 
 #include "datastore/dberror.h"
+#include "datastore/drawlogstore.h"
 #include "datastore/rosterstore.h"
 #include "datastore/winnerstore.h"
 
 #include <QLoggingCategory>
 #include <QRandomGenerator>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcDraw, "vanteo.draw", QtWarningMsg)
 
@@ -70,6 +73,8 @@ DrawEngine::PressResult DrawEngine::press() {
             r.message = kNoEligibleMessage;
             return r;
         }
+        // On record before the first photo rolls: who could win this draw.
+        DrawLogStore(m_db).appendStart(prize.prize.mc, m_picker.numbers(), m_highestPhotoNo);
         m_state = State::Rolling;
         m_shownThisDraw = false;
         refill(kLookahead);
@@ -144,6 +149,16 @@ void DrawEngine::markShown() {
         return;
     m_currentPhotoNo = m_queue.front().tpid;
     m_queue.pop_front();
+    m_shownThisDraw = true;
+}
+
+void DrawEngine::markShown(qint64 tpid) {
+    const auto it = std::find_if(m_queue.begin(), m_queue.end(),
+                                 [tpid](const RollPhoto& p) { return p.tpid == tpid; });
+    if (it == m_queue.end())
+        return;
+    m_currentPhotoNo = tpid;
+    m_queue.erase(it);
     m_shownThisDraw = true;
 }
 

@@ -48,8 +48,10 @@ public:
     qint64 currentPhotoNo() const { return m_currentPhotoNo; }
     bool shownThisDraw() const { return m_shownThisDraw; }
 
-    // One press: start or stop. Throws DbError only for a failing read before
-    // anything was changed; a failing record comes back as RecordFailed.
+    // One press: start or stop. A start appends its draw log entry (who can
+    // win) before rolling. Throws DbError only for a failing read or start
+    // entry, before anything was changed; a failing record comes back as
+    // RecordFailed.
     PressResult press();
 
     // Rolling: the photo the next step will show, and the ones after it, so
@@ -58,6 +60,9 @@ public:
     QVector<RollPhoto> upcoming(int count);
     // The next photo is now on the screen: it is the one a stop records.
     void markShown();
+    // One of the upcoming photos is on the screen instead of the next: the
+    // ones before it (not ready yet) keep their places.
+    void markShown(qint64 tpid);
     // nextPhoto() then markShown(), for callers that show without preparing.
     RollPhoto PickRollingPhoto();
     // Between draws: reads who can win and picks the first photos of the next

@@ -7,6 +7,7 @@
 #include "drawscreen/core/winnerslist.h"
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/picturelabel.h"
+#include "drawscreen/ui/textfit.h"
 #include "drawscreen/ui/winnersound.h"
 #include "imaging/artwork.h"
 #include "imaging/palette.h"
@@ -26,6 +27,8 @@
 #include <QScopeGuard>
 #include <QScreen>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcScreen, "vanteo.screen", QtWarningMsg)
 
 namespace {
@@ -43,6 +46,7 @@ QLabel* makeLabel(QWidget* parent, const QRect& bounds, bool autoSize) {
     l->setAttribute(Qt::WA_TranslucentBackground);
     l->setGeometry(bounds);
     l->setProperty("autoSize", autoSize);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents); // never in the way of the trophy
     return l;
 }
 
@@ -79,11 +83,11 @@ TFormmaincj::~TFormmaincj() = default;
 void TFormmaincj::buildControls() {
     Image1 = new PictureLabel(this, PictureLabel::Mode::Stretch);
     Image1->setGeometry(rect());
-    Image1->setImage(Artwork::background(QSize(1920, 1080)));
+    Image1->setArtwork(QSize(1920, 1080), &Artwork::background);
 
     Image2 = new PictureLabel(this);
     Image2->setGeometry(912, 16, 81, 65);
-    Image2->setImage(Artwork::trophy(QSize(162, 130)));
+    Image2->setArtwork(QSize(162, 130), &Artwork::trophy);
     Image2->setClickable(true);
     Image2->setToolTip(QStringLiteral("点击查询中奖名单"));
     connect(Image2, &PictureLabel::clicked, this, &TFormmaincj::Image2Click);
@@ -95,7 +99,7 @@ void TFormmaincj::buildControls() {
 
     lstart = new PictureLabel(this);
     lstart->setGeometry(848, 650, 100, 50);
-    lstart->setImage(Artwork::startButton(QSize(200, 100)));
+    lstart->setArtwork(QSize(200, 100), &Artwork::startButton);
     lstart->setClickable(true);
     lstart->setToolTip(QStringLiteral("按空格键开始抽奖，再按一下停止！"));
     connect(lstart, &PictureLabel::clicked, this, &TFormmaincj::lstartClick);
@@ -141,8 +145,9 @@ void TFormmaincj::showEvent(QShowEvent* event) {
 
 void TFormmaincj::FormShow() {
     EnsureWorkFolders(m_installDir);
-    if (!OpenDrawDatabase(dbhouse, m_installDir)) {
-        hooks.error(QStringLiteral("data error"));
+    QString why;
+    if (!OpenDrawDatabase(dbhouse, m_installDir, &why)) {
+        hooks.error(why);
         return; // the window keeps its designed look
     }
     lxm->clear();
@@ -151,8 +156,7 @@ void TFormmaincj::FormShow() {
         RebaseStoredPaths(dbhouse, m_installDir);
         m_setup = LoadScreenSetup(dbhouse);
         applyLook();
-        lts->setText(m_engine.startupCaption());
-        lts->adjustSize();
+        m_caption = m_engine.startupCaption(); // fitted once the layout is recorded
         lstart->show();
     } catch (const DbError& e) {
         hooks.error(e.message());
@@ -163,7 +167,9 @@ void TFormmaincj::FormShow() {
     m_engine.setHighestPhotoNo(m_setup.highestPhotoNo);
     // The look as stored is what scales with the window from now on.
     FormResizer1.record(this, {Image2, lts, lstart, lxm, Label4, lbt, imagev1});
-    m_prefetch.setTarget(imagev1->size(), m_setup.look.stretch);
+    m_captionFont = lts->font();
+    fitStage();
+    m_prefetch.setTarget(photoBox(), m_setup.look.stretch);
     prepareNextDraw();
     m_music->player()->setLoopPlaylist(true);
     m_music->player()->setPlaylist(m_setup.playlist);
@@ -182,7 +188,9 @@ void TFormmaincj::applyLook() {
     const Look& l = m_setup.look;
     const QString colour = QStringLiteral("color: %1").arg(Palette::color(l.ztys).name());
     QFont f = lts->font();
-    f.setFamily(l.ztlx);
+    // The stored font first; CJK glyphs it lacks come from a font with real
+    // bold faces, so the bold title stays bold.
+    f.setFamilies({l.ztlx, QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK")});
     f.setPointSize(std::max(1, l.ztdx));
     lts->setFont(f);
     lts->setStyleSheet(colour);
@@ -190,13 +198,55 @@ void TFormmaincj::applyLook() {
     lbt->move(l.leftr, l.topr);
     lbt->setFont(f);
     lbt->setStyleSheet(colour);
-    lbt->resize(std::max(lbt->width(), lbt->sizeHint().width()),
-                std::max(lbt->height(), lbt->sizeHint().height()));
+    lbt->resize(lbt->width(), std::max(lbt->height(), lbt->sizeHint().height()));
     imagev1->setGeometry(l.zpleft, l.zptop, std::max(1, l.zpcd), std::max(1, l.zpkd));
     placeTrophy();
     const QImage wall = readPicture(l.zppath);
     if (!wall.isNull())
         imagev1->setWallpaper(wall);
+}
+
+QSize TFormmaincj::photoBox() const {
+    // Photos are prepared at the screen's own pixels: sharp when it is scaled.
+    return (QSizeF(imagev1->size()) * devicePixelRatioF()).toSize();
+}
+
+void TFormmaincj::setCaption(const QString& caption) {
+    m_caption = caption;
+    fitCaption();
+}
+
+void TFormmaincj::fitCaption() {
+    // The prize's name gives way before its "(k/n)", which always shows; the
+    // caption ends before the start button.
+    const int margin = std::max(4, width() / 100);
+    const int end = lstart->x() > lts->x() ? lstart->x() : width();
+    const QString counter = TextFit::counterOf(m_caption);
+    const TextFit::Fitted fitted = TextFit::fit(m_captionFont, m_caption.chopped(counter.size()),
+                                                end - margin - lts->x(), 0.6, counter);
+    lts->setFont(fitted.font);
+    lts->setText(fitted.text);
+    lts->adjustSize();
+}
+
+void TFormmaincj::fitStage() {
+    const int margin = std::max(4, width() / 100);
+    // The hint hugs the right edge; the trophy stays in reach, above all else.
+    Label4->adjustSize();
+    Label4->move(std::max(0, width() - Label4->width() - margin), Label4->y());
+    Image2->move(std::clamp(Image2->x(), 0, std::max(0, width() - Image2->width() - margin)),
+                 Image2->y());
+    // The title keeps to its box and ends before the trophy: smaller, then cut.
+    const int titleEnd = std::min(lbt->x() + lbt->width(), Image2->x() - margin);
+    const int titleWidth = std::max(1, titleEnd - lbt->x());
+    const TextFit::Fitted title = TextFit::fit(
+        lbt->font(), m_setup.look.btmc.isEmpty() ? lbt->text() : m_setup.look.btmc, titleWidth);
+    lbt->setFont(title.font);
+    lbt->setText(title.text);
+    lbt->resize(titleWidth, std::max(lbt->height(), QFontMetrics(title.font).height()));
+    fitCaption();
+    Image2->raise();
+    Label4->raise();
 }
 
 void TFormmaincj::placeTrophy() {
@@ -210,8 +260,10 @@ void TFormmaincj::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Image1->setGeometry(rect());
     FormResizer1.rescale(size());
+    m_captionFont = lts->font(); // as recorded, before fitting
+    fitStage();
     if (m_shown) {
-        m_prefetch.setTarget(imagev1->size(), m_setup.look.stretch);
+        m_prefetch.setTarget(photoBox(), m_setup.look.stretch);
         requestUpcoming();
     }
 }
@@ -239,8 +291,7 @@ void TFormmaincj::lstartClick() {
         return;
     }
     if (!r.caption.isEmpty()) {
-        lts->setText(r.caption);
-        lts->adjustSize();
+        setCaption(r.caption);
     }
     switch (r.outcome) {
     case DrawEngine::Outcome::CapacityFailed:
@@ -258,6 +309,8 @@ void TFormmaincj::lstartClick() {
         break;
     case DrawEngine::Outcome::Started:
         m_stopWhenShown = false;
+        imagev1->setNameStyle(m_setup.showRollingName ? PhotoFrame::NameStyle::Rolling
+                                                      : PhotoFrame::NameStyle::None);
         tgdjg.start();
         if (m_setup.autoStopMs > 0)
             tcjjg.start(m_setup.autoStopMs);
@@ -272,8 +325,13 @@ void TFormmaincj::lstartClick() {
     case DrawEngine::Outcome::Recorded:
         stopRolling();
         lxm->setText(r.winner.xm);
+        // The winner's name as the roster has it, large for the hall.
+        imagev1->setPhoto(imagev1->photo(), r.winner.xm);
+        imagev1->setNameStyle(m_setup.showWinnerName ? PhotoFrame::NameStyle::Winner
+                                                     : PhotoFrame::NameStyle::None);
         startPause();
         requestUpcoming(); // the next draw's first photos, during the pause
+        emit winnerRecorded();
         break;
     case DrawEngine::Outcome::RecordFailed:
         stopRolling();
@@ -311,14 +369,22 @@ void TFormmaincj::requestUpcoming() {
 void TFormmaincj::tgdjgTimer() {
     if (!m_engine.isRolling())
         return;
-    const RollPhoto& next = m_engine.nextPhoto();
-    QImage photo;
-    if (m_prefetch.take(next.tpid, &photo)) {
-        // A missing or broken file rolls as a blank frame; the name stays.
-        if (!photo.isNull())
-            lxm->setText(next.xm);
-        imagev1->setPhoto(photo);
-        m_engine.markShown();
+    // The first upcoming photo that is ready is shown; one still being read
+    // keeps its place for a later step. The tick never waits.
+    const QVector<RollPhoto> upcoming = m_engine.upcoming(kTickLookahead);
+    const qint64 shown = m_engine.currentPhotoNo();
+    const bool onlyOne = std::all_of(upcoming.begin(), upcoming.end(),
+                                     [shown](const RollPhoto& p) { return p.tpid == shown; });
+    for (const RollPhoto& p : upcoming) {
+        QImage photo;
+        if ((p.tpid == shown && !onlyOne) || !m_prefetch.take(p.tpid, &photo))
+            continue;
+        // A missing, broken or stuck file rolls as a card with the name.
+        lxm->setText(p.xm);
+        photo.setDevicePixelRatio(devicePixelRatioF());
+        imagev1->setPhoto(photo, p.xm);
+        m_engine.markShown(p.tpid);
+        break;
     }
     requestUpcoming();
     if (m_stopWhenShown && m_engine.shownThisDraw())
@@ -354,8 +420,13 @@ void TFormmaincj::endPause() {
         close();
 }
 
+int TFormmaincj::drawKey(int key) {
+    // Presenter remotes send PageDown or Right for their forward button.
+    return key == Qt::Key_PageDown || key == Qt::Key_Right ? Qt::Key_Space : key;
+}
+
 void TFormmaincj::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
+    const int key = drawKey(event->key());
     if (key != Qt::Key_Space && key != Qt::Key_Escape) {
         QWidget::keyPressEvent(event);
         return;
@@ -395,8 +466,7 @@ void TFormmaincj::refreshCaption() {
             stopRolling();
             caption = DrawEngine::kAllDrawnCaption;
         }
-        lts->setText(caption);
-        lts->adjustSize();
+        setCaption(caption);
     } catch (const DbError& e) {
         hooks.error(e.message());
     }
@@ -409,16 +479,31 @@ void TFormmaincj::closeWithoutQuestion() {
 
 void TFormmaincj::closeEvent(QCloseEvent* event) {
     if (!m_closeAsked && IsDatabaseOpen(dbhouse)) {
-        m_closeAsked = true;
+        // The roll holds still while the question is open; 取消 goes back to it.
+        const bool rollWasRunning = tgdjg.isActive();
+        const bool stopWasRunning = tcjjg.isActive();
+        const int stopLeftMs = tcjjg.remainingTime();
         tgdjg.stop();
         tcjjg.stop();
-        if (hooks.ask(QStringLiteral("您要清除保存了的中奖记录吗？"))) {
+        switch (hooks.choose(kCloseQuestion)) {
+        case MessageHooks::Choice::Cancel:
+            if (rollWasRunning)
+                tgdjg.start();
+            if (stopWasRunning)
+                tcjjg.start(std::max(0, stopLeftMs));
+            event->ignore();
+            return;
+        case MessageHooks::Choice::Yes:
             try {
                 WinnerStore(dbhouse).resetResults();
             } catch (const DbError& e) {
                 hooks.error(e.message());
             }
+            break;
+        case MessageHooks::Choice::No:
+            break;
         }
+        m_closeAsked = true;
     }
     QWidget::closeEvent(event);
 }

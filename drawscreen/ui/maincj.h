@@ -28,6 +28,10 @@ public:
     static constexpr int kDesignedWidth = 995;
     static constexpr int kDesignedHeight = 720;
     static constexpr int kMinRollIntervalMs = 10;
+    static constexpr int kTickLookahead = 8; // photos a tick may choose from
+    static inline const QString kCloseQuestion = QStringLiteral("您要清除保存了的中奖记录吗？");
+    // The key a press stands for: a presenter's forward button is Space.
+    static int drawKey(int key);
 
     TFormmaincj(Tdbhouse& db, const QString& installDir, QWidget* parent = nullptr);
     ~TFormmaincj() override;
@@ -58,7 +62,13 @@ public:
     QTimer& autoStopTimer() { return tcjjg; }
     PhotoPrefetcher& prefetcher() { return m_prefetch; }
     PlayerPanel* musicPanel() const { return m_music; }
-    void refreshCaption();       // after the winners list closes
+    void refreshCaption(); // after the winners list closes
+
+signals:
+    // A winner was stored: a winners list that is open reads it in.
+    void winnerRecorded();
+
+public:
     void closeWithoutQuestion(); // the results were cleared: the program ends
 
 protected:
@@ -72,6 +82,11 @@ private:
     void buildControls();
     void applyLook();
     void placeTrophy();
+    // Title, caption, trophy and hint fitted to the window as it is now.
+    void fitStage();
+    void setCaption(const QString& caption);
+    void fitCaption();
+    QSize photoBox() const;
     void stopRolling();
     void requestUpcoming();
     void prepareNextDraw();
@@ -106,4 +121,6 @@ private:
     bool m_stopWhenShown = false;
     int m_pendingKey = 0;
     bool m_closeAsked = false;
+    QString m_caption;   // the prize caption in full
+    QFont m_captionFont; // its font before fitting
 };

@@ -39,12 +39,15 @@ Prepared Prepare(const QString& source, const QString& tempFile, const Options& 
         const Imaging::ConvertResult r = Imaging::convertPicture(source, tempFile, o);
         p.ok = r.ok();
         p.reason = r.reason;
+        p.writeFailed = r.status == Imaging::ConvertResult::Status::WriteFailed;
     } else {
         QFile::remove(tempFile);
         QFile in(source);
         p.ok = in.copy(tempFile);
-        if (!p.ok)
+        if (!p.ok) {
             p.reason = in.errorString();
+            p.writeFailed = true;
+        }
     }
     return p;
 }
@@ -54,14 +57,50 @@ namespace {
 // Puts the prepared picture at target, replacing what is there.
 bool moveInto(const QString& tempFile, const QString& target, QString* reason) {
     if (QFile::exists(target) && !QFile::remove(target)) {
-        *reason = QStringLiteral("%1 cannot be replaced").arg(target);
+        *reason = QStringLiteral("无法替换“%1”").arg(target);
         return false;
     }
     QFile file(tempFile);
-    if (!file.rename(target)) {
-        *reason = file.errorString();
+    if (file.rename(target))
+        return true;
+    // Across file systems the rename copies and its error says little: copy
+    // again through a file of our own, so that the system's reason (a full
+    // disk, say) is the one reported.
+    QFile::remove(target);
+    QFile in(tempFile);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *reason = in.errorString();
         return false;
     }
+    if (!out.open(QIODevice::WriteOnly)) {
+        *reason = out.errorString();
+        return false;
+    }
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        qint64 written = 0;
+        while (written < chunk.size()) { // a short write is followed by the one that says why
+            const qint64 n = out.write(chunk.constData() + written, chunk.size() - written);
+            if (n <= 0)
+                break;
+            written += n;
+        }
+        if (written != chunk.size() || !out.flush()) {
+            *reason = out.errorString();
+            out.close();
+            QFile::remove(target); // no half file
+            return false;
+        }
+    }
+    out.close();
+    if (out.error() != QFileDevice::NoError) {
+        *reason = out.errorString();
+        QFile::remove(target);
+        return false;
+    }
+    in.close();
+    QFile::remove(tempFile);
     return true;
 }
 

@@ -29,7 +29,8 @@ struct Prepared {
     QString source;
     QString tempFile; // the picture ready to move into the photo folder
     bool ok = false;
-    QString reason; // why not, when !ok
+    QString reason;           // why not, when !ok
+    bool writeFailed = false; // the picture was read but could not be written
 };
 
 enum class Status {

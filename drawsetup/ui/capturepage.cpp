@@ -14,9 +14,11 @@
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
 #include "drawsetup/ui/xmsz.h"
+#include "widgets/sharppixmap.h"
 
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,8 +36,7 @@ const QSize kThumb(120, 120);
 QListWidgetItem* addThumbnail(QListWidget* list, const QImage& picture, const QString& caption) {
     auto* item = new QListWidgetItem(caption, list);
     if (!picture.isNull())
-        item->setIcon(QPixmap::fromImage(
-            picture.scaled(kThumb, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        item->setIcon(SharpPixmap(picture, kThumb, list->devicePixelRatio()));
     item->setData(Qt::UserRole, picture);
     return item;
 }
@@ -118,8 +119,7 @@ CapturePage::CapturePage(SetupContext& context, QWidget* parent) : QWidget(paren
         QListWidgetItem* item = ImageEnMView1->item(i);
         if (!item || image.isNull())
             return;
-        item->setIcon(QPixmap::fromImage(
-            image.scaled(kThumb, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        item->setIcon(SharpPixmap(image, kThumb, ImageEnMView1->devicePixelRatio()));
         item->setData(Qt::UserRole, image);
         if (ImageEnMView1->currentRow() == i)
             ImageEnView1->setPicture(image);
@@ -192,6 +192,7 @@ void CapturePage::SpeedButton1Click() {
     QString why;
     if (!controller().startVideo(ComboBox1->currentIndex(), ListBox1->currentRow(), &why)) {
         qCInfo(lcSetup) << "video not started:" << why;
+        SpeedButton1->setChecked(false); // no video: the button is up again
         m_ctx.hooks.error(CaptureController::kCheckCamera);
     }
 }
@@ -226,10 +227,19 @@ void CapturePage::ImageEnMView1ImageSelect(int index) {
         ImageEnView1->setPicture(item->data(Qt::UserRole).value<QImage>());
 }
 
+QString CapturePage::deleteLastQuestion(const RosterRow& last) {
+    return QStringLiteral("您确定要删除最后一张照片（序号 %1，姓名：%2）吗？\n照片文件“%3”保留。")
+        .arg(last.tpid)
+        .arg(last.xm, QDir::toNativeSeparators(last.pzpath));
+}
+
 void CapturePage::Button2Click() {
-    if (!m_ctx.hooks.ask(kDeleteLastQuestion))
-        return;
     try {
+        const std::optional<RosterRow> last = RosterStore(m_ctx.db).lastAdded();
+        if (!last)
+            return;
+        if (!m_ctx.hooks.confirm(deleteLastQuestion(*last)))
+            return;
         RosterStore(m_ctx.db).deleteLast();
         m_ctx.roster->showByNumber();
         if (m_ctx.roster->isEmpty())
@@ -250,7 +260,7 @@ void CapturePage::rebuildThumbnails() {
         }
     }
     // The pictures arrive from worker threads; the list is usable meanwhile.
-    m_thumbs->load(paths, ImageEnView1->size());
+    m_thumbs->load(paths, DeviceSize(ImageEnView1, ImageEnView1->size()));
 }
 
 void CapturePage::BitBtn1Click() {

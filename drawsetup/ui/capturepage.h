@@ -5,6 +5,7 @@
 
 #include <memory>
 
+struct RosterRow;
 struct SetupContext;
 class CaptureController;
 class CaptureDevice;
@@ -38,8 +39,8 @@ public:
     void Button2Click();
     void BitBtn1Click();
 
-    inline static const QString kDeleteLastQuestion =
-        QStringLiteral("您确定要删除最后一张照片吗？");
+    // "删除最后那张" names the person it deletes.
+    static QString deleteLastQuestion(const RosterRow& last);
 
 private:
     CaptureController& controller();

@@ -8,6 +8,7 @@
 #include "drawsetup/core/tglobal.h"
 #include "drawsetup/editor/tpbjyl.h"
 #include "drawsetup/look/dialogfilters.h"
+#include "drawsetup/roster/importreport.h"
 #include "drawsetup/roster/photoimport.h"
 #include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/roster/rostersearch.h"
@@ -17,6 +18,7 @@
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
 #include "drawsetup/ui/ysts.h"
+#include "widgets/sharppixmap.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -86,7 +88,8 @@ ImportPage::ImportPage(SetupContext& context, QWidget* parent) : QWidget(parent)
     m_thumbs = new ThumbnailLoader(this);
     connect(m_thumbs, &ThumbnailLoader::thumbnailReady, this, [this](int i, const QImage& image) {
         if (QListWidgetItem* item = ImageEnMView2->item(i); item && !image.isNull())
-            item->setIcon(QPixmap::fromImage(image));
+            item->setIcon(
+                SharpPixmap(image, ImageEnMView2->iconSize(), ImageEnMView2->devicePixelRatio()));
     });
     connect(SpeedButton8, &QPushButton::clicked, this, &ImportPage::SpeedButton8Click);
     connect(SpeedButton24, &QPushButton::clicked, this, &ImportPage::SpeedButton24Click);
@@ -111,7 +114,7 @@ void ImportPage::fillWall(const QStringList& paths) {
     const QIcon placeholder(blank);
     for (const QString& path : paths)
         new QListWidgetItem(placeholder, Paths::fileNamePart(path), ImageEnMView2);
-    m_thumbs->load(paths, ImageEnMView2->iconSize());
+    m_thumbs->load(paths, DeviceSize(ImageEnMView2, ImageEnMView2->iconSize()));
     if (ImageEnMView2->count() > 0)
         ImageEnMView2->setCurrentRow(0);
 }
@@ -129,7 +132,7 @@ void ImportPage::SpeedButton8Click() {
     if (importRunning())
         return;
     const QStringList files = FileChooser::choose(
-        m_ctx.hooks, this, {QString(), QString(), DialogFilters::kPictures, true});
+        m_ctx.hooks, this, {QString(), QString(), DialogFilters::kImportPictures, true});
     if (files.isEmpty())
         return;
     m_thumbs->cancel();
@@ -145,6 +148,11 @@ void ImportPage::SpeedButton8Click() {
         choice.applyChoice(m_ctx.global);
         options.width = m_ctx.global.convertWidthValue();
         options.height = m_ctx.global.convertHeightValue();
+        const QString tooLarge = PhotoImport::sizeProblem(options.width, options.height);
+        if (!tooLarge.isEmpty()) {
+            m_ctx.hooks.error(tooLarge);
+            return;
+        }
     }
     options.today = QDate::currentDate();
     pg1->setRange(0, int(files.size()));
@@ -171,13 +179,11 @@ void ImportPage::importDone() {
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
     }
-    QStringList lines;
-    for (const ImportFile::Outcome& f : s.failed)
-        lines << Paths::fileNamePart(f.source) + QStringLiteral("：") + f.reason;
-    if (!s.error.isEmpty())
-        lines << s.error;
-    if (!lines.isEmpty())
-        m_ctx.hooks.error(kNotImported + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    const ImportReport::Text report = ImportReport::Summarize(s);
+    if (report.problems)
+        m_ctx.hooks.error(report.text);
+    else
+        m_ctx.hooks.info(report.text);
     emit importFinished();
 }
 
@@ -224,5 +230,5 @@ void ImportPage::ImageEnMView2ImageSelect(int index) {
 }
 
 void ImportPage::SpeedButton24Click() {
-    Launcher::LaunchProgram(m_ctx.installDir, Launcher::kConverter);
+    Launcher::LaunchProgram(m_ctx.programDir, Launcher::kConverter);
 }

@@ -54,7 +54,7 @@ void writeOutcome(FileOutcome& f, OutputNames& names, const QString& outputFolde
         f.renamedFrom = wanted;
     const QFileInfo out(f.output);
     if (out.exists() && out.canonicalFilePath() == QFileInfo(f.source).canonicalFilePath()) {
-        f.writeError = QStringLiteral("the output would overwrite the source file");
+        f.writeError = QStringLiteral("转换后的文件会覆盖原文件");
         f.result.data.clear();
         return;
     }
@@ -68,7 +68,7 @@ void writeOutcome(FileOutcome& f, OutputNames& names, const QString& outputFolde
 QString failureReason(const FileOutcome& f) {
     if (!f.result.ok())
         return f.result.status == Status::Damaged
-                   ? QStringLiteral("damaged picture: %1").arg(f.result.reason)
+                   ? QStringLiteral("图片已损坏：%1").arg(f.result.reason)
                    : f.result.reason;
     return f.writeError;
 }
@@ -104,7 +104,7 @@ BatchResult BatchConverter::run(const BatchRequest& request, const Progress& pro
     if (result.sourceFolder.isEmpty())
         return result;
     if (request.outputFolder.trimmed().isEmpty()) {
-        result.error = QStringLiteral("no output folder is given");
+        result.error = QStringLiteral("没有指定转换后图片存放目录");
         return result;
     }
     if (isSameFolder(result.sourceFolder, request.outputFolder)) {
@@ -112,8 +112,8 @@ BatchResult BatchConverter::run(const BatchRequest& request, const Progress& pro
         return result;
     }
     if (!QDir().mkpath(request.outputFolder)) {
-        result.error = QStringLiteral("the output folder %1 cannot be made")
-                           .arg(QDir::toNativeSeparators(request.outputFolder));
+        result.error =
+            QStringLiteral("无法创建文件夹 %1").arg(QDir::toNativeSeparators(request.outputFolder));
         return result;
     }
     result.started = true;

@@ -1,7 +1,6 @@
 #include "qxconv/core/commandline.h"
 
 #include "qxconv/core/converterprofile.h"
-#include "qxconv/core/targetchoices.h"
 
 #include <QCollator>
 #include <QDir>
@@ -65,11 +64,14 @@ const QHash<QString, TiffCompression>& tiffNames() {
     return names;
 }
 
-QHash<QString, ResampleFilter> filterNames() {
-    QHash<QString, ResampleFilter> names;
-    const QStringList items = filterItems();
-    for (int i = 0; i < items.size(); ++i)
-        names.insert(items[i].toLower(), ResampleFilter(i));
+const QHash<QString, ResampleFilter>& filterNames() {
+    static const QHash<QString, ResampleFilter> names = {
+        {"none", ResampleFilter::None},         {"triangle", ResampleFilter::Triangle},
+        {"hermite", ResampleFilter::Hermite},   {"bell", ResampleFilter::Bell},
+        {"spline", ResampleFilter::Spline},     {"lanczos3", ResampleFilter::Lanczos3},
+        {"mitchell", ResampleFilter::Mitchell}, {"nearest", ResampleFilter::Nearest},
+        {"linear", ResampleFilter::Linear},     {"fastlinear", ResampleFilter::FastLinear},
+        {"bilinear", ResampleFilter::Bilinear}, {"bicubic", ResampleFilter::Bicubic}};
     return names;
 }
 
@@ -220,7 +222,8 @@ CommandLine parseCommandLine(const QStringList& args) {
             if (const auto f = named(v, filterNames()))
                 o.filter = *f;
             else
-                bad(filterItems().join(QStringLiteral(", ")).toLower());
+                bad(QStringLiteral("none, triangle, hermite, bell, spline, lanczos3, mitchell, "
+                                   "nearest, linear, fastlinear, bilinear or bicubic"));
         } else if (a == QLatin1String("--dpi")) {
             if (const auto n = number(v, 1, 65535))
                 o.dpi = *n;

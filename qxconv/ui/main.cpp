@@ -4,6 +4,7 @@
 #include "qxconv/ui/form1.h"
 #include "qxconv/ui/splashform.h"
 #include "qxconv/ui/statusform.h"
+#include "widgets/uilanguage.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
     if (argc > 1)
         return runBatch(argc, argv);
     QApplication app(argc, argv);
+    UseChineseLanguage(app);
     auto splash = std::make_unique<TfrmSplash>();
     splash->show();
     splash->repaint();

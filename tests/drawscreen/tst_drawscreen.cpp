@@ -1,6 +1,8 @@
 // The draw screen as the operator uses it, offscreen.
 #include "datastore/dbhouse.h"
+#include "datastore/dbtexts.h"
 #include "datastore/paths.h"
+#include "datastore/settingsstore.h"
 #include "drawscreen/ui/maincj.h"
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/picturelabel.h"
@@ -9,10 +11,15 @@
 #include "player/ui/playerpanel.h"
 #include "tests/common/testinstall.h"
 
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -32,6 +39,10 @@ struct Screen {
             questions << q;
             return answer;
         };
+        window.hooks.askYesNoCancel = [this](const QString& q) {
+            questions << q;
+            return choice;
+        };
         window.show();
     }
     // One rolling step once the upcoming photos are prepared.
@@ -42,6 +53,7 @@ struct Screen {
     TFormmaincj window;
     QStringList messages, errors, questions;
     bool answer = false;
+    MessageHooks::Choice choice = MessageHooks::Choice::Cancel;
 };
 
 } // namespace
@@ -53,9 +65,18 @@ private slots:
     void spaceDuringThePauseStartsTheNextDraw();
     void autoStopBeforeAnyPhotoWaitsForOne();
     void layoutScalesFromTheStoredLook();
+    void realContentFitsTheScreen_data();
+    void realContentFitsTheScreen();
     void closeQuestionClearsResults_data();
     void closeQuestionClearsResults();
-    void missingDatabaseSaysDataError();
+    void strayEscapeWhileRollingStaysInTheDraw();
+    void presenterForwardButtonActsAsSpace_data();
+    void presenterForwardButtonActsAsSpace();
+    void openingAndLeavingWithoutADrawWritesNothing();
+    void photosThatCannotBeReadStillRollAndWin();
+    void namesFollowTheirSettings_data();
+    void namesFollowTheirSettings();
+    void missingDatabaseNamesTheFile();
     void playlistLoadsInPlayOrder();
     void secondInstanceRaisesTheFirst();
 };
@@ -138,6 +159,36 @@ void TestDrawScreen::autoStopBeforeAnyPhotoWaitsForOne() {
              s.window.engine().currentPhotoNo());
 }
 
+void TestDrawScreen::realContentFitsTheScreen_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+}
+
+void TestDrawScreen::realContentFitsTheScreen() {
+    QFETCH(QSize, screen);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.exec(
+        "update ztb set btmc='泰沃软件科技有限公司二〇二六年度年终总结表彰大会暨新春联欢晚会幸运大"
+        "抽奖活动现场', ztdx=48");
+    inst.addPhotos(2);
+    inst.addPrize("特别贡献奖（由董事会特别提名的年度最佳团队与个人）", 1);
+    Screen s(inst);
+    s.window.resize(screen);
+    TFormmaincj& w = s.window;
+    const QRect trophy = w.trophy()->geometry();
+    QVERIFY(QRect(QPoint(0, 0), screen).contains(trophy));       // in reach
+    QVERIFY(w.titleLabel()->geometry().right() < trophy.left()); // never over it
+    QVERIFY(w.titleLabel()->fontMetrics().horizontalAdvance(w.titleLabel()->text()) <=
+            w.titleLabel()->width());
+    // The counter always shows, and the caption ends before the start button.
+    QVERIFY(w.prizeCaption()->text().endsWith(QStringLiteral("(1/1)")));
+    QVERIFY(w.prizeCaption()->geometry().right() < w.startPicture()->x());
+    QVERIFY(w.childAt(trophy.center()) == w.trophy()); // on top, so a click reaches it
+}
+
 void TestDrawScreen::layoutScalesFromTheStoredLook() {
     TestInstall inst;
     QVERIFY(inst.isValid());
@@ -167,13 +218,15 @@ void TestDrawScreen::closeQuestionClearsResults_data() {
 
 void TestDrawScreen::closeQuestionClearsResults() {
     QFETCH(bool, answer);
+    const MessageHooks::Choice choice =
+        answer ? MessageHooks::Choice::Yes : MessageHooks::Choice::No;
     TestInstall inst;
     QVERIFY(inst.isValid());
     writePhotos(inst, 3);
     inst.addPhotos(3);
     inst.addPrize("一等奖", 1);
     Screen s(inst);
-    s.answer = answer;
+    s.choice = choice;
     QTest::keyClick(&s.window, Qt::Key_Space);
     s.roll();
     QTest::keyClick(&s.window, Qt::Key_Space);
@@ -186,16 +239,172 @@ void TestDrawScreen::closeQuestionClearsResults() {
     QCOMPARE(inst.scalar("select yjlrs from cjjlb"), answer ? 0 : 1);
 }
 
-void TestDrawScreen::missingDatabaseSaysDataError() {
+void TestDrawScreen::strayEscapeWhileRollingStaysInTheDraw() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 3);
+    inst.addPhotos(3);
+    inst.addPrize("一等奖", 1);
+    Screen s(inst); // the answer is the box's default: 取消
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    s.roll();
+    QTest::keyClick(&s.window, Qt::Key_Escape);
+    QCOMPARE(s.questions.size(), 1);
+    QVERIFY(s.window.isVisible());
+    QVERIFY(s.window.engine().isRolling());
+    QVERIFY(s.window.rollTimer().isActive());
+    QVERIFY(s.window.autoStopTimer().isActive());
+    // The draw goes on and the next Escape asks again.
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+    s.window.endPause();
+    s.choice = MessageHooks::Choice::No;
+    QTest::keyClick(&s.window, Qt::Key_Escape);
+    QCOMPARE(s.questions.size(), 2);
+    QVERIFY(!s.window.isVisible());
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+}
+
+void TestDrawScreen::presenterForwardButtonActsAsSpace_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("PageDown") << int(Qt::Key_PageDown);
+    QTest::newRow("Right") << int(Qt::Key_Right);
+}
+
+void TestDrawScreen::presenterForwardButtonActsAsSpace() {
+    QFETCH(int, key);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 3);
+    inst.addPhotos(3);
+    inst.addPrize("一等奖", 1);
+    Screen s(inst);
+    QTest::keyClick(&s.window, Qt::Key(key));
+    QVERIFY(s.window.engine().isRolling());
+    s.roll();
+    QTest::keyClick(&s.window, Qt::Key(key));
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+    // The other presenter buttons do nothing to the draw.
+    s.window.endPause();
+    for (Qt::Key other : {Qt::Key_PageUp, Qt::Key_Left, Qt::Key_B, Qt::Key_Period})
+        QTest::keyClick(&s.window, other);
+    QVERIFY(!s.window.engine().isRolling());
+    QVERIFY(s.window.isVisible());
+}
+
+void TestDrawScreen::openingAndLeavingWithoutADrawWritesNothing() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 3);
+    inst.addPhotos(3);
+    inst.addPrize("一等奖", 1);
+    {
+        Screen first(inst); // the first start points the paths here
+        first.choice = MessageHooks::Choice::No;
+        first.window.close();
+    }
+    const auto bytes = [&inst] {
+        QFile f(inst.dbFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    const QDateTime modified = QFileInfo(inst.dbFile()).lastModified();
+    Screen s(inst);
+    s.choice = MessageHooks::Choice::No;
+    s.window.close();
+    QCOMPARE(bytes(), before);
+    QCOMPARE(QFileInfo(inst.dbFile()).lastModified(), modified);
+}
+
+void TestDrawScreen::photosThatCannotBeReadStillRollAndWin() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 4);
+    inst.addPhotos(4);
+    inst.addPrize("一等奖", 4);
+    // Two photos point at something that never ends or never answers.
+    inst.exec(QStringLiteral("update pztpb set pzpath='/dev/zero' where tpid=2"));
+#ifdef Q_OS_UNIX
+    const QString pipe = inst.dir() + "photo/pipe.jpg";
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    Query& q = inst.db().qedit;
+    q.setSql(QStringLiteral("update pztpb set pzpath= :p where tpid=3"));
+    q.setParam(QStringLiteral("p"), pipe);
+    q.execSql();
+#endif
+    QSet<qint64> winners;
+    QSet<QString> cards;
+    {
+        Screen s(inst);
+        for (int draw = 0; draw < 4; ++draw) {
+            QTest::keyClick(&s.window, Qt::Key_Space);
+            QVERIFY(s.window.engine().isRolling());
+            for (int tick = 0; tick < 12; ++tick) {
+                s.roll();
+                PhotoFrame* frame = s.window.photoFrame();
+                QVERIFY(!frame->photo().isNull() || frame->showsCard());
+                if (frame->showsCard())
+                    cards << frame->name();
+            }
+            QTest::keyClick(&s.window, Qt::Key_Space); // Space always stops the roll
+            QVERIFY(!s.window.engine().isRolling());
+            winners << s.window.engine().currentPhotoNo();
+            s.window.endPause();
+        }
+        QVERIFY(s.errors.isEmpty());
+    } // and the window goes away without waiting for anything
+    QCOMPARE(winners, (QSet<qint64>{1, 2, 3, 4})); // every one of them could win
+    QVERIFY(cards.contains(QStringLiteral("员工2")));
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 4);
+}
+
+void TestDrawScreen::namesFollowTheirSettings_data() {
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("on (the default)") << true;
+    QTest::newRow("off") << false;
+}
+
+void TestDrawScreen::namesFollowTheirSettings() {
+    QFETCH(bool, shown);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 3);
+    inst.addPhotos(3);
+    inst.exec("update pztpb set xm='欧阳娜娜' where tpid=2");
+    inst.addPrize("一等奖", 1);
+    if (!shown) {
+        SettingsStore(inst.db()).setFlag(SettingKeys::kShowRollingName, false);
+        SettingsStore(inst.db()).setFlag(SettingKeys::kShowWinnerName, false);
+    }
+    Screen s(inst);
+    PhotoFrame* frame = s.window.photoFrame();
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    s.roll();
+    QCOMPARE(frame->nameStyle(),
+             shown ? PhotoFrame::NameStyle::Rolling : PhotoFrame::NameStyle::None);
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QCOMPARE(frame->nameStyle(),
+             shown ? PhotoFrame::NameStyle::Winner : PhotoFrame::NameStyle::None);
+    // The name is the roster's, for the photo that won.
+    const qint64 winner = s.window.engine().currentPhotoNo();
+    QCOMPARE(frame->name(),
+             winner == 2 ? QStringLiteral("欧阳娜娜") : QStringLiteral("员工%1").arg(winner));
+}
+
+void TestDrawScreen::missingDatabaseNamesTheFile() {
     TestInstall inst;
     QVERIFY(inst.isValid());
     inst.db().adoacccon.close();
     QFile::remove(inst.dbFile());
     Screen s(inst);
-    QCOMPARE(s.errors, QStringList{QStringLiteral("data error")});
+    QCOMPARE(s.errors.size(), 1);
+    QVERIFY2(s.errors.first().startsWith(QStringLiteral("找不到数据库文件“") +
+                                         QDir::toNativeSeparators(inst.dbFile()) + "”"),
+             qPrintable(s.errors.first()));
     QVERIFY(!QFile::exists(inst.dbFile()));
     QTest::keyClick(&s.window, Qt::Key_Space); // no connection: an error, no crash
     QCOMPARE(s.errors.size(), 2);
+    QCOMPARE(s.errors.last(), DbTexts::noConnection());
 }
 
 void TestDrawScreen::playlistLoadsInPlayOrder() {

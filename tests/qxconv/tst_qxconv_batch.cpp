@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(result.converted, 1);
         QCOMPARE(result.failed, 1);
         QCOMPARE(result.failures[0].source, inSource("damaged.jpg"));
-        QVERIFY(result.failures[0].reason.startsWith("damaged picture: "));
+        QVERIFY(result.failures[0].reason.startsWith("图片已损坏："));
         const qsizetype at = result.log.indexOf("Error reading damaged.jpg ...");
         QVERIFY(at > 0);
         QVERIFY2(result.log[at + 1].startsWith("Damaged picture: "),
@@ -350,7 +350,7 @@ private slots:
             BatchConverter().run(request({"p.png"}, Imaging::OutputType::Wmf));
         QCOMPARE(result.failed, 1);
         const qsizetype at = result.log.indexOf("Error writing file ...");
-        QCOMPARE(result.log[at + 1], QString("WMF files cannot be written ..."));
+        QCOMPARE(result.log[at + 1], QString("无法写入 WMF 文件 ..."));
     }
 
     void outputFolderIsMadeWhole() {
@@ -395,7 +395,7 @@ private slots:
         QCOMPARE(result.converted, 1);
         QCOMPARE(result.failed, 1);
         QCOMPARE(result.notVisited, 2);
-        QVERIFY(result.stopReason.contains("does not exist"));
+        QVERIFY(result.stopReason.contains("不存在"));
         QVERIFY(result.log.contains("Conversion stopped: " + result.stopReason + " ..."));
         QVERIFY(!result.log.contains("Reading " + inSource("2.png") + " ..."));
         QVERIFY(QFile::exists(tmp.filePath("qxconv.log"))); // the log lies elsewhere

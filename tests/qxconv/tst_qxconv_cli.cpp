@@ -123,11 +123,9 @@ private slots:
         const Run r = qxconv({"--batch", "--output", out, in});
         QCOMPARE(r.status, 1);
         QCOMPARE(r.errLines,
-                 QStringList(
-                     {QDir::toNativeSeparators(in + "/2.jpg") +
-                          ": damaged picture: the file is cut off before the end of the "
-                          "picture",
-                      QDir::toNativeSeparators(in + "/3.txt") + ": TXT files are not supported"}));
+                 QStringList({QDir::toNativeSeparators(in + "/2.jpg") +
+                                  ": 图片已损坏：文件在图片结束前被截断",
+                              QDir::toNativeSeparators(in + "/3.txt") + ": 不支持 TXT 文件"}));
         QVERIFY(r.out.contains("Error reading 2.jpg ...\nDamaged picture: "));
         QVERIFY(QFile::exists(out + "/1.jpg") && QFile::exists(out + "/4.jpg"));
     }
@@ -171,9 +169,9 @@ private slots:
         QCOMPARE(r.status, 1);
         const QString errors = r.errLines.join('\n');
         QCOMPARE(r.errLines.size(), 3);
-        QVERIFY2(errors.contains("a-claims.jpg: the picture needs about"), qPrintable(errors));
-        QVERIFY(errors.contains("b-bomb.png: 12000 x 12000 pixels exceed the limit"));
-        QVERIFY(errors.contains("e-cut.jpg: damaged picture"));
+        QVERIFY2(errors.contains("a-claims.jpg: 转换这张图片约需"), qPrintable(errors));
+        QVERIFY(errors.contains("b-bomb.png: 图片有 12000 x 12000 像素，超过了"));
+        QVERIFY(errors.contains("e-cut.jpg: 图片已损坏："));
         QVERIFY(QFile::exists(out + "/d-big.jpg"));
         for (int i = 0; i < 3; ++i)
             QVERIFY(QFile::exists(out + QString("/f-photo%1.jpg").arg(i)));

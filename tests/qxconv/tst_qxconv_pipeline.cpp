@@ -254,11 +254,11 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("named"); // a word of the reason
         QTest::newRow("cut in half") << "cut in half"
-                                     << "cut off";
+                                     << "截断";
         QTest::newRow("no end marker") << "no end marker"
-                                       << "end marker";
+                                       << "结束标记";
         QTest::newRow("garbage after the header") << "garbage"
-                                                  << "garbled";
+                                                  << "错乱";
     }
 
     // A damaged picture is never a success, whichever way it is converted.

@@ -195,12 +195,12 @@ private slots:
         QTest::addColumn<QString>("plain");
         QTest::newRow("zero size")
             << "qxconv: negative or zero image size `' @ error/image.c/SetImageExtent/2599"
-            << "the file gives the picture no width or height";
+            << "文件中图片的宽或高为零";
         QTest::newRow("header") << "tst: improper image header `x.png' @ error/png.c/ReadPNGImage/1"
-                                << "the file does not start like a picture of its type";
+                                << "文件开头不像这种类型的图片";
         QTest::newRow("memory")
             << "qxconv: cache resources exhausted `' @ error/cache.c/OpenPixelCache/1"
-            << "there is not enough memory for a picture this large";
+            << "内存不足，无法处理这么大的图片";
         QTest::newRow("unknown kept") << "qxconv: something new `a.tga' @ error/tga.c/Read/9"
                                       << "something new";
     }
