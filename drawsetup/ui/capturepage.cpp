@@ -14,6 +14,7 @@
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
 #include "drawsetup/ui/xmsz.h"
+#include "imaging/photocacherefresh.h"
 #include "widgets/sharppixmap.h"
 
 #include <QComboBox>
@@ -220,6 +221,8 @@ void CapturePage::storePhoto(const QImage& picture) {
         return;
     }
     addThumbnail(ImageEnMView1, picture, Paths::fileNamePart(r.pzpath));
+    if (m_ctx.displayCache)
+        m_ctx.displayCache->refresh({r.pzpath});
 }
 
 void CapturePage::ImageEnMView1ImageSelect(int index) {
