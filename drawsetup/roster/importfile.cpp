@@ -30,10 +30,11 @@ Prepared Prepare(const QString& source, const QString& tempFile, const Options& 
         Imaging::ConvertOptions o;
         o.type = Imaging::OutputType::Jpeg;
         o.jpegQuality = 95;
-        o.resize = Imaging::ResizeMode::Exact;
+        o.resize = options.resize;
         o.filter = Imaging::ResampleFilter::None;
         o.width = options.width;
         o.height = options.height;
+        o.dpi = options.dpi;
         o.pixelLimit = options.pixelLimit;
         const Imaging::ConvertResult r = Imaging::convertPicture(source, tempFile, o);
         p.ok = r.ok();

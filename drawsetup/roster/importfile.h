@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawsetup/roster/picturecheck.h"
+#include "imaging/convertoptions.h"
 
 #include <QDate>
 #include <QString>
@@ -16,6 +17,10 @@ struct Options {
     bool convert = true; // false: the file is copied as it is
     int width = 640;     // conversion target; 0 or less keeps the picture's size
     int height = 480;
+    // Fit: inside width x height with the picture's proportions; Fill: cover
+    // it and cut the rest around the centre; Exact: stretched to it.
+    Imaging::ResizeMode resize = Imaging::ResizeMode::Fit;
+    int dpi = 200; // written into the converted JPEG
     quint64 pixelLimit = PictureCheck::kPixelLimit;
     QDate today = QDate::currentDate();
 };
@@ -48,8 +53,8 @@ struct Outcome {
 QString TargetPath(const QString& installDir, const QString& source, const Options& options);
 
 // Checks that the picture decodes in full (within the pixel limit), then
-// converts it (exactly width x height, point sampled, JPEG quality 95) or
-// copies it into tempFile.
+// converts it (upright, resized as the options say, point sampled, JPEG
+// quality 95 at the options' dpi) or copies it into tempFile.
 Prepared Prepare(const QString& source, const QString& tempFile, const Options& options);
 
 // Skips the file when its target is already in the roster; otherwise, in one
