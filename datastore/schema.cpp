@@ -14,6 +14,11 @@ namespace Schema {
 const OwnTable kOwnTables[] = {
     // Settings of the suite's own: one value per key, as text.
     {"vanteo_settings", "create table vanteo_settings (key text primary key not null, value text)"},
+    // Participants who registered through the phone check-in: the roster row
+    // (by its iid), the phone's cookie, where and when it came from.
+    {"vanteo_checkins",
+     "create table vanteo_checkins (iid integer primary key autoincrement, photo_iid integer not "
+     "null, phone text, address text, at text, pzpath text)"},
 };
 const int kOwnTableCount = int(std::size(kOwnTables));
 
