@@ -40,6 +40,7 @@ enum class ResizeMode {
     Off,
     Exact, // exactly width x height, whatever the picture's proportions
     Fit,   // the largest size with the picture's proportions inside width x height
+    Fill,  // exactly width x height: the picture covers it, proportions kept, centre kept
 };
 
 enum class Adjust { Increase, Decrease, Unchanged };

@@ -60,7 +60,9 @@ QSize targetSize(const ConvertOptions& o, int w, int h) {
         return {w, h};
     if (o.resize == ResizeMode::Exact)
         return {o.width, o.height};
-    const double scale = std::min(double(o.width) / w, double(o.height) / h);
+    const double scale = o.resize == ResizeMode::Fill
+                             ? std::max(double(o.width) / w, double(o.height) / h)
+                             : std::min(double(o.width) / w, double(o.height) / h);
     return {std::max(1, int(std::lround(w * scale))), std::max(1, int(std::lround(h * scale)))};
 }
 
@@ -72,6 +74,19 @@ QSize jpegDecodeSize(QSize stored, QSize hint) {
     while (k > 1 && (k - 1) * denom >= 8)
         --k;
     return {(stored.width() * k + 7) / 8, (stored.height() * k + 7) / 8};
+}
+
+// Cuts the middle width x height out of a picture that covers it.
+void cropToCentre(Magick::Image& image, const QSize& size) {
+    const int w = int(image.columns());
+    const int h = int(image.rows());
+    if (w <= size.width() && h <= size.height())
+        return;
+    const int cw = std::min(w, size.width());
+    const int ch = std::min(h, size.height());
+    image.crop(
+        Magick::Geometry(size_t(cw), size_t(ch), ssize_t((w - cw) / 2), ssize_t((h - ch) / 2)));
+    image.page(Magick::Geometry(0, 0, 0, 0));
 }
 
 std::string writerFor(const ConvertOptions& o) {
@@ -211,6 +226,8 @@ ConvertResult encodePicture(const QString& source, const ConvertOptions& o) {
             image.filterType(filterFor(o.filter));
             image.resize(g);
         }
+        if (o.resize == ResizeMode::Fill && o.width > 0 && o.height > 0)
+            cropToCentre(image, QSize(o.width, o.height));
         if (o.rotate90)
             image.rotate(-90);
         if (o.brightness != Adjust::Unchanged)
