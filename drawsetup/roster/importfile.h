@@ -1,9 +1,12 @@
 #pragma once
 
 #include "drawsetup/roster/picturecheck.h"
+#include "imaging/convertoptions.h"
 
 #include <QDate>
 #include <QString>
+
+#include <functional>
 
 class Tdbhouse;
 
@@ -16,6 +19,9 @@ struct Options {
     bool convert = true; // false: the file is copied as it is
     int width = 640;     // conversion target; 0 or less keeps the picture's size
     int height = 480;
+    // Exact stretches to width x height; Fill keeps the proportions and cuts
+    // the middle out.
+    Imaging::ResizeMode resize = Imaging::ResizeMode::Exact;
     quint64 pixelLimit = PictureCheck::kPixelLimit;
     QDate today = QDate::currentDate();
 };
@@ -39,6 +45,7 @@ struct Outcome {
     Status status = Status::Failed;
     QString reason;
     qint64 tpid = 0;
+    qint64 iid = 0; // the roster row's key
     QString pzpath;
     QString xm;
 };
@@ -57,5 +64,16 @@ Prepared Prepare(const QString& source, const QString& tempFile, const Options& 
 // Throws DbError; the roster and the photo folder are then as before.
 Outcome Commit(Tdbhouse& db, const QString& installDir, const Prepared& prepared,
                const Options& options);
+
+// The photo file a picture gets for its number.
+using TargetFor = std::function<QString(Tdbhouse& db, qint64 tpid)>;
+
+// Like Commit, for a picture that brings its own name rather than a file
+// name: renumbers, inserts the row numbered highest + 1 with the name as
+// given and moves the prepared picture to target(n), in one transaction (a
+// savepoint inside the caller's). Throws DbError; the roster and the photo
+// folder are then as before.
+Outcome CommitNamed(Tdbhouse& db, const Prepared& prepared, const QString& xm,
+                    const TargetFor& target, const Options& options);
 
 } // namespace ImportFile
