@@ -2,12 +2,38 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
 QString boxTitle(const QString& caption) {
     return caption.isEmpty() ? QApplication::applicationName() : caption;
+}
+
+// Swallows Space on a box and its buttons: on stage the operator's Space is
+// meant for the draw, never for a question that destroys data.
+class SpaceSwallower : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+            event->type() == QEvent::ShortcutOverride) {
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space)
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void guardAgainstSpace(QMessageBox& box) {
+    auto* filter = new SpaceSwallower(&box);
+    box.installEventFilter(filter);
+    for (QAbstractButton* b : box.buttons())
+        b->installEventFilter(filter);
 }
 
 } // namespace
@@ -30,6 +56,37 @@ bool AskQuestion(QWidget* parent, const QString& question) {
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool AskDestructive(QWidget* parent, const QString& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("询问"), question, QMessageBox::NoButton,
+                    parent);
+    QPushButton* yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    guardAgainstSpace(box);
+    no->setFocus();
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+MessageHooks::Choice AskYesNoCancel(QWidget* parent, const QString& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("询问"), question, QMessageBox::NoButton,
+                    parent);
+    QPushButton* yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    guardAgainstSpace(box);
+    cancel->setFocus();
+    box.exec();
+    if (box.clickedButton() == yes)
+        return MessageHooks::Choice::Yes;
+    if (box.clickedButton() == no)
+        return MessageHooks::Choice::No;
+    return MessageHooks::Choice::Cancel;
+}
+
 MessageHooks MessageBoxes(QWidget* parent, const QString& caption) {
     MessageHooks h;
     h.showMessage = [parent, caption](const QString& m) {
@@ -39,6 +96,8 @@ MessageHooks MessageBoxes(QWidget* parent, const QString& caption) {
         QMessageBox::critical(parent, boxTitle(caption), m);
     };
     h.askQuestion = [parent](const QString& q) { return AskQuestion(parent, q); };
+    h.askDestructive = [parent](const QString& q) { return AskDestructive(parent, q); };
+    h.askYesNoCancel = [parent](const QString& q) { return AskYesNoCancel(parent, q); };
     h.showModal = [](QDialog& d) { d.exec(); };
     return h;
 }

@@ -354,8 +354,13 @@ void TFormmaincj::endPause() {
         close();
 }
 
+int TFormmaincj::drawKey(int key) {
+    // Presenter remotes send PageDown or Right for their forward button.
+    return key == Qt::Key_PageDown || key == Qt::Key_Right ? Qt::Key_Space : key;
+}
+
 void TFormmaincj::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
+    const int key = drawKey(event->key());
     if (key != Qt::Key_Space && key != Qt::Key_Escape) {
         QWidget::keyPressEvent(event);
         return;
@@ -409,16 +414,31 @@ void TFormmaincj::closeWithoutQuestion() {
 
 void TFormmaincj::closeEvent(QCloseEvent* event) {
     if (!m_closeAsked && IsDatabaseOpen(dbhouse)) {
-        m_closeAsked = true;
+        // The roll holds still while the question is open; 取消 goes back to it.
+        const bool rollWasRunning = tgdjg.isActive();
+        const bool stopWasRunning = tcjjg.isActive();
+        const int stopLeftMs = tcjjg.remainingTime();
         tgdjg.stop();
         tcjjg.stop();
-        if (hooks.ask(QStringLiteral("您要清除保存了的中奖记录吗？"))) {
+        switch (hooks.choose(kCloseQuestion)) {
+        case MessageHooks::Choice::Cancel:
+            if (rollWasRunning)
+                tgdjg.start();
+            if (stopWasRunning)
+                tcjjg.start(std::max(0, stopLeftMs));
+            event->ignore();
+            return;
+        case MessageHooks::Choice::Yes:
             try {
                 WinnerStore(dbhouse).resetResults();
             } catch (const DbError& e) {
                 hooks.error(e.message());
             }
+            break;
+        case MessageHooks::Choice::No:
+            break;
         }
+        m_closeAsked = true;
     }
     QWidget::closeEvent(event);
 }

@@ -28,6 +28,9 @@ public:
     static constexpr int kDesignedWidth = 995;
     static constexpr int kDesignedHeight = 720;
     static constexpr int kMinRollIntervalMs = 10;
+    static inline const QString kCloseQuestion = QStringLiteral("您要清除保存了的中奖记录吗？");
+    // The key a press stands for: a presenter's forward button is Space.
+    static int drawKey(int key);
 
     TFormmaincj(Tdbhouse& db, const QString& installDir, QWidget* parent = nullptr);
     ~TFormmaincj() override;

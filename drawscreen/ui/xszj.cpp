@@ -259,7 +259,7 @@ void TFormxszj::BitBtn4Click() {
         return;
     const QString xm = m_rows->value(row, QStringLiteral("xm")).toString();
     const qint64 iid = m_rows->value(row, QStringLiteral("iid")).toLongLong();
-    if (!hooks.ask(WinnersList::voidQuestion(xm)))
+    if (!hooks.confirm(WinnersList::voidQuestion(xm)))
         return;
     bool voided = false;
     try {
@@ -277,7 +277,7 @@ void TFormxszj::BitBtn4Click() {
 }
 
 void TFormxszj::BitBtn1Click() {
-    if (!hooks.ask(WinnersList::kClearQuestion))
+    if (!hooks.confirm(WinnersList::kClearQuestion))
         return;
     try {
         m_list.clearAll();

@@ -32,6 +32,10 @@ struct Screen {
             questions << q;
             return answer;
         };
+        window.hooks.askYesNoCancel = [this](const QString& q) {
+            questions << q;
+            return choice;
+        };
         window.show();
     }
     // One rolling step once the upcoming photos are prepared.
@@ -42,6 +46,7 @@ struct Screen {
     TFormmaincj window;
     QStringList messages, errors, questions;
     bool answer = false;
+    MessageHooks::Choice choice = MessageHooks::Choice::Cancel;
 };
 
 } // namespace
@@ -55,6 +60,9 @@ private slots:
     void layoutScalesFromTheStoredLook();
     void closeQuestionClearsResults_data();
     void closeQuestionClearsResults();
+    void strayEscapeWhileRollingStaysInTheDraw();
+    void presenterForwardButtonActsAsSpace_data();
+    void presenterForwardButtonActsAsSpace();
     void missingDatabaseSaysDataError();
     void playlistLoadsInPlayOrder();
     void secondInstanceRaisesTheFirst();
@@ -167,13 +175,15 @@ void TestDrawScreen::closeQuestionClearsResults_data() {
 
 void TestDrawScreen::closeQuestionClearsResults() {
     QFETCH(bool, answer);
+    const MessageHooks::Choice choice =
+        answer ? MessageHooks::Choice::Yes : MessageHooks::Choice::No;
     TestInstall inst;
     QVERIFY(inst.isValid());
     writePhotos(inst, 3);
     inst.addPhotos(3);
     inst.addPrize("一等奖", 1);
     Screen s(inst);
-    s.answer = answer;
+    s.choice = choice;
     QTest::keyClick(&s.window, Qt::Key_Space);
     s.roll();
     QTest::keyClick(&s.window, Qt::Key_Space);
@@ -184,6 +194,59 @@ void TestDrawScreen::closeQuestionClearsResults() {
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), answer ? 0 : 1);
     QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='Y'"), answer ? 0 : 1);
     QCOMPARE(inst.scalar("select yjlrs from cjjlb"), answer ? 0 : 1);
+}
+
+void TestDrawScreen::strayEscapeWhileRollingStaysInTheDraw() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 3);
+    inst.addPhotos(3);
+    inst.addPrize("一等奖", 1);
+    Screen s(inst); // the answer is the box's default: 取消
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    s.roll();
+    QTest::keyClick(&s.window, Qt::Key_Escape);
+    QCOMPARE(s.questions.size(), 1);
+    QVERIFY(s.window.isVisible());
+    QVERIFY(s.window.engine().isRolling());
+    QVERIFY(s.window.rollTimer().isActive());
+    QVERIFY(s.window.autoStopTimer().isActive());
+    // The draw goes on and the next Escape asks again.
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+    s.window.endPause();
+    s.choice = MessageHooks::Choice::No;
+    QTest::keyClick(&s.window, Qt::Key_Escape);
+    QCOMPARE(s.questions.size(), 2);
+    QVERIFY(!s.window.isVisible());
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+}
+
+void TestDrawScreen::presenterForwardButtonActsAsSpace_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("PageDown") << int(Qt::Key_PageDown);
+    QTest::newRow("Right") << int(Qt::Key_Right);
+}
+
+void TestDrawScreen::presenterForwardButtonActsAsSpace() {
+    QFETCH(int, key);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 3);
+    inst.addPhotos(3);
+    inst.addPrize("一等奖", 1);
+    Screen s(inst);
+    QTest::keyClick(&s.window, Qt::Key(key));
+    QVERIFY(s.window.engine().isRolling());
+    s.roll();
+    QTest::keyClick(&s.window, Qt::Key(key));
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+    // The other presenter buttons do nothing to the draw.
+    s.window.endPause();
+    for (Qt::Key other : {Qt::Key_PageUp, Qt::Key_Left, Qt::Key_B, Qt::Key_Period})
+        QTest::keyClick(&s.window, other);
+    QVERIFY(!s.window.engine().isRolling());
+    QVERIFY(s.window.isVisible());
 }
 
 void TestDrawScreen::missingDatabaseSaysDataError() {

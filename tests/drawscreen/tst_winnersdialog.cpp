@@ -66,6 +66,7 @@ struct Dialog {
             questions << q;
             return answer;
         };
+        form.hooks.askDestructive = form.hooks.askQuestion;
     }
     void open() {
         form.show();
@@ -215,6 +216,7 @@ void TestWinnersDialog::opensOnADrawAndVoidsARow() {
     QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='Y'"), 4);
     QVERIFY(screenMessages.isEmpty());
     screen.hooks.askQuestion = [](const QString&) { return false; };
+    screen.hooks.askYesNoCancel = nullptr; // answered through askQuestion
 }
 
 void TestWinnersDialog::closingAfterTheLastWinnerShowsAllDrawn() {
@@ -225,6 +227,7 @@ void TestWinnersDialog::closingAfterTheLastWinnerShowsAllDrawn() {
     inst.addPrize("一等奖", 1);
     TFormmaincj screen(inst.db(), inst.dir());
     screen.hooks.askQuestion = [](const QString&) { return false; };
+    screen.hooks.askYesNoCancel = nullptr; // answered through askQuestion
     screen.show();
     QTest::keyClick(&screen, Qt::Key_Space);
     screen.prefetcher().waitForIdle();
@@ -392,6 +395,7 @@ void TestWinnersDialog::clearEndsTheProgram() {
         screenQuestions << q;
         return false;
     };
+    screen.hooks.askYesNoCancel = nullptr; // answered through askQuestion
     screen.show();
     screen.openWinnersList = [&] {
         Dialog d(inst, &screen);

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -87,6 +88,88 @@ private slots:
         seen = answer([&] { ShowErrorBox(&m_parent, QStringLiteral("bad")); });
         QCOMPARE(seen.title, QStringLiteral("BoxesTest"));
         QCOMPARE(seen.icon, QMessageBox::Critical);
+    }
+
+    // Runs `show`, which opens one modal box; types `keys` at it one by one
+    // (focus where the box put it) and notes the buttons' texts and the default.
+    static QStringList typeAt(const std::function<void()>& show, const QList<int>& keys,
+                              const QString& focusFirst = QString()) {
+        QStringList seen;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            for (QAbstractButton* b : box->buttons())
+                seen << b->text();
+            seen.sort();
+            seen << QStringLiteral("default:") + box->defaultButton()->text();
+            QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == focusFirst)
+                    target = b; // keys typed at that button, as if it had the focus
+            for (int key : keys) {
+                QTest::keyClick(target, Qt::Key(key));
+                seen << (box->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
+            }
+        });
+        poll.start();
+        show();
+        return seen;
+    }
+
+    void spaceNeverAnswersADestructiveQuestion_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("at");
+        QTest::newRow("space, then enter: the default no")
+            << QList<int>{Qt::Key_Space, Qt::Key_Return} << QString();
+        QTest::newRow("space at a focused yes, then escape: no")
+            << QList<int>{Qt::Key_Space, Qt::Key_Escape} << QStringLiteral("是");
+    }
+
+    void spaceNeverAnswersADestructiveQuestion() {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, at);
+        const MessageHooks hooks = MessageBoxes(&m_parent);
+        bool answer = true;
+        const QStringList seen =
+            typeAt([&] { answer = hooks.confirm(QStringLiteral("clear all?")); }, keys, at);
+        QVERIFY(seen.contains(QStringLiteral("default:否")));
+        QCOMPARE(seen.mid(seen.size() - 2), (QStringList{"open", "closed"})); // Space did nothing
+        QVERIFY(!answer);
+    }
+
+    void closeQuestionDefaultsToCancel_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("choice");
+        QTest::newRow("space then enter: stay")
+            << QList<int>{Qt::Key_Space, Qt::Key_Return} << int(MessageHooks::Choice::Cancel);
+        QTest::newRow("escape: stay")
+            << QList<int>{Qt::Key_Escape} << int(MessageHooks::Choice::Cancel);
+    }
+
+    void closeQuestionDefaultsToCancel() {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, choice);
+        const MessageHooks hooks = MessageBoxes(&m_parent);
+        MessageHooks::Choice got = MessageHooks::Choice::Yes;
+        const QStringList seen =
+            typeAt([&] { got = hooks.choose(QStringLiteral("clear?")); }, keys);
+        QCOMPARE(seen.mid(0, 3), (QStringList{"取消", "否", "是"}));
+        QVERIFY(seen.contains(QStringLiteral("default:取消")));
+        QCOMPARE(seen.last(), QStringLiteral("closed"));
+        QCOMPARE(int(got), choice);
+    }
+
+    void hooksWithoutTheNewQuestionsFallBackToYesNo() {
+        MessageHooks hooks;
+        hooks.askQuestion = [](const QString&) { return true; };
+        QVERIFY(hooks.confirm(QStringLiteral("x")));
+        QCOMPARE(hooks.choose(QStringLiteral("x")), MessageHooks::Choice::Yes);
+        hooks.askQuestion = [](const QString&) { return false; };
+        QCOMPARE(hooks.choose(QStringLiteral("x")), MessageHooks::Choice::No);
     }
 };
 
