@@ -5,6 +5,7 @@
 #include "datastore/startup.h"
 #include "datastore/winnerstore.h"
 #include "drawscreen/core/winnerslist.h"
+#include "drawscreen/ui/checkinbadge.h"
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/picturelabel.h"
 #include "drawscreen/ui/winnersound.h"
@@ -72,6 +73,7 @@ TFormmaincj::TFormmaincj(Tdbhouse& db, const QString& installDir, QWidget* paren
     m_sound = new WinnerSound(this);
     m_music = new PlayerPanel(PlayerPanel::Host::DrawScreen, nullptr, this);
     m_music->hide();
+    m_checkinBadge = new CheckinBadge(db, this);
 }
 
 TFormmaincj::~TFormmaincj() = default;
@@ -262,6 +264,7 @@ void TFormmaincj::lstartClick() {
         if (m_setup.autoStopMs > 0)
             tcjjg.start(m_setup.autoStopMs);
         lstart->hide();
+        m_checkinBadge->setIdle(false);
         imagev1->show();
         requestUpcoming();
         break;
@@ -289,6 +292,7 @@ void TFormmaincj::stopRolling() {
     tcjjg.stop();
     m_stopWhenShown = false;
     lstart->show();
+    m_checkinBadge->setIdle(true);
 }
 
 void TFormmaincj::prepareNextDraw() {

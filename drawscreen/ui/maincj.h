@@ -14,6 +14,7 @@
 class QLabel;
 class QMenu;
 class QAction;
+class CheckinBadge;
 class PhotoFrame;
 class PictureLabel;
 class Tdbhouse;
@@ -61,6 +62,7 @@ public:
     QTimer& autoStopTimer() { return tcjjg; }
     PhotoPrefetcher& prefetcher() { return m_prefetch; }
     PlayerPanel* musicPanel() const { return m_music; }
+    CheckinBadge* checkinBadge() const { return m_checkinBadge; }
     void refreshCaption();       // after the winners list closes
     void closeWithoutQuestion(); // the results were cleared: the program ends
 
@@ -103,6 +105,7 @@ private:
     QTimer m_pauseTimer;
     WinnerSound* m_sound = nullptr;
     PlayerPanel* m_music = nullptr;
+    CheckinBadge* m_checkinBadge = nullptr; // the phone check-in's code while idle
 
     bool m_shown = false;
     bool m_pausing = false;

@@ -7,12 +7,14 @@
 
 struct SetupContext;
 class CaptureController;
+class CheckinPage;
 class CaptureDevice;
 class PicturePreview;
 class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTabWidget;
 class ThumbnailLoader;
 
 // The page "拍照": webcam capture of roster photos.
@@ -38,6 +40,10 @@ public:
     void Button2Click();
     void BitBtn1Click();
 
+    // The inner page "手机签到".
+    CheckinPage* checkinPage() const { return CheckinSheet; }
+    QTabWidget* innerPages() const { return pgCapture; }
+
     inline static const QString kDeleteLastQuestion =
         QStringLiteral("您确定要删除最后一张照片吗？");
 
@@ -61,4 +67,6 @@ private:
     QPushButton* Button2 = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QLabel* NoCameraLabel = nullptr;
+    QTabWidget* pgCapture = nullptr;
+    CheckinPage* CheckinSheet = nullptr;
 };
