@@ -92,7 +92,7 @@ bool CheckinServer::start(const CheckinServerOptions& options, QString* error) {
 
     CheckinService* service = m_run->service.get();
     Checkin::HttpLimits limits = options.http;
-    limits.maxBodyBytes = options.service.maxPhotoBytes + CheckinService::kFormOverhead;
+    limits.maxBodyBytes = CheckinService::HardBodyLimit(options.service.maxPhotoBytes);
     m_run->front = std::make_unique<Checkin::HttpFront>(limits);
     Checkin::HttpFront& front = *m_run->front;
     front.setGate([service](const Checkin::HttpRequest& r) { return service->gate(r); });

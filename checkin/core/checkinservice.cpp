@@ -79,7 +79,7 @@ std::optional<HttpReply> CheckinService::gate(const HttpRequest& r) {
         return std::nullopt;
     if (r.query.contains(QStringLiteral("t")) && !tokenIsRight(r.query.value(QStringLiteral("t"))))
         return error(403, CheckinTexts::kWrongToken);
-    if (r.contentLength > m_options.maxPhotoBytes + kFormOverhead)
+    if (r.contentLength > HardBodyLimit(m_options.maxPhotoBytes))
         return error(413, CheckinTexts::kTooLarge);
     return std::nullopt;
 }

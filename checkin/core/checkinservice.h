@@ -42,6 +42,9 @@ public:
 
     static constexpr const char* kPhoneCookie = "vanteo_phone";
     static constexpr qint64 kFormOverhead = 64 * 1024; // name, token and boundaries
+    // Bodies larger than this are refused unread. A photo between its limit
+    // and twice that is read and dropped, so the phone hears why.
+    static qint64 HardBodyLimit(qint64 maxPhotoBytes) { return 2 * maxPhotoBytes + kFormOverhead; }
 
 private:
     // The phone's cookie, or a new one (and the header that sets it).

@@ -33,6 +33,8 @@ void UploadForm::endPart() {
 }
 
 bool UploadForm::beginPart(const QString& name, const QString&, const QByteArray&) {
+    if (m_problem == Problem::TooLarge)
+        return true; // read on and drop
     endPart();
     if (m_problem != Problem::None)
         return false;
@@ -54,6 +56,11 @@ bool UploadForm::beginPart(const QString& name, const QString&, const QByteArray
 }
 
 bool UploadForm::partData(const char* data, size_t size) {
+    if (m_problem == Problem::TooLarge) {
+        // The rest of the body is read and dropped, so the answer arrives.
+        m_dropped += qint64(size);
+        return m_dropped <= m_maxPhotoBytes;
+    }
     if (m_problem != Problem::None)
         return false;
     switch (m_part) {
@@ -67,8 +74,12 @@ bool UploadForm::partData(const char* data, size_t size) {
     }
     case Part::Photo:
         m_photoBytes += qint64(size);
-        if (m_photoBytes > m_maxPhotoBytes)
-            return fail(Problem::TooLarge);
+        if (m_photoBytes > m_maxPhotoBytes) {
+            m_problem = Problem::TooLarge;
+            m_file.close();
+            m_file.remove();
+            return true;
+        }
         if (m_head.size() < PictureSniff::kHeadBytes)
             m_head.append(data, std::min<qsizetype>(qsizetype(size),
                                                     PictureSniff::kHeadBytes - m_head.size()));

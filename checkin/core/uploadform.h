@@ -11,8 +11,10 @@
 // The fields of one registration as its multipart body streams in: the
 // token "t", the "name", and the "photo" written straight to a file, so a
 // large upload never sits in memory. Stops the reading as soon as the token
-// proves wrong or the photo grows past its limit. The photo file is removed
-// when the form goes, unless it was taken away.
+// proves wrong. A photo past its limit is dropped but the body is still read
+// (up to twice the limit), so the phone hears why rather than a reset
+// connection. The photo file is removed when the form goes, unless it was
+// taken away.
 class UploadForm : public Checkin::PartSink {
 public:
     enum class Problem { None, WrongToken, TooLarge, TooMuchText, CannotWrite };
@@ -57,4 +59,5 @@ private:
     bool m_photoSeen = false;
     qint64 m_photoBytes = 0;
     qint64 m_otherBytes = 0;
+    qint64 m_dropped = 0;
 };
