@@ -11,7 +11,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   xvfb xauth xdotool fonts-wqy-microhei
   sox libvips-tools clang-format
-  libqrencode-dev libcpp-httplib-dev chromium chromium-driver
+  libqrencode-dev libcpp-httplib-dev chromium chromium-driver zbar-tools
 )
 
 missing=()
