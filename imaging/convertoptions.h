@@ -63,6 +63,10 @@ struct ConvertOptions {
     Adjust contrast = Adjust::Unchanged;
     int amount = 0; // 0..100, shared by brightness and contrast
     quint64 pixelLimit = kDefaultPixelLimit;
+    // A damaged picture (truncated, corrupt data) fails instead of being read
+    // as far as it goes, and the limit counts the pixels as stored, before
+    // any shrink-on-load.
+    bool strict = false;
 };
 
 QString outputExtension(OutputType type); // ".jpg"

@@ -182,7 +182,7 @@ ConvertResult encodePicture(const QString& source, const ConvertOptions& o) {
         const QSize stored = probe.size;
         const bool turned = probe.turned;
         QSize decoded = stored;
-        image.quiet(true);
+        image.quiet(!o.strict); // strict: warnings such as a premature end of data throw
         image.magick(reader.toStdString());
         image.subRange(1);
         if (found == "JPEG" && o.resize != ResizeMode::Off) {
@@ -198,14 +198,22 @@ ConvertResult encodePicture(const QString& source, const ConvertOptions& o) {
                 decoded = jpegDecodeSize(stored, hint);
             }
         }
-        const quint64 pixels = quint64(decoded.width()) * quint64(decoded.height());
+        const QSize counted = o.strict ? stored : decoded;
+        const quint64 pixels = quint64(counted.width()) * quint64(counted.height());
         if (pixels > o.pixelLimit)
             return failure(Status::TooLarge,
                            QStringLiteral("%1 x %2 pixels exceed the limit of %3 pixels")
                                .arg(stored.width())
                                .arg(stored.height())
                                .arg(o.pixelLimit));
-        image.read(blob);
+        try {
+            image.read(blob);
+        } catch (const Magick::WarningCorruptImage&) {
+            throw;
+        } catch (const Magick::Warning&) {
+            // A harmless warning (strict reading only): the picture is there.
+        }
+        image.quiet(true); // strict is about the reading only
         if (image.columns() == 0 || image.rows() == 0)
             return failure(Status::ReadFailed, QStringLiteral("no picture in the file"));
     } catch (const Magick::Exception& e) {

@@ -2,6 +2,7 @@
 
 #include "checkin/core/eventtoken.h"
 #include "checkin/core/lanaddress.h"
+#include "checkin/core/memorytuning.h"
 #include "checkin/core/workarea.h"
 #include "datastore/database.h"
 #include "datastore/dberror.h"
@@ -60,6 +61,7 @@ bool CheckinServer::start(const CheckinServerOptions& options, QString* error) {
         m_run.reset();
         return false;
     };
+    MemoryTuning::ReturnLargeBuffers();
     m_run = std::make_unique<Run>(m_installDir);
     Tdbhouse& db = m_run->database.house();
     EnsureWorkFolders(m_installDir);

@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <chrono>
+#include <future>
 
 Q_LOGGING_CATEGORY(lcCheckin, "vanteo.checkin", QtWarningMsg)
 
@@ -47,9 +48,10 @@ QString freeCheckinPath(Tdbhouse& db, const QString& installDir, qint64 tpid) {
 Registrar::Registrar(Tdbhouse& db, const QString& installDir, const QString& workDir,
                      const Options& options)
     : m_db(db), m_installDir(installDir), m_workDir(workDir), m_options(options),
-      m_allowRepeat(options.allowRepeat),
-      m_preparing(options.preparing > 0 ? options.preparing
-                                        : std::max(1, QThread::idealThreadCount())) {
+      m_allowRepeat(options.allowRepeat) {
+    m_preparing.setMaxThreadCount(options.preparing > 0 ? options.preparing
+                                                        : std::max(1, QThread::idealThreadCount()));
+    m_preparing.setExpiryTimeout(-1);
 }
 
 bool Registrar::IsCheckinPhotoName(const QString& fileName) {
@@ -89,12 +91,12 @@ RegistrationResult Registrar::registerUpload(const Registration& r) {
     o.height = m_options.photoSize.height();
     o.resize = Imaging::ResizeMode::Fill;
     o.pixelLimit = m_options.pixelLimit;
-    ImportFile::Prepared p;
-    {
-        m_preparing.acquire();
-        const QSemaphoreReleaser slot(m_preparing);
-        p = ImportFile::Prepare(r.photoFile, prepared, o);
-    }
+    // Waiting on a std::future never runs the work on this thread (a QFuture
+    // may), so no more than the pool's threads decode at once.
+    std::promise<ImportFile::Prepared> done;
+    std::future<ImportFile::Prepared> ready = done.get_future();
+    m_preparing.start([&] { done.set_value(ImportFile::Prepare(r.photoFile, prepared, o)); });
+    const ImportFile::Prepared p = ready.get();
     if (!p.ok) {
         QFile::remove(prepared);
         const bool tooMany = p.reason.contains(QLatin1String("exceed the limit"));

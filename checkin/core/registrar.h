@@ -2,9 +2,9 @@
 
 #include "datastore/checkinstore.h"
 
-#include <QSemaphore>
 #include <QSize>
 #include <QString>
+#include <QThreadPool>
 
 #include <atomic>
 #include <mutex>
@@ -90,5 +90,7 @@ private:
     std::atomic<qint64> m_busyRetries{0};
     std::atomic<qint64> m_serial{0};
     std::mutex m_dbMutex;
-    QSemaphore m_preparing;
+    // The pictures are decoded on a few threads of their own: their large
+    // buffers stay in those threads' memory instead of every server thread's.
+    QThreadPool m_preparing;
 };

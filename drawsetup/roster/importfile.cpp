@@ -21,12 +21,8 @@ Prepared Prepare(const QString& source, const QString& tempFile, const Options& 
     Prepared p;
     p.source = source;
     p.tempFile = tempFile;
-    const PictureCheck::Outcome check = PictureCheck::Decode(source, options.pixelLimit);
-    if (!check.ok) {
-        p.reason = check.reason;
-        return p;
-    }
     if (options.convert) {
+        // The conversion reads strictly: it is the check and the work in one decoding.
         Imaging::ConvertOptions o;
         o.type = Imaging::OutputType::Jpeg;
         o.jpegQuality = 95;
@@ -35,10 +31,18 @@ Prepared Prepare(const QString& source, const QString& tempFile, const Options& 
         o.width = options.width;
         o.height = options.height;
         o.pixelLimit = options.pixelLimit;
+        o.strict = true;
         const Imaging::ConvertResult r = Imaging::convertPicture(source, tempFile, o);
         p.ok = r.ok();
         p.reason = r.reason;
+        if (!p.ok)
+            QFile::remove(tempFile);
     } else {
+        const PictureCheck::Outcome check = PictureCheck::Decode(source, options.pixelLimit);
+        if (!check.ok) {
+            p.reason = check.reason;
+            return p;
+        }
         QFile::remove(tempFile);
         QFile in(source);
         p.ok = in.copy(tempFile);

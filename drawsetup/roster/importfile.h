@@ -53,9 +53,10 @@ struct Outcome {
 // Where the file goes in the photo folder.
 QString TargetPath(const QString& installDir, const QString& source, const Options& options);
 
-// Checks that the picture decodes in full (within the pixel limit), then
-// converts it (exactly width x height, point sampled, JPEG quality 95) or
-// copies it into tempFile.
+// Converts the picture (exactly width x height, point sampled, JPEG quality
+// 95), reading it strictly: a damaged picture or one of more than pixelLimit
+// pixels fails. Or, without conversion, checks that it decodes in full
+// (within the pixel limit) and copies it into tempFile.
 Prepared Prepare(const QString& source, const QString& tempFile, const Options& options);
 
 // Skips the file when its target is already in the roster; otherwise, in one
