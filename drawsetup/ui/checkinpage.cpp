@@ -126,7 +126,9 @@ CheckinPage::CheckinPage(SetupContext& context, QWidget* parent) : QWidget(paren
     showRunning();
 }
 
-CheckinPage::~CheckinPage() = default;
+CheckinPage::~CheckinPage() {
+    m_server->stop(); // no arrival is announced to a page that is going
+}
 
 void CheckinPage::fillAddresses() {
     m_address->clear();
