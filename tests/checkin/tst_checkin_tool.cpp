@@ -122,12 +122,13 @@ private slots:
                     answered << a.tpid();
             }
         }
-        QVERIFY(answered.size() >= 4);
-        // Straight after the kill: every row has its photo, every answered
-        // registration is there, the numbers run 1..n.
+        // Straight after the kill: what it announced is stored, every row has
+        // its photo, every answered registration is there, the numbers run 1..n.
         const QVector<Row> list = rows(t.db());
-        QVERIFY(list.size() >= answered.size());
+        QVERIFY(list.size() >= 4);
         QVERIFY(list.size() < 36);
+        for (qint64 n : answered)
+            QVERIFY(n >= 1 && n <= list.size());
         QCOMPARE(numbers(t.db()), oneToN(int(list.size())));
         for (const Row& r : list)
             QVERIFY2(QFileInfo::exists(r.pzpath), qPrintable(r.pzpath));
