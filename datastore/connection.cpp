@@ -28,8 +28,16 @@ DbConnection::~DbConnection() {
 bool DbConnection::open(const QString& path, const QString& key) {
     close();
     m_error.clear();
-    if (!QFileInfo(path).isFile()) {
+    m_failure = OpenFailure::None;
+    m_failureDetail.clear();
+    if (!QFileInfo::exists(path)) {
         m_error = QStringLiteral("database file not found: %1").arg(path);
+        m_failure = OpenFailure::Missing;
+        return false;
+    }
+    if (!QFileInfo(path).isFile()) {
+        m_error = QStringLiteral("%1 is not a file").arg(path);
+        m_failure = OpenFailure::CannotOpen;
         return false;
     }
     sqlite3* db = nullptr;
@@ -37,6 +45,7 @@ bool DbConnection::open(const QString& path, const QString& key) {
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         m_error = db ? errorOf(db) : QStringLiteral("cannot open %1").arg(path);
+        m_failure = OpenFailure::CannotOpen;
         sqlite3_close(db);
         return false;
     }
@@ -73,12 +82,29 @@ bool DbConnection::open(const QString& path, const QString& key) {
     if (rc != SQLITE_OK) {
         m_error =
             rc == SQLITE_CORRUPT ? QStringLiteral("database disk image is malformed") : errorOf(db);
+        switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+            m_failure = OpenFailure::KeyMismatch;
+            break;
+        case SQLITE_CORRUPT:
+            m_failure = OpenFailure::Damaged;
+            break;
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            m_failure = OpenFailure::CannotOpen;
+            break;
+        default:
+            m_failure = OpenFailure::Other;
+            m_failureDetail = DbTexts::statementFailed(rc, m_error);
+        }
         sqlite3_close(db);
         return false;
     }
     for (const QString& t : kRequiredTables) {
         if (!tables.contains(t)) {
             m_error = QStringLiteral("table %1 is missing").arg(t);
+            m_failure = OpenFailure::NotDrawDatabase;
+            m_failureDetail = t;
             sqlite3_close(db);
             return false;
         }
@@ -90,11 +116,30 @@ bool DbConnection::open(const QString& path, const QString& key) {
         execScript(QStringLiteral("pragma synchronous=FULL"));
     } catch (const DbError& e) {
         m_error = e.message();
+        m_failure = OpenFailure::Other;
+        m_failureDetail = e.message();
         close();
         return false;
     }
+    useRollbackJournal();
     qCDebug(lcDb) << "opened" << path;
     return true;
+}
+
+void DbConnection::useRollbackJournal() {
+    // Every commit lands in the .mdb itself, so a copy of that one file is a
+    // whole backup and no file lingers beside it. Databases made by earlier
+    // versions are in WAL mode, where the newest commits live in the -wal
+    // file until a checkpoint: they move over here. Leaving WAL needs the
+    // file to itself; while another program is in the middle of using it, a
+    // later open moves it.
+    const int timeout = BusyTimeoutMs;
+    sqlite3_busy_timeout(m_db, 200);
+    char* err = nullptr;
+    if (sqlite3_exec(m_db, "pragma journal_mode=DELETE", nullptr, nullptr, &err) != SQLITE_OK)
+        qCInfo(lcDb) << "journal mode unchanged:" << (err ? err : "busy");
+    sqlite3_free(err);
+    sqlite3_busy_timeout(m_db, timeout);
 }
 
 void DbConnection::close() {
@@ -107,13 +152,14 @@ void DbConnection::close() {
 
 void DbConnection::execScript(const QString& sql) {
     if (!m_db)
-        throw DbError(QStringLiteral("no database connection"));
+        throw DbError(DbTexts::noConnection());
     char* err = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : errorOf(m_db);
         sqlite3_free(err);
-        throw DbError(msg, rc);
+        qCWarning(lcDb) << "statement failed:" << msg;
+        throw DbError(DbTexts::statementFailed(rc, msg), rc);
     }
 }
 
@@ -123,7 +169,7 @@ qint64 DbConnection::lastInsertId() const {
 
 sqlite3* DbConnection::handle() const {
     if (!m_db)
-        throw DbError(QStringLiteral("no database connection"));
+        throw DbError(DbTexts::noConnection());
     return m_db;
 }
 

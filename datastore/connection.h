@@ -5,6 +5,8 @@
 #error "this header is private to datastore/; use the stores (datastore/*store.h)"
 #endif
 
+#include "datastore/dbtexts.h"
+
 #include <QHash>
 #include <QString>
 
@@ -24,7 +26,9 @@ public:
     bool open(const QString& path, const QString& key);
     void close();
     bool isOpen() const { return m_db != nullptr; }
-    QString lastError() const { return m_error; }
+    QString lastError() const { return m_error; } // SQLite's words, for the log
+    OpenFailure lastFailure() const { return m_failure; }
+    QString lastFailureDetail() const { return m_failureDetail; }
     QString path() const { return m_path; }
 
     // Runs statements without parameters (pragmas, schema). Throws DbError.
@@ -42,9 +46,12 @@ public:
 
 private:
     void clearStatements();
+    void useRollbackJournal();
 
     sqlite3* m_db = nullptr;
     QHash<QString, sqlite3_stmt*> m_statements;
     QString m_error;
+    OpenFailure m_failure = OpenFailure::None;
+    QString m_failureDetail;
     QString m_path;
 };

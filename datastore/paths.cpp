@@ -1,12 +1,25 @@
 #include "datastore/paths.h"
 
+#include "datastore/installlocation.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
 namespace Paths {
 
 QString installDir() {
+    static const QString dir = InstallLocation::forThisProgram().prepare();
+    return dir;
+}
+
+QString programDir() {
     return withTrailingSeparator(QCoreApplication::applicationDirPath());
+}
+
+QString programFilesDir() {
+    static const QString dir =
+        InstallLocation::CanCreateFiles(programDir()) ? programDir() : installDir();
+    return dir;
 }
 
 QString withTrailingSeparator(const QString& dir) {

@@ -6,7 +6,14 @@
 // ends with the platform's separator; stored paths use native separators.
 namespace Paths {
 
-QString installDir(); // folder of the running program
+// The installation folder: VANTEO_HOME, the programs' own folder when it is a
+// portable installation, else the user's own data folder (installlocation.h).
+// Decided once per program.
+QString installDir();
+QString programDir(); // folder of the running program
+// Where a program keeps files named after itself (the converter's profile and
+// log): its own folder when that takes new files, else the installation folder.
+QString programFilesDir();
 QString withTrailingSeparator(const QString& dir);
 QString databaseFile(const QString& installDir);
 QString workFolder(const QString& installDir, const QString& folder);

@@ -40,29 +40,34 @@ bool PrizeStore::current(PrizeProgress* progress) {
     q.setSql(QStringLiteral("select * from cjjlb where wcbz= :wcbz order by iid "));
     q.setParam(QStringLiteral("wcbz"), QStringLiteral("N"));
     q.open();
-    if (q.isEmpty()) {
-        q.close();
-        return false;
+    QVector<PrizeProgress> open;
+    for (q.first(); !q.eof(); q.next()) {
+        PrizeProgress p;
+        p.drawn = q.intField(QStringLiteral("yjlrs"));
+        p.prize.mc = q.textField(QStringLiteral("mc"));
+        open.push_back(p);
     }
-    progress->drawn = q.intField(QStringLiteral("yjlrs"));
-    progress->prize.mc = q.textField(QStringLiteral("mc"));
-    q.setSql(QStringLiteral("select * from zxb where mc= :mc "));
-    q.setParam(QStringLiteral("mc"), progress->prize.mc);
-    q.open();
-    progress->prize.winners = q.intField(QStringLiteral("rs"));
-    progress->prize.zxnr = q.textField(QStringLiteral("zxnr"));
     q.close();
-    return true;
+    for (PrizeProgress& p : open) {
+        q.setSql(QStringLiteral("select * from zxb where mc= :mc "));
+        q.setParam(QStringLiteral("mc"), p.prize.mc);
+        q.open();
+        p.prize.winners = q.intField(QStringLiteral("rs"));
+        p.prize.zxnr = q.textField(QStringLiteral("zxnr"));
+        q.close();
+        // A prize of no winners has nothing to draw: it counts as finished,
+        // or it would hold up every prize after it.
+        if (p.prize.winners > 0) {
+            *progress = p;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool PrizeStore::hasUnfinished() {
-    Query& q = m_db.qcx;
-    q.setSql(QStringLiteral("select * from cjjlb where wcbz= :wcbz order by iid "));
-    q.setParam(QStringLiteral("wcbz"), QStringLiteral("N"));
-    q.open();
-    const bool any = !q.isEmpty();
-    q.close();
-    return any;
+    PrizeProgress p;
+    return current(&p);
 }
 
 qint64 PrizeStore::winnerRecords(const QString& mc) {

@@ -31,7 +31,8 @@ public:
     // The number of winners all prizes together need.
     qint64 totalWinners();
 
-    // The first unfinished prize in drawing order; false when none is left.
+    // The first unfinished prize in drawing order that has winners to draw;
+    // false when none is left.
     bool current(PrizeProgress* progress);
     bool hasUnfinished();
 

@@ -2,10 +2,14 @@
 
 #include "datastore/connection.h"
 #include "datastore/dberror.h"
+#include "datastore/dbtexts.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <sqlite3.h>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDb)
 
 namespace {
 
@@ -19,7 +23,9 @@ public:
     Statement& operator=(const Statement&) = delete;
     sqlite3_stmt* get() const { return m_st; }
     [[noreturn]] void fail(int rc) const {
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
+        const QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
+        qCWarning(lcDb) << "statement failed:" << text;
+        throw DbError(DbTexts::statementFailed(rc, text), rc);
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "datastore/connection.h"
 #include "datastore/dberror.h"
+#include "datastore/dbtexts.h"
 #include "datastore/transaction.h"
 
 #include <QDir>
@@ -118,7 +119,9 @@ void addOwnTables(DbConnection& connection) {
             rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) > 0;
         sqlite3_finalize(st);
         if (rc != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(connection.handle())), rc);
+            throw DbError(DbTexts::statementFailed(
+                              rc, QString::fromUtf8(sqlite3_errmsg(connection.handle()))),
+                          rc);
         if (!found)
             missing << QString::fromUtf8(t.createSql);
     }
@@ -143,10 +146,9 @@ void createDatabase(const QString& path, const QString& key) {
     }
     char* err = nullptr;
     if (rc == SQLITE_OK) {
-        // WAL lets the draw screen read while the settings program writes;
-        // with synchronous=FULL (set at every open) each commit is durable.
-        const QByteArray sql =
-            ("pragma journal_mode=WAL; begin;" + schemaSql() + ownTablesSql() + "commit;").toUtf8();
+        // A rollback journal (chosen at every open, with synchronous=FULL)
+        // keeps every commit in the .mdb itself.
+        const QByteArray sql = ("begin;" + schemaSql() + ownTablesSql() + "commit;").toUtf8();
         rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
     }
     if (rc != SQLITE_OK) {

@@ -7,6 +7,9 @@ class Tdbhouse;
 // Keys of the suite's own settings (table vanteo_settings). A key that is
 // not stored reads as the default its caller gives.
 namespace SettingKeys {
+// Draw screen: the name under the rolling photo, the winner's name at the stop.
+inline const QString kShowRollingName = QStringLiteral("screen.rollingName");
+inline const QString kShowWinnerName = QStringLiteral("screen.winnerName");
 
 // Phone check-in: the event's secret that every phone request carries.
 inline const QString kCheckinToken = QStringLiteral("checkin.token");

@@ -3,6 +3,7 @@
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
 #include "datastore/dbsettings.h"
+#include "datastore/dbtexts.h"
 #include "datastore/optionsstore.h"
 #include "datastore/paths.h"
 #include "datastore/schema.h"
@@ -23,12 +24,12 @@ void EnsureWorkFolders(const QString& installDir) {
 
 bool OpenDrawDatabase(Tdbhouse& db, const QString& installDir, QString* why) {
     db.adoacccon.close();
-    const bool ok =
-        db.adoacccon.open(Paths::databaseFile(installDir), DbSettings::databaseKey(installDir));
-    if (!ok) {
+    const QString file = Paths::databaseFile(installDir);
+    if (!db.adoacccon.open(file, DbSettings::databaseKey(installDir))) {
         qCWarning(lcDb) << "open failed:" << db.adoacccon.lastError();
         if (why)
-            *why = db.adoacccon.lastError();
+            *why = DbTexts::openFailed(db.adoacccon.lastFailure(), file,
+                                       db.adoacccon.lastFailureDetail());
         return false;
     }
     try {
@@ -36,7 +37,7 @@ bool OpenDrawDatabase(Tdbhouse& db, const QString& installDir, QString* why) {
     } catch (const DbError& e) {
         qCWarning(lcDb) << "tables of our own not added:" << e.message();
         if (why)
-            *why = e.message();
+            *why = DbTexts::updateFailed(file, e.message());
         db.adoacccon.close();
         return false;
     }
@@ -79,18 +80,19 @@ void rebaseTable(Tdbhouse& db, const QString& installDir, const RebaseTarget& t)
 } // namespace
 
 void RebaseStoredPaths(Tdbhouse& db, const QString& installDir) {
-    const bool due = OptionsStore(db).rebaseDue();
+    // Nothing to write once the paths point here: starting a program and
+    // leaving it again does not touch the file.
+    if (!OptionsStore(db).rebaseDue())
+        return;
     // One transaction: the whole rebase lands together, and a roster of
     // thousands costs one durable commit instead of one per row.
     Transaction tx(db);
-    if (due) {
-        static const RebaseTarget targets[] = {{"pztpb", "pzpath", "photo"},
-                                               {"backb", "backpath", "backphoto"},
-                                               {"yyb", "yypath", "bgmusic"},
-                                               {"backyyb", "yypath", "zjmusic"}};
-        for (const RebaseTarget& t : targets)
-            rebaseTable(db, installDir, t);
-    }
+    static const RebaseTarget targets[] = {{"pztpb", "pzpath", "photo"},
+                                           {"backb", "backpath", "backphoto"},
+                                           {"yyb", "yypath", "bgmusic"},
+                                           {"backyyb", "yypath", "zjmusic"}};
+    for (const RebaseTarget& t : targets)
+        rebaseTable(db, installDir, t);
     OptionsStore(db).setRebased();
     tx.commit();
 }

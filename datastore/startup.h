@@ -10,9 +10,10 @@ class Tdbhouse;
 // Creates the working folders that are missing (one level, failures ignored).
 void EnsureWorkFolders(const QString& installDir);
 
-// Opens dat/dzxcb.mdb with the configured key. Returns false (and why) when
-// the file is missing, the key is wrong or the file is not a sound draw
-// database; the caller shows "data error" and goes on without a connection.
+// Opens dat/dzxcb.mdb with the configured key. Returns false when the file is
+// missing, the key does not match or the file is not a sound draw database;
+// `why` then names the file and the reason in the user's words, and the
+// caller shows it and goes on without a connection.
 // A database made before a table of the suite's own existed gains it here.
 bool OpenDrawDatabase(Tdbhouse& db, const QString& installDir, QString* why = nullptr);
 

@@ -4,12 +4,14 @@
 #include "drawscreen/ui/singleinstance.h"
 #include "drawscreen/ui/xszj.h"
 #include "player/qtmediabackend.h"
+#include "widgets/uilanguage.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     PreferGStreamerMedia(); // before any media object exists
     QApplication app(argc, argv);
+    UseChineseLanguage(app);
     QApplication::setApplicationName(QStringLiteral("Lorvenix"));
     const QString installDir = Paths::installDir();
 

@@ -3,6 +3,7 @@
 #include "drawsetup/core/tglobal.h"
 #include "drawsetup/ui/umain.h"
 #include "player/qtmediabackend.h"
+#include "widgets/uilanguage.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -10,6 +11,7 @@
 int main(int argc, char* argv[]) {
     PreferGStreamerMedia(); // before any media object exists
     QApplication app(argc, argv);
+    UseChineseLanguage(app);
     QApplication::setApplicationName(QStringLiteral("drawsetup"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 

@@ -49,7 +49,7 @@ bool EditSession::cutOut(const QRect& selection, const QString& scratchFile, QSt
     QImage part = Imaging::Edit::cutOut(m_picture, selection);
     if (part.isNull()) {
         if (reason)
-            *reason = QStringLiteral("no area is selected");
+            *reason = QStringLiteral("没有选择区域");
         return false;
     }
     if (part.hasAlphaChannel()) { // the scratch bitmap has no transparency: white shows through

@@ -70,8 +70,7 @@ PictureProbe probePicture(const QString& path) {
     p.reader = readerForExtension(path);
     if (p.reader.isEmpty()) {
         p.unsupported = true;
-        p.reason =
-            QStringLiteral("%1 files are not supported").arg(QFileInfo(path).suffix().toUpper());
+        p.reason = QStringLiteral("不支持 %1 文件").arg(QFileInfo(path).suffix().toUpper());
         return p;
     }
     QFile file(path);
@@ -81,7 +80,7 @@ PictureProbe probePicture(const QString& path) {
     }
     p.bytes = file.readAll();
     if (p.bytes.isEmpty()) {
-        p.reason = QStringLiteral("the file is empty");
+        p.reason = QStringLiteral("文件是空的");
         return p;
     }
     try {
@@ -92,14 +91,13 @@ PictureProbe probePicture(const QString& path) {
         probe.ping(Magick::Blob(p.bytes.constData(), size_t(p.bytes.size())));
         p.format = QByteArray::fromStdString(probe.magick());
         if (!isAcceptedPictureFormat(p.format)) {
-            p.reason = QStringLiteral("the content is %1, not a picture")
-                           .arg(QString::fromLatin1(p.format));
+            p.reason = QStringLiteral("文件内容是 %1，不是图片").arg(QString::fromLatin1(p.format));
             return p;
         }
         p.size = QSize(int(probe.columns()), int(probe.rows()));
         p.turned = probe.orientation() >= MagickCore::LeftTopOrientation;
         if (p.size.isEmpty())
-            p.reason = QStringLiteral("no picture in the file");
+            p.reason = QStringLiteral("文件中没有图片");
     } catch (const Magick::Exception& e) {
         p.reason = magickReason(e);
     }

@@ -1,5 +1,6 @@
 #include "imaging/photoloader.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace PhotoLoader {
@@ -29,6 +30,9 @@ QSize jpegFriendlySize(const QSize& stored, const QSize& wanted) {
 } // namespace
 
 QImage loadFitted(const QString& path, const QSize& box, bool enlarge) {
+    // Only regular files: a pipe or a device would block the read or never end.
+    if (!QFileInfo(path).isFile())
+        return QImage();
     QImageReader reader(path);
     reader.setAutoTransform(true);
     QSize stored = reader.size();

@@ -2,88 +2,163 @@
 
 #include "imaging/photoloader.h"
 
+#include <QElapsedTimer>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
+#include <QThreadPool>
 
-PhotoPrefetcher::PhotoPrefetcher(int capacity) : m_capacity(capacity) {
-    m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+Q_LOGGING_CATEGORY(lcPrefetch, "vanteo.prefetch", QtWarningMsg)
+
+// Everything the workers touch: shared with them, so a worker that comes
+// back from a stuck read after the prefetcher is gone finds it still there.
+struct PhotoPrefetcher::State {
+    struct Entry {
+        bool ready = false;
+        QImage image;
+        QString path;
+        quint64 generation = 0;
+        quint64 lastUse = 0;
+        qint64 startedMs = -1; // when a worker began reading it
+    };
+
+    mutable QMutex mutex;
+    QHash<qint64, Entry> entries;
+    QSet<QString> stuckPaths; // given up: never read again
+    QElapsedTimer clock;
+    QSize box;
+    bool enlarge = true;
+    quint64 generation = 0;
+    quint64 useClock = 0;
+    int capacity = 32;
+    int readLimitMs = 3000;
+    Loader loader;
+
+    void evict() {
+        // Called with the lock held: drop the least recently used entries.
+        while (entries.size() > capacity) {
+            auto oldest = entries.begin();
+            for (auto it = entries.begin(); it != entries.end(); ++it)
+                if (it->lastUse < oldest->lastUse)
+                    oldest = it;
+            entries.erase(oldest);
+        }
+    }
+};
+
+PhotoPrefetcher::PhotoPrefetcher(int capacity, int readLimitMs, Loader loader)
+    : m_state(std::make_shared<State>()), m_pool(new QThreadPool) {
+    m_state->capacity = capacity;
+    m_state->readLimitMs = readLimitMs;
+    m_state->loader = loader ? std::move(loader) : Loader(&PhotoLoader::loadFitted);
+    m_state->clock.start();
+    m_pool->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
 }
 
 PhotoPrefetcher::~PhotoPrefetcher() {
-    m_pool.clear();
-    m_pool.waitForDone();
+    m_pool->clear();
+    // Decodes finish in a fraction of a second; a read stuck on a file that
+    // does not answer must not keep the program from ending. Its pool is
+    // left behind and ends with the process.
+    if (m_pool->waitForDone(1000)) {
+        delete m_pool;
+        return;
+    }
+    qCWarning(lcPrefetch) << "left a photo read that does not return";
 }
 
 void PhotoPrefetcher::setTarget(const QSize& box, bool enlarge) {
-    QMutexLocker lock(&m_mutex);
-    if (box == m_box && enlarge == m_enlarge)
+    QMutexLocker lock(&m_state->mutex);
+    if (box == m_state->box && enlarge == m_state->enlarge)
         return;
-    m_box = box;
-    m_enlarge = enlarge;
-    ++m_generation;
-    m_entries.clear();
-    m_pool.clear(); // decodes for the old size that have not started yet
+    m_state->box = box;
+    m_state->enlarge = enlarge;
+    ++m_state->generation;
+    m_state->entries.clear();
+    m_pool->clear(); // decodes for the old size that have not started yet
+}
+
+QSize PhotoPrefetcher::box() const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->box;
 }
 
 void PhotoPrefetcher::request(qint64 key, const QString& path) {
-    QMutexLocker lock(&m_mutex);
-    auto it = m_entries.find(key);
-    if (it != m_entries.end()) {
-        it->lastUse = ++m_clock;
+    State& s = *m_state;
+    QMutexLocker lock(&s.mutex);
+    auto it = s.entries.find(key);
+    if (it != s.entries.end()) {
+        it->lastUse = ++s.useClock;
         return;
     }
-    Entry e;
-    e.generation = m_generation;
-    e.lastUse = ++m_clock;
-    m_entries.insert(key, e);
-    evict();
-    const QSize box = m_box;
-    const bool enlarge = m_enlarge;
-    const quint64 generation = m_generation;
-    m_pool.start([this, key, path, box, enlarge, generation] {
-        QImage img = PhotoLoader::loadFitted(path, box, enlarge);
-        QMutexLocker l(&m_mutex);
-        auto found = m_entries.find(key);
-        if (found == m_entries.end() || found->generation != generation)
-            return; // dropped meanwhile
+    State::Entry e;
+    e.path = path;
+    e.generation = s.generation;
+    e.lastUse = ++s.useClock;
+    e.ready = s.stuckPaths.contains(path); // known to hang: unreadable at once
+    s.entries.insert(key, e);
+    s.evict();
+    if (e.ready)
+        return;
+    const QSize box = s.box;
+    const bool enlarge = s.enlarge;
+    const quint64 generation = s.generation;
+    std::shared_ptr<State> shared = m_state;
+    m_pool->start([shared, key, path, box, enlarge, generation] {
+        {
+            QMutexLocker l(&shared->mutex);
+            auto found = shared->entries.find(key);
+            if (found == shared->entries.end() || found->generation != generation)
+                return; // dropped before it started
+            found->startedMs = shared->clock.elapsed();
+        }
+        QImage img = shared->loader(path, box, enlarge);
+        QMutexLocker l(&shared->mutex);
+        auto found = shared->entries.find(key);
+        if (found == shared->entries.end() || found->generation != generation || found->ready)
+            return; // dropped or given up meanwhile
         found->image = std::move(img);
         found->ready = true;
     });
 }
 
 bool PhotoPrefetcher::take(qint64 key, QImage* image) {
-    QMutexLocker lock(&m_mutex);
-    auto it = m_entries.find(key);
-    if (it == m_entries.end() || !it->ready)
+    State& s = *m_state;
+    QMutexLocker lock(&s.mutex);
+    auto it = s.entries.find(key);
+    if (it == s.entries.end())
+        return false;
+    if (!it->ready && it->startedMs >= 0 && s.clock.elapsed() - it->startedMs > s.readLimitMs) {
+        // The read hangs: the photo rolls as unreadable, and another worker
+        // takes the place of the one that is stuck.
+        qCWarning(lcPrefetch) << "gave up reading" << it->path;
+        it->ready = true;
+        it->image = QImage();
+        s.stuckPaths.insert(it->path);
+        m_pool->releaseThread();
+    }
+    if (!it->ready)
         return false;
     *image = it->image;
-    it->lastUse = ++m_clock;
+    it->lastUse = ++s.useClock;
     return true;
 }
 
 bool PhotoPrefetcher::isReady(qint64 key) const {
-    QMutexLocker lock(&m_mutex);
-    const auto it = m_entries.constFind(key);
-    return it != m_entries.constEnd() && it->ready;
+    QMutexLocker lock(&m_state->mutex);
+    const auto it = m_state->entries.constFind(key);
+    return it != m_state->entries.constEnd() && it->ready;
 }
 
 void PhotoPrefetcher::clear() {
-    QMutexLocker lock(&m_mutex);
-    ++m_generation;
-    m_entries.clear();
-    m_pool.clear();
+    QMutexLocker lock(&m_state->mutex);
+    ++m_state->generation;
+    m_state->entries.clear();
+    m_pool->clear();
 }
 
 void PhotoPrefetcher::waitForIdle() {
-    m_pool.waitForDone();
-}
-
-void PhotoPrefetcher::evict() {
-    // Called with the lock held: drop the least recently used entries.
-    while (m_entries.size() > m_capacity) {
-        auto oldest = m_entries.begin();
-        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-            if (it->lastUse < oldest->lastUse)
-                oldest = it;
-        m_entries.erase(oldest);
-    }
+    m_pool->waitForDone();
 }

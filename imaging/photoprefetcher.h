@@ -1,47 +1,47 @@
 #pragma once
 
-#include <QHash>
 #include <QImage>
-#include <QMutex>
 #include <QSize>
 #include <QString>
-#include <QThreadPool>
+
+#include <functional>
+#include <memory>
+
+class QThreadPool;
 
 // Prepares photos at display size on worker threads, ahead of use. The
 // window's thread asks for what is ready and never waits for a decode. The
 // cache is bounded: it keeps what was asked for lately and drops the rest.
+//
+// A read that hangs (a file on a share that stopped answering) is given up
+// after readLimitMs: the photo then counts as ready and unreadable, the path
+// is not tried again, and the stuck worker is replaced so the others go on.
+// Destroying the prefetcher never waits for a stuck read.
 class PhotoPrefetcher {
 public:
-    explicit PhotoPrefetcher(int capacity = 32);
+    // How a photo is read: PhotoLoader::loadFitted unless a test says otherwise.
+    using Loader = std::function<QImage(const QString& path, const QSize& box, bool enlarge)>;
+
+    explicit PhotoPrefetcher(int capacity = 32, int readLimitMs = 3000, Loader loader = {});
     ~PhotoPrefetcher();
+    PhotoPrefetcher(const PhotoPrefetcher&) = delete;
+    PhotoPrefetcher& operator=(const PhotoPrefetcher&) = delete;
 
     // Drops every prepared picture when the target size or mode changes.
     void setTarget(const QSize& box, bool enlarge);
-    QSize box() const { return m_box; }
+    QSize box() const;
 
     // Starts preparing `path` unless it is ready or under way.
     void request(qint64 key, const QString& path);
-    // True with the picture (null for a missing or broken file) when ready.
+    // True with the picture (null for a missing, broken or stuck file) when
+    // ready; a read running past the limit is given up here.
     bool take(qint64 key, QImage* image);
     bool isReady(qint64 key) const;
     void clear();
     void waitForIdle(); // tests and benchmarks only
 
 private:
-    struct Entry {
-        bool ready = false;
-        QImage image;
-        quint64 generation = 0;
-        quint64 lastUse = 0;
-    };
-    void evict();
-
-    mutable QMutex m_mutex;
-    QHash<qint64, Entry> m_entries;
-    QThreadPool m_pool;
-    QSize m_box;
-    bool m_enlarge = true;
-    quint64 m_generation = 0;
-    quint64 m_clock = 0;
-    int m_capacity;
+    struct State;
+    std::shared_ptr<State> m_state;
+    QThreadPool* m_pool; // left running, never deleted, when a read is stuck
 };

@@ -202,7 +202,7 @@ ConvertResult encodePicture(const QString& source, const ConvertOptions& o) {
         const quint64 pixels = quint64(counted.width()) * quint64(counted.height());
         if (pixels > o.pixelLimit)
             return failure(Status::TooLarge,
-                           QStringLiteral("%1 x %2 pixels exceed the limit of %3 pixels")
+                           QStringLiteral("图片有 %1 x %2 像素，超过了 %3 像素的上限")
                                .arg(stored.width())
                                .arg(stored.height())
                                .arg(o.pixelLimit));
@@ -215,7 +215,7 @@ ConvertResult encodePicture(const QString& source, const ConvertOptions& o) {
         }
         image.quiet(true); // strict is about the reading only
         if (image.columns() == 0 || image.rows() == 0)
-            return failure(Status::ReadFailed, QStringLiteral("no picture in the file"));
+            return failure(Status::ReadFailed, QStringLiteral("文件中没有图片"));
     } catch (const Magick::Exception& e) {
         return failure(Status::ReadFailed, magickReason(e));
     }
@@ -246,9 +246,8 @@ ConvertResult encodePicture(const QString& source, const ConvertOptions& o) {
 
         const std::string writer = writerFor(o);
         if (!Magick::CoderInfo(writer).isWritable())
-            return failure(
-                Status::WriteFailed,
-                QStringLiteral("%1 files cannot be written").arg(QString::fromStdString(writer)));
+            return failure(Status::WriteFailed,
+                           QStringLiteral("无法写入 %1 文件").arg(QString::fromStdString(writer)));
         setWriteParameters(image, o);
         image.magick(writer);
         Magick::Blob out;
@@ -258,7 +257,7 @@ ConvertResult encodePicture(const QString& source, const ConvertOptions& o) {
         return failure(Status::WriteFailed, magickReason(e));
     }
     if (result.data.isEmpty())
-        return failure(Status::WriteFailed, QStringLiteral("the writer produced no data"));
+        return failure(Status::WriteFailed, QStringLiteral("没有写出任何数据"));
     return result;
 }
 
@@ -283,8 +282,7 @@ ConvertResult convertPicture(const QString& source, const QString& target,
                              const ConvertOptions& options) {
     const QFileInfo from(source), to(target);
     if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
-        return failure(Status::WriteFailed,
-                       QStringLiteral("the output would overwrite the source file"));
+        return failure(Status::WriteFailed, QStringLiteral("转换后的文件会覆盖原文件"));
     ConvertResult result = encodePicture(source, options);
     if (!result.ok())
         return result;

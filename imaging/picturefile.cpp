@@ -35,7 +35,7 @@ ReadResult readPicture(const QString& path) {
     if (!probe.ok())
         return unreadable(probe.reason);
     if (qint64(probe.size.width()) * qint64(probe.size.height()) > kMaxEditPixels)
-        return unreadable(QStringLiteral("%1 x %2 pixels are too many")
+        return unreadable(QStringLiteral("图片有 %1 x %2 像素，太大了")
                               .arg(probe.size.width())
                               .arg(probe.size.height()));
     const Magick::Blob blob(probe.bytes.constData(), size_t(probe.bytes.size()));
@@ -50,7 +50,7 @@ ReadResult readPicture(const QString& path) {
             image.colorSpace(MagickCore::sRGBColorspace);
         const int w = int(image.columns()), h = int(image.rows());
         if (w <= 0 || h <= 0)
-            return unreadable(QStringLiteral("no picture in the file"));
+            return unreadable(QStringLiteral("文件中没有图片"));
         const bool alpha = image.matte();
         QImage picture(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
         // QImage holds 32-bit pixels whose bytes are B, G, R, A in memory order on
@@ -74,11 +74,10 @@ bool writePicture(const QString& path, const QImage& picture, QString* reason) {
         return false;
     };
     if (picture.isNull())
-        return fail(QStringLiteral("there is no picture to write"));
+        return fail(QStringLiteral("没有可保存的图片"));
     const QByteArray reader = readerForExtension(path);
     if (reader.isEmpty())
-        return fail(
-            QStringLiteral("%1 files are not supported").arg(QFileInfo(path).suffix().toUpper()));
+        return fail(QStringLiteral("不支持 %1 文件").arg(QFileInfo(path).suffix().toUpper()));
     const bool alpha = picture.hasAlphaChannel();
     const QImage pixels =
         picture.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -90,8 +89,7 @@ bool writePicture(const QString& path, const QImage& picture, QString* reason) {
         image.matte(alpha);
         const std::string writer = writerFor(reader, alpha);
         if (!Magick::CoderInfo(writer).isWritable())
-            return fail(
-                QStringLiteral("%1 files cannot be written").arg(QString::fromStdString(writer)));
+            return fail(QStringLiteral("无法写入 %1 文件").arg(QString::fromStdString(writer)));
         if (reader == "JPEG") {
             if (alpha) {
                 image.backgroundColor(Magick::Color("white"));
@@ -109,7 +107,7 @@ bool writePicture(const QString& path, const QImage& picture, QString* reason) {
         return fail(magickReason(e));
     }
     if (data.isEmpty())
-        return fail(QStringLiteral("the writer produced no data"));
+        return fail(QStringLiteral("没有写出任何数据"));
     QString why;
     if (!saveAtomically(path, data, &why))
         return fail(why);

@@ -76,7 +76,7 @@ MusicPlayer::Outcome MusicPlayer::PlayCurrentTrack() {
     }
     if (!IsPlayableName(m_fileName)) {
         qCDebug(lcPlayer) << "not a music file name:" << m_fileName;
-        emit trackFailed(m_fileName, tr("not a music file name"));
+        emit trackFailed(m_fileName, QStringLiteral("不是音乐文件"));
         return Outcome::Refused;
     }
 
@@ -90,11 +90,11 @@ MusicPlayer::Outcome MusicPlayer::PlayCurrentTrack() {
     const QFileInfo info(m_fileName);
     QString reason;
     if (!info.exists())
-        reason = tr("file not found");
+        reason = QStringLiteral("文件不存在");
     else if (!info.isFile())
-        reason = tr("not a file");
+        reason = QStringLiteral("不是文件");
     else if (!info.isReadable())
-        reason = tr("file not readable");
+        reason = QStringLiteral("文件无法读取");
     else if (m_backend->load(m_fileName, &reason)) {
         m_backend->play();
         if (!m_failed) {
@@ -106,7 +106,7 @@ MusicPlayer::Outcome MusicPlayer::PlayCurrentTrack() {
             return Outcome::Playing;
         }
     } else if (reason.isEmpty()) {
-        reason = tr("the file cannot be played");
+        reason = QStringLiteral("文件无法播放");
     }
     failTrack(reason); // no second report when the backend has given its reason
     m_backend->stop();

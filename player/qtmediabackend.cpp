@@ -78,7 +78,7 @@ void QtMediaBackend::onStatus(QMediaPlayer::MediaStatus status) {
         emit endOfMedia();
     } else if (status == QMediaPlayer::InvalidMedia) {
         const QString text = m_player->errorString();
-        emit failed(text.isEmpty() ? tr("the file cannot be played") : text);
+        emit failed(text.isEmpty() ? QStringLiteral("文件无法播放") : text);
     }
 }
 

@@ -11,6 +11,8 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   xvfb xauth xdotool fonts-wqy-microhei
   sox libvips-tools clang-format
+  qt6-translations-l10n fonts-noto-cjk
+  dpkg-dev file desktop-file-utils
   libqrencode-dev libcpp-httplib-dev chromium chromium-driver zbar-tools
 )
 

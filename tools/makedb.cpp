@@ -1,5 +1,6 @@
-// makedb <file>: makes an empty lottery database, encrypted with the
-// configured key (VANTEO_DB_KEY, vanteo.ini beside this tool, or the default).
+// makedb [--default-key] <file>: makes an empty lottery database, encrypted
+// with the configured key (VANTEO_DB_KEY, vanteo.ini beside this tool, or the
+// default), or with the default key alone (the database a package ships).
 #include "datastore/dberror.h"
 #include "datastore/dbsettings.h"
 #include "datastore/paths.h"
@@ -11,14 +12,19 @@
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 2 || args[1].startsWith(QLatin1Char('-'))) {
-        std::fprintf(stderr, "usage: makedb <database file>\n");
+    QStringList args = app.arguments().mid(1);
+    const bool defaultKey = !args.isEmpty() && args.first() == QLatin1String("--default-key");
+    if (defaultKey)
+        args.removeFirst();
+    if (args.size() != 1 || args[0].startsWith(QLatin1Char('-'))) {
+        std::fprintf(stderr, "usage: makedb [--default-key] <database file>\n");
         return 2;
     }
-    const QString file = QFileInfo(args[1]).absoluteFilePath();
+    const QString file = QFileInfo(args[0]).absoluteFilePath();
+    const QString key =
+        defaultKey ? DbSettings::defaultKey() : DbSettings::databaseKey(Paths::programDir());
     try {
-        Schema::createDatabase(file, DbSettings::databaseKey(Paths::installDir()));
+        Schema::createDatabase(file, key);
     } catch (const DbError& e) {
         std::fprintf(stderr, "makedb: %s\n", e.what());
         return 1;

@@ -1,6 +1,7 @@
 // Storing one winner: the stop press of the draw engine (checks, prize
 // lookup and the winner transaction, committed durably) against a bare
-// SQLite durable commit of one row on the same disk, in the same run.
+// SQLite durable commit of one row on the same disk, in the same run, both
+// through a rollback journal, so every commit is in the database file itself.
 #include "bench/benchutil.h"
 #include "datastore/database.h"
 #include "datastore/prizestore.h"
@@ -53,7 +54,7 @@ QVector<double> bareCommits(const QString& file, int commits) {
     sqlite3* db = nullptr;
     sqlite3_open(file.toUtf8().constData(), &db);
     sqlite3_exec(db,
-                 "pragma journal_mode=WAL; pragma synchronous=FULL;"
+                 "pragma journal_mode=DELETE; pragma synchronous=FULL;"
                  "create table t(id integer primary key, a text, b text)",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;

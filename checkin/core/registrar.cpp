@@ -74,7 +74,13 @@ Arrival Registrar::blockingArrival(const QString& phone) {
     if (m_allowRepeat || phone.isEmpty())
         return {};
     std::lock_guard<std::mutex> lock(m_dbMutex);
-    return CheckinStore(m_db).byPhone(phone);
+    try {
+        return CheckinStore(m_db).byPhone(phone);
+    } catch (const DbError& e) {
+        // The registration itself looks again, waiting for the database.
+        qCInfo(lcCheckin) << "phone not looked up:" << e.message();
+        return {};
+    }
 }
 
 RegistrationResult Registrar::registerUpload(const Registration& r) {

@@ -60,7 +60,8 @@ public:
 
     RegistrationResult registerUpload(const Registration& r);
 
-    // The phone's participant, when it has one and may not register again.
+    // The phone's participant, when it has one and may not register again
+    // (none when the database cannot tell now: registering looks again).
     Arrival blockingArrival(const QString& phone);
 
     // Removes check-in photos that no roster row or arrival names (left by a

@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcDraw, "vanteo.draw", QtWarningMsg)
 
 const QString DrawEngine::kCapacityMessage =
@@ -144,6 +146,16 @@ void DrawEngine::markShown() {
         return;
     m_currentPhotoNo = m_queue.front().tpid;
     m_queue.pop_front();
+    m_shownThisDraw = true;
+}
+
+void DrawEngine::markShown(qint64 tpid) {
+    const auto it = std::find_if(m_queue.begin(), m_queue.end(),
+                                 [tpid](const RollPhoto& p) { return p.tpid == tpid; });
+    if (it == m_queue.end())
+        return;
+    m_currentPhotoNo = tpid;
+    m_queue.erase(it);
     m_shownThisDraw = true;
 }
 

@@ -58,6 +58,9 @@ public:
     QVector<RollPhoto> upcoming(int count);
     // The next photo is now on the screen: it is the one a stop records.
     void markShown();
+    // One of the upcoming photos is on the screen instead of the next: the
+    // ones before it (not ready yet) keep their places.
+    void markShown(qint64 tpid);
     // nextPhoto() then markShown(), for callers that show without preparing.
     RollPhoto PickRollingPhoto();
     // Between draws: reads who can win and picks the first photos of the next

@@ -3,6 +3,7 @@
 #include "datastore/mediastore.h"
 #include "datastore/optionsstore.h"
 #include "datastore/rosterstore.h"
+#include "datastore/settingsstore.h"
 
 #include <algorithm>
 #include <limits>
@@ -31,5 +32,8 @@ ScreenSetup LoadScreenSetup(Tdbhouse& db) {
     s.highestPhotoNo = RosterStore(db).highestNumber();
     s.playlist = media.playlistPaths();
     s.winnerSoundPath = media.winnerSound();
+    SettingsStore settings(db);
+    s.showRollingName = settings.flag(SettingKeys::kShowRollingName, true);
+    s.showWinnerName = settings.flag(SettingKeys::kShowWinnerName, true);
     return s;
 }

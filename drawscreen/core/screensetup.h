@@ -18,6 +18,8 @@ struct ScreenSetup {
     bool playBackgroundMusic = false;
     bool playWinnerSound = false;
     QString winnerSoundPath;
+    bool showRollingName = true; // under the rolling photo
+    bool showWinnerName = true;  // large, when the roll stops
 };
 
 // Reads the draw screen's set-up through the stores. Throws DbError.

@@ -27,6 +27,8 @@
 #include <QScopeGuard>
 #include <QScreen>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcScreen, "vanteo.screen", QtWarningMsg)
 
 namespace {
@@ -143,8 +145,9 @@ void TFormmaincj::showEvent(QShowEvent* event) {
 
 void TFormmaincj::FormShow() {
     EnsureWorkFolders(m_installDir);
-    if (!OpenDrawDatabase(dbhouse, m_installDir)) {
-        hooks.error(QStringLiteral("data error"));
+    QString why;
+    if (!OpenDrawDatabase(dbhouse, m_installDir, &why)) {
+        hooks.error(why);
         return; // the window keeps its designed look
     }
     lxm->clear();
@@ -260,6 +263,8 @@ void TFormmaincj::lstartClick() {
         break;
     case DrawEngine::Outcome::Started:
         m_stopWhenShown = false;
+        imagev1->setNameStyle(m_setup.showRollingName ? PhotoFrame::NameStyle::Rolling
+                                                      : PhotoFrame::NameStyle::None);
         tgdjg.start();
         if (m_setup.autoStopMs > 0)
             tcjjg.start(m_setup.autoStopMs);
@@ -275,6 +280,10 @@ void TFormmaincj::lstartClick() {
     case DrawEngine::Outcome::Recorded:
         stopRolling();
         lxm->setText(r.winner.xm);
+        // The winner's name as the roster has it, large for the hall.
+        imagev1->setPhoto(imagev1->photo(), r.winner.xm);
+        imagev1->setNameStyle(m_setup.showWinnerName ? PhotoFrame::NameStyle::Winner
+                                                     : PhotoFrame::NameStyle::None);
         startPause();
         requestUpcoming(); // the next draw's first photos, during the pause
         break;
@@ -315,14 +324,21 @@ void TFormmaincj::requestUpcoming() {
 void TFormmaincj::tgdjgTimer() {
     if (!m_engine.isRolling())
         return;
-    const RollPhoto& next = m_engine.nextPhoto();
-    QImage photo;
-    if (m_prefetch.take(next.tpid, &photo)) {
-        // A missing or broken file rolls as a blank frame; the name stays.
-        if (!photo.isNull())
-            lxm->setText(next.xm);
-        imagev1->setPhoto(photo);
-        m_engine.markShown();
+    // The first upcoming photo that is ready is shown; one still being read
+    // keeps its place for a later step. The tick never waits.
+    const QVector<RollPhoto> upcoming = m_engine.upcoming(kTickLookahead);
+    const qint64 shown = m_engine.currentPhotoNo();
+    const bool onlyOne = std::all_of(upcoming.begin(), upcoming.end(),
+                                     [shown](const RollPhoto& p) { return p.tpid == shown; });
+    for (const RollPhoto& p : upcoming) {
+        QImage photo;
+        if ((p.tpid == shown && !onlyOne) || !m_prefetch.take(p.tpid, &photo))
+            continue;
+        // A missing, broken or stuck file rolls as a card with the name.
+        lxm->setText(p.xm);
+        imagev1->setPhoto(photo, p.xm);
+        m_engine.markShown(p.tpid);
+        break;
     }
     requestUpcoming();
     if (m_stopWhenShown && m_engine.shownThisDraw())

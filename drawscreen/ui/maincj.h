@@ -29,6 +29,7 @@ public:
     static constexpr int kDesignedWidth = 995;
     static constexpr int kDesignedHeight = 720;
     static constexpr int kMinRollIntervalMs = 10;
+    static constexpr int kTickLookahead = 8; // photos a tick may choose from
     static inline const QString kCloseQuestion = QStringLiteral("您要清除保存了的中奖记录吗？");
     // The key a press stands for: a presenter's forward button is Space.
     static int drawKey(int key);

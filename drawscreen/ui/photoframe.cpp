@@ -1,6 +1,7 @@
 #include "drawscreen/ui/photoframe.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 PhotoFrame::PhotoFrame(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -12,13 +13,33 @@ void PhotoFrame::setWallpaper(const QImage& wallpaper) {
     update();
 }
 
-void PhotoFrame::setPhoto(const QImage& photo) {
+void PhotoFrame::setPhoto(const QImage& photo, const QString& name) {
     m_photo = photo;
+    m_name = name;
+    update();
+}
+
+void PhotoFrame::setNameStyle(NameStyle style) {
+    if (style == m_style)
+        return;
+    m_style = style;
     update();
 }
 
 void PhotoFrame::blank() {
     setPhoto(QImage());
+}
+
+int PhotoFrame::nameBandHeight(NameStyle style, int frameHeight) {
+    switch (style) {
+    case NameStyle::Rolling:
+        return frameHeight / 9;
+    case NameStyle::Winner:
+        return frameHeight / 4;
+    case NameStyle::None:
+        break;
+    }
+    return 0;
 }
 
 void PhotoFrame::paintEvent(QPaintEvent*) {
@@ -31,12 +52,73 @@ void PhotoFrame::paintEvent(QPaintEvent*) {
                 m_wallpaper.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         p.drawPixmap(0, 0, m_wallpaperScaled);
     }
+    const bool named = !m_name.isEmpty() && m_style != NameStyle::None;
+    // The rolling name takes a band of its own under the photo; the winner's
+    // name is laid over the lower part of the photo, large.
+    const int band = named ? nameBandHeight(m_style, height()) : 0;
+    const QRect area =
+        m_style == NameStyle::Rolling && named ? QRect(0, 0, width(), height() - band) : rect();
     if (!m_photo.isNull()) {
         // Prepared photos fit the frame; anything larger is drawn fitted.
         QSize s = m_photo.size();
-        if (s.width() > width() || s.height() > height())
-            s.scale(size(), Qt::KeepAspectRatio);
-        const QRect target(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s);
+        if (s.width() > area.width() || s.height() > area.height())
+            s.scale(area.size(), Qt::KeepAspectRatio);
+        const QRect target(QPoint(area.x() + (area.width() - s.width()) / 2,
+                                  area.y() + (area.height() - s.height()) / 2),
+                           s);
         p.drawImage(target, m_photo);
+    } else if (!m_name.isEmpty()) {
+        paintCard(p, area);
     }
+    if (named)
+        paintName(p, QRect(0, height() - band, width(), band));
+}
+
+void PhotoFrame::paintCard(QPainter& p, const QRect& area) {
+    // A photo that cannot be shown: a portrait card with the name, so the
+    // participant still rolls and can win.
+    const int h = area.height() * 8 / 10;
+    const QRect card(area.x() + (area.width() - h * 3 / 4) / 2, area.y() + area.height() / 10,
+                     h * 3 / 4, h);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(236, 230, 220));
+    p.drawRoundedRect(card, card.width() / 16.0, card.width() / 16.0);
+    p.setBrush(QColor(170, 160, 150));
+    const int head = card.width() * 2 / 5;
+    p.drawEllipse(QRect(card.center().x() - head / 2, card.y() + card.height() / 8, head, head));
+    p.drawChord(QRect(card.x() + card.width() / 6, card.y() + card.height() / 2,
+                      card.width() * 2 / 3, card.height() * 2 / 3),
+                0, 180 * 16);
+    QFont f = font();
+    f.setBold(true);
+    f.setPixelSize(std::max(8, card.height() / 9));
+    p.setFont(f);
+    p.setPen(QColor(60, 40, 30));
+    const QRect text(card.x(), card.y() + card.height() * 3 / 4, card.width(), card.height() / 4);
+    p.drawText(text, Qt::AlignCenter,
+               QFontMetrics(f).elidedText(m_name, Qt::ElideRight, text.width() * 9 / 10));
+}
+
+void PhotoFrame::paintName(QPainter& p, const QRect& band) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(band, QColor(0, 0, 0, m_style == NameStyle::Winner ? 150 : 110));
+    QFont f = font();
+    f.setBold(true);
+    f.setPixelSize(std::max(8, band.height() * 7 / 10));
+    // Long names shrink to the width before they are cut.
+    const int room = band.width() * 94 / 100;
+    for (int w = QFontMetrics(f).horizontalAdvance(m_name); w > room && f.pixelSize() > 12;
+         w = QFontMetrics(f).horizontalAdvance(m_name))
+        f.setPixelSize(std::max(12, f.pixelSize() * room / w));
+    const QString text = QFontMetrics(f).elidedText(m_name, Qt::ElideRight, room);
+    QPainterPath path;
+    const QFontMetrics fm(f);
+    const QPointF origin(band.x() + (band.width() - fm.horizontalAdvance(text)) / 2.0,
+                         band.y() + (band.height() + fm.ascent() - fm.descent()) / 2.0);
+    path.addText(origin, f, text);
+    p.setPen(QPen(QColor(20, 0, 0), std::max(2, f.pixelSize() / 14), Qt::SolidLine, Qt::RoundCap,
+                  Qt::RoundJoin));
+    p.setBrush(m_style == NameStyle::Winner ? QColor(255, 214, 64) : QColor(255, 255, 255));
+    p.drawPath(path);
 }

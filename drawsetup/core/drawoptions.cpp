@@ -15,7 +15,7 @@ std::optional<qint32> toInteger(const QString& text) {
 } // namespace
 
 QString OptionTexts::notAnInteger(const QString& text) {
-    return QStringLiteral("'%1' is not a valid integer value").arg(text);
+    return QStringLiteral("“%1”不是有效的整数！").arg(text);
 }
 
 DrawOptions LoadDrawOptions(Tdbhouse& db) {

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// The other programs of the suite, started from the settings program's folder.
+// The other programs of the suite, started from the settings program's own folder
+// (Paths::programDir(), which the installation folder need not be).
 namespace Launcher {
 
 inline const QString kDrawProgram = QStringLiteral("Vanteo");

@@ -25,6 +25,8 @@ inline const QString kNameEmpty = QStringLiteral("奖项名称不能为空！");
 inline const QString kCountEmpty = QStringLiteral("奖项人数不能为空！");
 inline const QString kGoodsEmpty = QStringLiteral("奖品名称不能为空！");
 inline const QString kCountInvalid = QStringLiteral("奖项人数必须是0到2147483647之间的整数！");
+inline const QString kNoWinners =
+    QStringLiteral("奖项人数为0：抽奖时会跳过这个奖项。如果要抽这个奖项，请设置奖项人数。");
 inline const QString kDuplicate =
     QStringLiteral("存在相册的奖项名称,需要保存的话，先把以前的记录先删除,再保存！");
 } // namespace PrizeTexts

@@ -26,6 +26,10 @@ QString PrizeSettings::add(const PrizeEntry& entry) {
     return QString();
 }
 
+QString PrizeSettings::warningFor(const PrizeEntry& entry) {
+    return PrizeCountValue(entry.count) == 0 ? PrizeTexts::kNoWinners : QString();
+}
+
 void PrizeSettings::remove(int index) {
     if (index < 0 || index >= m_list.size()) {
         RewritePrizeTables(m_db, m_list);

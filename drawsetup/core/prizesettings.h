@@ -20,6 +20,9 @@ public:
     // count that is no number of winners, name already stored), or an empty
     // text when it was added.
     QString add(const PrizeEntry& entry);
+    // What to tell the organiser about an entry that was added: a prize of no
+    // winners is passed over by the draw. Empty when there is nothing to say.
+    static QString warningFor(const PrizeEntry& entry);
 
     // Deletes the entry at index with its winner records; with no entry at
     // index nothing is removed, and the tables are rewritten all the same.

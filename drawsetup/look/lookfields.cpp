@@ -5,7 +5,7 @@
 #include <algorithm>
 
 QString LookTexts::notAnInteger(const QString& text) {
-    return QStringLiteral("'%1' is not a valid integer value").arg(text);
+    return QStringLiteral("“%1”不是有效的整数！").arg(text);
 }
 
 PreviewStyle PreviewStyleOf(const LookFields& fields, QString* error) {

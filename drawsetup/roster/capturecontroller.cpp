@@ -15,13 +15,13 @@ QStringList CaptureController::formatLines(int input) {
 
 bool CaptureController::startVideo(int input, int formatIndex, QString* error) {
     if (input < 0 || input >= m_device.inputs().size()) {
-        *error = QStringLiteral("no video device");
+        *error = QStringLiteral("没有视频设备");
         return false;
     }
     if (m_formatsOf != input)
         formatLines(input);
     if (formatIndex < 0 || formatIndex >= m_formats.size()) {
-        *error = QStringLiteral("no picture size chosen");
+        *error = QStringLiteral("没有选择图像尺寸");
         return false;
     }
     if (m_device.isRunning())

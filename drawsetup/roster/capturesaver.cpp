@@ -17,7 +17,7 @@ namespace CaptureSaver {
 QByteArray EncodeJpeg(const QImage& picture, QString* error) {
     if (picture.isNull()) {
         if (error)
-            *error = QStringLiteral("no picture was captured");
+            *error = QStringLiteral("还没有拍照");
         return {};
     }
     QByteArray data;

@@ -57,7 +57,7 @@ namespace {
 // Puts the prepared picture at target, replacing what is there.
 bool moveInto(const QString& tempFile, const QString& target, QString* reason) {
     if (QFile::exists(target) && !QFile::remove(target)) {
-        *reason = QStringLiteral("%1 cannot be replaced").arg(target);
+        *reason = QStringLiteral("无法替换“%1”").arg(target);
         return false;
     }
     QFile file(tempFile);

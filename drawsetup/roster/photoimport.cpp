@@ -48,7 +48,7 @@ void PhotoImport::start(const QStringList& files) {
             e.decided.status = Status::NotAPicture;
         } else if (!QFileInfo(files[i]).isFile()) {
             e.decided.status = Status::Failed;
-            e.decided.reason = QStringLiteral("the file does not exist");
+            e.decided.reason = QStringLiteral("文件不存在");
         } else {
             try {
                 const QString target = ImportFile::TargetPath(m_installDir, files[i], m_options);

@@ -27,7 +27,7 @@ Outcome Decode(const QString& path, quint64 pixelLimit) {
     Outcome o;
     o.size = probe.size;
     if (quint64(o.size.width()) * quint64(o.size.height()) > pixelLimit)
-        return failed(QStringLiteral("%1 x %2 pixels exceed the limit of %3 pixels")
+        return failed(QStringLiteral("图片有 %1 x %2 像素，超过了 %3 像素的上限")
                           .arg(o.size.width())
                           .arg(o.size.height())
                           .arg(pixelLimit));
@@ -55,7 +55,7 @@ Outcome Decode(const QString& path, quint64 pixelLimit) {
         return failed(Imaging::magickReason(e));
     }
     if (image.columns() == 0 || image.rows() == 0)
-        return failed(QStringLiteral("no picture in the file"));
+        return failed(QStringLiteral("文件中没有图片"));
     o.ok = true;
     return o;
 }

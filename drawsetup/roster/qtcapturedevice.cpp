@@ -58,7 +58,7 @@ QVector<VideoFormat> QtCaptureDevice::formats(int input) {
 bool QtCaptureDevice::start(int input, const QSize& size, QString* error) {
     stop();
     if (input < 0 || input >= devices().size()) {
-        *error = QStringLiteral("No camera detected");
+        *error = QStringLiteral("没有找到摄像头");
         return false;
     }
     const QCameraDevice& device = devices()[input];
@@ -109,7 +109,7 @@ QSize QtCaptureDevice::currentSize() const {
 
 void QtCaptureDevice::capture() {
     if (!m_camera) {
-        emit captureFailed(QStringLiteral("the video is not running"));
+        emit captureFailed(QStringLiteral("视频没有打开"));
         return;
     }
     if (m_still->isReadyForCapture()) {
@@ -118,7 +118,7 @@ void QtCaptureDevice::capture() {
     }
     // Some cameras offer no still pipeline: take the frame on show.
     if (m_lastFrame.isNull())
-        emit captureFailed(QStringLiteral("no picture from the camera yet"));
+        emit captureFailed(QStringLiteral("摄像头还没有送来图像"));
     else
         emit captured(m_lastFrame);
 }

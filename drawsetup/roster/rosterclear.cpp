@@ -14,9 +14,9 @@ QString ClearAll(Tdbhouse& db, const QString& installDir) {
     QDir dir(folder);
     QString problem;
     if (dir.exists() && !dir.removeRecursively())
-        problem = QStringLiteral("%1 could not be emptied").arg(folder);
+        problem = QStringLiteral("无法清空目录“%1”").arg(folder);
     if (!QDir().mkpath(folder) && problem.isEmpty())
-        problem = QStringLiteral("%1 could not be made").arg(folder);
+        problem = QStringLiteral("无法创建目录“%1”").arg(folder);
     if (!problem.isEmpty())
         qCWarning(lcRoster) << problem;
     return problem;

@@ -12,7 +12,7 @@ bool parseDate(const QString& text, QDate* date, QString* error) {
     if (date->isValid())
         return true;
     if (error)
-        *error = QStringLiteral("'%1' is not a valid date").arg(text);
+        *error = QStringLiteral("“%1”不是有效的日期！").arg(text);
     return false;
 }
 

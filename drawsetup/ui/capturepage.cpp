@@ -15,6 +15,7 @@
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
 #include "drawsetup/ui/xmsz.h"
+#include "widgets/sharppixmap.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -36,8 +37,7 @@ const QSize kThumb(120, 120);
 QListWidgetItem* addThumbnail(QListWidget* list, const QImage& picture, const QString& caption) {
     auto* item = new QListWidgetItem(caption, list);
     if (!picture.isNull())
-        item->setIcon(QPixmap::fromImage(
-            picture.scaled(kThumb, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        item->setIcon(SharpPixmap(picture, kThumb, list->devicePixelRatio()));
     item->setData(Qt::UserRole, picture);
     return item;
 }
@@ -136,8 +136,7 @@ CapturePage::CapturePage(SetupContext& context, QWidget* parent) : QWidget(paren
         QListWidgetItem* item = ImageEnMView1->item(i);
         if (!item || image.isNull())
             return;
-        item->setIcon(QPixmap::fromImage(
-            image.scaled(kThumb, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        item->setIcon(SharpPixmap(image, kThumb, ImageEnMView1->devicePixelRatio()));
         item->setData(Qt::UserRole, image);
         if (ImageEnMView1->currentRow() == i)
             ImageEnView1->setPicture(image);
@@ -268,7 +267,7 @@ void CapturePage::rebuildThumbnails() {
         }
     }
     // The pictures arrive from worker threads; the list is usable meanwhile.
-    m_thumbs->load(paths, ImageEnView1->size());
+    m_thumbs->load(paths, DeviceSize(ImageEnView1, ImageEnView1->size()));
 }
 
 void CapturePage::BitBtn1Click() {

@@ -52,5 +52,5 @@ void HelpPage::SpeedButton27Click() {
 }
 
 void HelpPage::SpeedButton28Click() {
-    Launcher::LaunchProgram(m_ctx.installDir, Launcher::kConverter);
+    Launcher::LaunchProgram(m_ctx.programDir, Launcher::kConverter);
 }

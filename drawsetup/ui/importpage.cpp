@@ -17,6 +17,7 @@
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
 #include "drawsetup/ui/ysts.h"
+#include "widgets/sharppixmap.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -86,7 +87,8 @@ ImportPage::ImportPage(SetupContext& context, QWidget* parent) : QWidget(parent)
     m_thumbs = new ThumbnailLoader(this);
     connect(m_thumbs, &ThumbnailLoader::thumbnailReady, this, [this](int i, const QImage& image) {
         if (QListWidgetItem* item = ImageEnMView2->item(i); item && !image.isNull())
-            item->setIcon(QPixmap::fromImage(image));
+            item->setIcon(
+                SharpPixmap(image, ImageEnMView2->iconSize(), ImageEnMView2->devicePixelRatio()));
     });
     connect(SpeedButton8, &QPushButton::clicked, this, &ImportPage::SpeedButton8Click);
     connect(SpeedButton24, &QPushButton::clicked, this, &ImportPage::SpeedButton24Click);
@@ -111,7 +113,7 @@ void ImportPage::fillWall(const QStringList& paths) {
     const QIcon placeholder(blank);
     for (const QString& path : paths)
         new QListWidgetItem(placeholder, Paths::fileNamePart(path), ImageEnMView2);
-    m_thumbs->load(paths, ImageEnMView2->iconSize());
+    m_thumbs->load(paths, DeviceSize(ImageEnMView2, ImageEnMView2->iconSize()));
     if (ImageEnMView2->count() > 0)
         ImageEnMView2->setCurrentRow(0);
 }
@@ -223,5 +225,5 @@ void ImportPage::ImageEnMView2ImageSelect(int index) {
 }
 
 void ImportPage::SpeedButton24Click() {
-    Launcher::LaunchProgram(m_ctx.installDir, Launcher::kConverter);
+    Launcher::LaunchProgram(m_ctx.programDir, Launcher::kConverter);
 }

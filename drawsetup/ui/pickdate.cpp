@@ -59,7 +59,7 @@ bool TBrDateForm::moveYears(int years) {
     const QDate d = date();
     const QDate target(d.year() + years, d.month(), d.day());
     if (!target.isValid()) { // 29 February into a year without it
-        emit invalidDate(QStringLiteral("Invalid date"));
+        emit invalidDate(QStringLiteral("日期无效！"));
         return false;
     }
     Calendar1->setSelectedDate(target);

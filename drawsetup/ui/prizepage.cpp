@@ -110,8 +110,9 @@ void PrizePage::list1Click() {
 
 void PrizePage::SpeedButton16Click() {
     const int keep = selectedRow();
+    const PrizeEntry entry{Edit12->text(), Edit13->text(), Edit16->text()};
     try {
-        const QString refused = m_prizes.add({Edit12->text(), Edit13->text(), Edit16->text()});
+        const QString refused = m_prizes.add(entry);
         if (!refused.isEmpty()) {
             m_ctx.hooks.info(refused);
             return;
@@ -122,6 +123,9 @@ void PrizePage::SpeedButton16Click() {
     }
     showList(keep);
     clearFields();
+    const QString warning = PrizeSettings::warningFor(entry);
+    if (!warning.isEmpty())
+        m_ctx.hooks.info(warning);
 }
 
 void PrizePage::SpeedButton17Click() {

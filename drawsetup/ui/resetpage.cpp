@@ -43,5 +43,5 @@ void ResetPage::SpeedButton21Click() {
 }
 
 void ResetPage::SpeedButton23Click() {
-    Launcher::LaunchProgram(m_ctx.installDir, Launcher::kDrawProgram);
+    Launcher::LaunchProgram(m_ctx.programDir, Launcher::kDrawProgram);
 }

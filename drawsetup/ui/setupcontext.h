@@ -13,6 +13,7 @@ struct SetupContext {
     Tdbhouse& db;
     TGlobal& global;
     QString installDir; // with trailing separator
+    QString programDir; // where the other programs of the suite are started from
     MessageHooks hooks;
     RosterView* roster = nullptr; // the rows both roster grids show
 };

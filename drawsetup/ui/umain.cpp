@@ -4,6 +4,7 @@
 #include "datastore/lookstore.h"
 #include "datastore/mediastore.h"
 #include "datastore/optionsstore.h"
+#include "datastore/paths.h"
 #include "datastore/startup.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/roster/rostermodel.h"
@@ -33,7 +34,7 @@
 
 TFormmain::TFormmain(Tdbhouse& db, TGlobal& global, const QString& installDir,
                      MediaBackend* musicBackend, QWidget* parent)
-    : QWidget(parent), m_ctx{db, global, installDir, {}, nullptr} {
+    : QWidget(parent), m_ctx{db, global, installDir, Paths::programDir(), {}, nullptr} {
     m_ctx.hooks = MessageBoxes(this);
     m_roster = new RosterModel(this);
     m_rosterView = std::make_unique<RosterView>(db, m_roster);
@@ -103,8 +104,8 @@ void TFormmain::FormShow() {
     TabSheet3->thumbnails()->setIconSize(QSize(110, 110));
     QString why;
     if (!OpenDrawDatabase(m_ctx.db, m_ctx.installDir, &why)) {
-        qCWarning(lcSetup) << "database not opened:" << why;
-        m_ctx.hooks.error(QStringLiteral("data error"));
+        m_ctx.hooks.error(why);
+        return; // one message naming the file; the pages keep their designed values
     }
     try {
         loadStartupSettings();

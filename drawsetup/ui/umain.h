@@ -34,6 +34,8 @@ public:
     ~TFormmain() override;
 
     MessageHooks& hooks() { return m_ctx.hooks; }
+    // The other programs are started from here; the programs' own folder unless set.
+    void setProgramDir(const QString& folder) { m_ctx.programDir = folder; }
 
     void FormShow();
     void FormActivate();

@@ -35,7 +35,7 @@ FileOutcome encodeJob(const Job& job, const Imaging::ConvertOptions& options) {
         const QFileInfo out(job.output);
         if (out.exists() && out.canonicalFilePath() == QFileInfo(job.source).canonicalFilePath()) {
             f.result.status = Status::WriteFailed;
-            f.result.reason = QStringLiteral("the output would overwrite the source file");
+            f.result.reason = QStringLiteral("转换后的文件会覆盖原文件");
             return f;
         }
         f.result = Imaging::encodePicture(job.source, options);

@@ -11,17 +11,28 @@ int widthOf(QChar c) {
     return c.unicode() < 0x80 ? 1 : 2;
 }
 
-QString colorLine(const Imaging::PictureInfo& info) {
-    return QStringLiteral("Color: %1 colors")
-        .arg(ColorCountText(info.header.bitsPerSample * info.header.samplesPerPixel));
+// The colour count of ColorCountText in the hint's words.
+QString colorCountWords(int bitsPerPixel) {
+    switch (bitsPerPixel) {
+    case 16:
+        return QStringLiteral("65536");
+    case 24:
+        return QStringLiteral("1600万");
+    case 32:
+        return QStringLiteral("1600万（带透明度）");
+    default:
+        break;
+    }
+    const QString count = ColorCountText(bitsPerPixel);
+    return count.front().isDigit() ? count : QStringLiteral("未知");
 }
 
 QString commonHint(const Imaging::PictureInfo& info) {
-    return QStringLiteral("FileType: %1\nDimensions: %2 x %3 pixels\n%4")
+    return QStringLiteral("文件类型：%1\n尺寸：%2 x %3 像素\n颜色：%4 色")
         .arg(info.description)
         .arg(info.width)
         .arg(info.height)
-        .arg(colorLine(info));
+        .arg(colorCountWords(info.header.bitsPerSample * info.header.samplesPerPixel));
 }
 
 } // namespace
@@ -125,7 +136,7 @@ QString tiffCompressionText(int compression, bool fax2D) {
 }
 
 QString sourceHint(const Imaging::PictureInfo& info) {
-    return commonHint(info) + QStringLiteral("\nColorMapCount: %1").arg(info.header.paletteEntries);
+    return commonHint(info) + QStringLiteral("\n调色板颜色数：%1").arg(info.header.paletteEntries);
 }
 
 QString resultHint(const Imaging::PictureInfo& info) {

@@ -1,6 +1,9 @@
 #include "qxconv/core/programfiles.h"
 
+#include "datastore/paths.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace Qxconv {
@@ -14,12 +17,22 @@ QString siblingFile(const QString& programPath, const QString& extension) {
     return path + extension;
 }
 
+namespace {
+
+// The program's name in the folder that takes its files.
+QString programInFilesFolder() {
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return QDir(Paths::programFilesDir()).filePath(name);
+}
+
+} // namespace
+
 QString profileFile() {
-    return siblingFile(QCoreApplication::applicationFilePath(), QStringLiteral(".ini"));
+    return siblingFile(programInFilesFolder(), QStringLiteral(".ini"));
 }
 
 QString logFile() {
-    return siblingFile(QCoreApplication::applicationFilePath(), QStringLiteral(".log"));
+    return siblingFile(programInFilesFolder(), QStringLiteral(".log"));
 }
 
 } // namespace Qxconv

@@ -8,7 +8,9 @@ namespace Qxconv {
 // ".log"), or with it appended when the program file has none.
 QString siblingFile(const QString& programPath, const QString& extension);
 
-QString profileFile(); // beside the running program, named after it
+// Named after the running program, beside it; where its folder takes no files
+// (installed system-wide) in the user's own folder (Paths::programFilesDir()).
+QString profileFile();
 QString logFile();
 
 } // namespace Qxconv

@@ -5,28 +5,27 @@
 namespace Qxconv {
 
 QStringList outputTypeItems() {
-    return {QStringLiteral("Bitmap files (*.bmp)"), QStringLiteral("JPEG files (*.jpg)"),
-            QStringLiteral("PNG files (*.png)"),    QStringLiteral("TIF Files (*.tif)"),
-            QStringLiteral("GIF Files (*.gif)"),    QStringLiteral("PCX Files (*.pcx)"),
-            QStringLiteral("TGA Files (*.tga)"),    QStringLiteral("WMF Files (*.wmf)"),
-            QStringLiteral("ICO Files (*.ico)")};
+    return {QStringLiteral("位图文件 (*.bmp)"), QStringLiteral("JPEG 文件 (*.jpg)"),
+            QStringLiteral("PNG 文件 (*.png)"), QStringLiteral("TIF 文件 (*.tif)"),
+            QStringLiteral("GIF 文件 (*.gif)"), QStringLiteral("PCX 文件 (*.pcx)"),
+            QStringLiteral("TGA 文件 (*.tga)"), QStringLiteral("WMF 文件 (*.wmf)"),
+            QStringLiteral("ICO 文件 (*.ico)")};
 }
 
 QStringList outputColorItems() {
-    return {QStringLiteral("Black and White"),
-            QStringLiteral("16 Shades of Gray"),
-            QStringLiteral("256 Shades of Gray"),
-            QStringLiteral("16 Colors"),
-            QStringLiteral("256 Colors"),
-            QStringLiteral("True Color"),
-            QStringLiteral("32 Bit")};
+    return {QStringLiteral("黑白"),  QStringLiteral("16级灰度"), QStringLiteral("256级灰度"),
+            QStringLiteral("16色"),  QStringLiteral("256色"),    QStringLiteral("真彩色"),
+            QStringLiteral("32位色")};
 }
 
 QStringList tiffCompressionItems() {
-    return {QStringLiteral("TIFF_UNCOMPRESSED"), QStringLiteral("TIFF_CCITT1D"),
-            QStringLiteral("TIFF_G3FAX1D"),      QStringLiteral("TIFF_G3FAX2D"),
-            QStringLiteral("TIFF_G4FAX"),        QStringLiteral("TIFF_LZW"),
-            QStringLiteral("TIFF_PACKBITS")};
+    return {QStringLiteral("不压缩"),
+            QStringLiteral("CCITT 一维（黑白）"),
+            QStringLiteral("G3 传真一维（黑白）"),
+            QStringLiteral("G3 传真二维（黑白）"),
+            QStringLiteral("G4 传真（黑白）"),
+            QStringLiteral("LZW"),
+            QStringLiteral("PackBits")};
 }
 
 QStringList pngCompressionItems() {
@@ -46,10 +45,10 @@ QStringList jpegQualityItems() {
 }
 
 QStringList filterItems() {
-    return {QStringLiteral("None"),       QStringLiteral("Triangle"), QStringLiteral("Hermite"),
-            QStringLiteral("Bell"),       QStringLiteral("Spline"),   QStringLiteral("Lanczos3"),
-            QStringLiteral("Mitchell"),   QStringLiteral("Nearest"),  QStringLiteral("Linear"),
-            QStringLiteral("FastLinear"), QStringLiteral("Bilinear"), QStringLiteral("Bicubic")};
+    return {QStringLiteral("无"),       QStringLiteral("三角形"), QStringLiteral("Hermite"),
+            QStringLiteral("钟形"),     QStringLiteral("样条"),   QStringLiteral("Lanczos3"),
+            QStringLiteral("Mitchell"), QStringLiteral("最近邻"), QStringLiteral("线性"),
+            QStringLiteral("快速线性"), QStringLiteral("双线性"), QStringLiteral("双三次")};
 }
 
 Imaging::ConvertOptions toConvertOptions(const TargetChoices& c) {

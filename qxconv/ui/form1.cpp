@@ -46,7 +46,7 @@ void TForm1::buildLayout() {
     GroupBox2 = new SourcePanel(this);
     GroupBox1 = new TargetPanel(this);
     btnStart = new QPushButton(QStringLiteral("开始转换"), this);
-    btnStart->setToolTip(QStringLiteral("Start converting files"));
+    btnStart->setToolTip(QStringLiteral("开始转换文件"));
     btnClose = new QPushButton(QStringLiteral("退出"), this);
     hintLabel = new QLabel(QStringLiteral("提示：WIN7操作系统下右键以管理员身份运行！"), this);
     hintLabel->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
@@ -82,7 +82,7 @@ void TForm1::FormCreate() {
     GroupBox1->cmbOutputTypeFilter->setCurrentIndex(4);
     GroupBox2->edtInputFilename->setText(QStringLiteral("*.bmp"));
     FSourceFolder = FOutputFolder = Qxconv::WithTrailingBackslash(QDir::homePath());
-    GroupBox2->InputFolderLabel->setText(QStringLiteral("Source Folder: ") + FSourceFolder);
+    GroupBox2->InputFolderLabel->setText(QStringLiteral("源目录：") + FSourceFolder);
     GroupBox2->setFolder(QDir::homePath());
     coupling.syncing = true;
     coupling.setReference(640, 480);
@@ -186,14 +186,14 @@ void TForm1::ShellListView1Change() {
     if (selected >= 2) {
         GroupBox2->edtInputFilename->setText(QStringLiteral("*.*"));
         GroupBox2->InputFolderLabel->setText(
-            QStringLiteral("Source Folder: %1 files selected").arg(selected));
+            QStringLiteral("源目录：已选择 %1 个文件").arg(selected));
         return;
     }
     if (selected == 1) {
         FCurrentFile = GroupBox2->firstSelectedPath();
         GroupBox2->edtInputFilename->setText(QFileInfo(FCurrentFile).fileName());
     }
-    GroupBox2->InputFolderLabel->setText(QStringLiteral("Source Folder: ") + FSourceFolder);
+    GroupBox2->InputFolderLabel->setText(QStringLiteral("源目录：") + FSourceFolder);
     if (selected != 1 || !QFileInfo(FCurrentFile).isFile())
         return;
     const Imaging::PictureInfo info = Imaging::readPictureInfo(FCurrentFile);
@@ -214,11 +214,11 @@ void TForm1::ShellListView1Click() {
     const bool folder = GroupBox2->isFolder(path);
     if (folder)
         FSourceFolder = GroupBox2->folder();
-    GroupBox2->InputFolderLabel->setText(Qxconv::ShortenMiddle(
-        QStringLiteral("Source Folder: ") + QFileInfo(path).absolutePath(), 70));
+    GroupBox2->InputFolderLabel->setText(
+        Qxconv::ShortenMiddle(QStringLiteral("源目录：") + QFileInfo(path).absolutePath(), 70));
     if (!folder)
         GroupBox2->SelectedFilesLabel->setText(
-            QStringLiteral("Selected files: %1").arg(GroupBox2->selectedCount()));
+            QStringLiteral("已选择文件：%1").arg(GroupBox2->selectedCount()));
 }
 
 void TForm1::edtWidthChange() {

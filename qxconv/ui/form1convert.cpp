@@ -19,10 +19,10 @@
 
 namespace {
 
-const QString kSameFolderAtStart = QStringLiteral(
-    "Input path and output path are the same.  Output files will overwrite input files!");
-const QString kSameFolderAtBrowse = QStringLiteral(
-    "Input path and output path are the same.  Output files will overright input files!");
+const QString kSameFolderAtStart =
+    QStringLiteral("源目录和存放目录相同，转换后的文件会覆盖原文件！请另选存放目录。");
+const QString kSameFolderAtBrowse =
+    QStringLiteral("源目录和存放目录相同，转换后的文件会覆盖原文件！");
 
 } // namespace
 
@@ -95,8 +95,8 @@ void TForm1::ConvertSelectedFiles() {
         GroupBox1->DestImageEnView->setToolTip(
             Qxconv::resultHint(Imaging::readPictureInfo(FOutputFile)));
     if (!lastRun.logError.isEmpty())
-        hooks.info(QStringLiteral("Cannot save the log file %1: %2")
-                       .arg(request.logFile, lastRun.logError));
+        hooks.info(
+            QStringLiteral("转换脚本无法保存到“%1”：%2").arg(request.logFile, lastRun.logError));
     // With files left unconverted the log stays on screen for the user to read.
     if (lastRun.failed == 0)
         frmStatus->hide();

@@ -2,6 +2,7 @@
 #include "qxconv/ui/form1.h"
 #include "qxconv/ui/splashform.h"
 #include "qxconv/ui/statusform.h"
+#include "widgets/uilanguage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,6 +23,7 @@ void pause(int ms) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    UseChineseLanguage(app);
     auto splash = std::make_unique<TfrmSplash>();
     splash->show();
     splash->repaint();

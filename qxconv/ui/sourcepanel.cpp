@@ -32,14 +32,14 @@ SourcePanel::SourcePanel(QWidget* parent) : QGroupBox(QStringLiteral("图片源"
     ShellListView1->header()->resizeSection(0, 200);
 
     SourceImageEnView = new PreviewView(QSize(118, 88), this);
-    SourceImageEnView->setToolTip(QStringLiteral("Source image"));
+    SourceImageEnView->setToolTip(QStringLiteral("源图片"));
     SelectedFilesLabel = new QLabel(QStringLiteral("选择照片文件"), this);
     edtInputFilename = new QLineEdit(this);
     edtInputFilename->setReadOnly(true);
-    edtInputFilename->setToolTip(QStringLiteral("Files"));
+    edtInputFilename->setToolTip(QStringLiteral("文件名"));
     btnSelectAll = new QPushButton(QStringLiteral("选择转换整个目录"), this);
-    btnSelectAll->setToolTip(QStringLiteral("Select all files"));
-    InputFolderLabel = new QLabel(QStringLiteral("Source Folder: Desktop"), this);
+    btnSelectAll->setToolTip(QStringLiteral("选择目录中的全部文件"));
+    InputFolderLabel = new QLabel(QStringLiteral("源目录：桌面"), this);
 
     auto* steps = new QVBoxLayout;
     steps->setSpacing(1);

@@ -37,15 +37,15 @@ QSpinBox* makeNumber(int min, int max, int value, QWidget* parent) {
 TargetPanel::TargetPanel(QWidget* parent)
     : QGroupBox(QStringLiteral("目标图片（转换后图片）"), parent) {
     edtOutputFolder = new QLineEdit(this);
-    edtOutputFolder->setToolTip(QStringLiteral("Destination folder"));
+    edtOutputFolder->setToolTip(QStringLiteral("转换后图片存放目录"));
     btnBrowse = new QPushButton(QStringLiteral("存放目录选择"), this);
-    btnBrowse->setToolTip(QStringLiteral("Browse for output folder"));
+    btnBrowse->setToolTip(QStringLiteral("选择存放目录"));
     cmbOutputTypeFilter = makeList(Qxconv::outputTypeItems(), Qxconv::kDefaultOutputType, this);
-    cmbOutputTypeFilter->setToolTip(QStringLiteral("Destination file type"));
+    cmbOutputTypeFilter->setToolTip(QStringLiteral("转换后文件类型"));
     cmbOutputColor = makeList(Qxconv::outputColorItems(), 5, this);
-    cmbOutputColor->setToolTip(QStringLiteral("Destination file color"));
+    cmbOutputColor->setToolTip(QStringLiteral("转换后图片颜色"));
     DestImageEnView = new PreviewView(QSize(90, 90), this);
-    DestImageEnView->setToolTip(QStringLiteral("Destination image"));
+    DestImageEnView->setToolTip(QStringLiteral("转换后图片"));
 
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(edtOutputFolder, 1);
@@ -78,23 +78,23 @@ TargetPanel::TargetPanel(QWidget* parent)
 QWidget* TargetPanel::makeSizeBox() {
     auto* box = new QGroupBox(QStringLiteral("尺寸大小"), this);
     box->setObjectName(QStringLiteral("GroupBox3"));
-    box->setToolTip(QStringLiteral("Destination image dimensions"));
+    box->setToolTip(QStringLiteral("转换后图片尺寸"));
     edtWidth = makeNumber(1, 8000, 360, box);
-    edtWidth->setToolTip(QStringLiteral("Destination image width"));
+    edtWidth->setToolTip(QStringLiteral("转换后图片的长"));
     edtHeight = makeNumber(1, 8000, 480, box);
-    edtHeight->setToolTip(QStringLiteral("Destination image height"));
+    edtHeight->setToolTip(QStringLiteral("转换后图片的高"));
     for (QSpinBox* b : {edtWidth, edtHeight})
         b->setSingleStep(10);
     TrackBar2 = new QSlider(Qt::Horizontal, box);
     TrackBar2->setRange(1, 100);
     TrackBar2->setValue(10);
-    TrackBar2->setToolTip(QStringLiteral("Spin Edit Increment"));
+    TrackBar2->setToolTip(QStringLiteral("长、高每次增减的数值"));
     cbResizeOutput = new QCheckBox(QStringLiteral("按上面设置大小输出文件"), box);
     cbResizeOutput->setChecked(true);
-    cbResizeOutput->setToolTip(QStringLiteral("Resize destination files"));
+    cbResizeOutput->setToolTip(QStringLiteral("按设置大小输出文件"));
     cbAspectRatio = new QCheckBox(QStringLiteral("按比例缩放"), box);
     cbAspectRatio->setChecked(true);
-    cbAspectRatio->setToolTip(QStringLiteral("Maintain aspect ratio"));
+    cbAspectRatio->setToolTip(QStringLiteral("保持长宽比例"));
     cbRotate90 = new QCheckBox(QStringLiteral("旋转90度"), box);
     auto* form = new QFormLayout(box);
     form->addRow(QStringLiteral("长:"), edtWidth);
@@ -109,12 +109,12 @@ QWidget* TargetPanel::makeSizeBox() {
 QWidget* TargetPanel::makeFilterBox() {
     auto* box = new QGroupBox(QStringLiteral("过滤"), this);
     box->setObjectName(QStringLiteral("GroupBox6"));
-    box->setToolTip(QStringLiteral("Destination filter"));
+    box->setToolTip(QStringLiteral("缩放时的过滤方式"));
     cbDither = new QCheckBox(QStringLiteral("抖动"), box);
     cbQuantize = new QCheckBox(QStringLiteral("量化"), box);
     for (QCheckBox* c : {cbDither, cbQuantize}) {
         c->setChecked(true);
-        c->setToolTip(QStringLiteral("Dithering"));
+        c->setToolTip(QStringLiteral("抖动"));
     }
     cmbFilter = makeList(Qxconv::filterItems(), 0, box);
     auto* layout = new QVBoxLayout(box);

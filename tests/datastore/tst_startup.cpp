@@ -109,7 +109,7 @@ void TestStartup::rebaseRunsOnlyOnTheFirstStart() {
 
 void TestStartup::rebaseWithoutConnectionThrows() {
     Tdbhouse closed;
-    QVERIFY_THROWS_EXCEPTION(DbError, RebaseStoredPaths(closed, Paths::installDir()));
+    QVERIFY_THROWS_EXCEPTION(DbError, RebaseStoredPaths(closed, Paths::programDir()));
 }
 
 void TestStartup::framesToTimeText_data() {

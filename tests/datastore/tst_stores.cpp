@@ -39,6 +39,8 @@ private slots:
     void backgroundAndWinnerSound();
     void settingsRoundTripAndFallbacks();
     void olderDatabaseGainsOwnTablesOnOpen();
+    void theMdbAloneHoldsEveryCommit();
+    void olderWalDatabaseMovesToTheRollbackJournal();
 };
 
 void TestStores::innerTransactionTakesBackOnlyItsOwnPart() {
@@ -353,6 +355,56 @@ void TestStores::olderDatabaseGainsOwnTablesOnOpen() {
     QVERIFY(inst.openAnother());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+}
+
+void TestStores::theMdbAloneHoldsEveryCommit() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(2);
+    inst.addPrize("一等奖", 1);
+    WinnerStore(inst.db()).record({"一等奖", 1, ""}, 2, nullptr);
+    // The program is still running (or crashed): the organiser copies the .mdb alone.
+    TestInstall copy;
+    QVERIFY(copy.isValid());
+    copy.db().adoacccon.close();
+    QVERIFY(QFile::remove(copy.dbFile()));
+    QVERIFY(QFile::copy(inst.dbFile(), copy.dbFile()));
+    auto fromCopy = copy.openAnother();
+    QVERIFY(fromCopy);
+    const QVector<WinnerRow> winners = WinnerStore(*fromCopy).list();
+    QCOMPARE(winners.size(), 1);
+    QCOMPARE(winners[0].xm, QStringLiteral("员工2"));
+}
+
+void TestStores::olderWalDatabaseMovesToTheRollbackJournal() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    const auto mode = [](Tdbhouse& db) {
+        db.qcx.setSql(QStringLiteral("pragma journal_mode"));
+        db.qcx.open();
+        const QString m = db.qcx.textField(QStringLiteral("journal_mode"));
+        db.qcx.close();
+        return m.toLower();
+    };
+    QCOMPARE(mode(inst.db()), QStringLiteral("delete"));
+    inst.exec("pragma journal_mode=WAL"); // as earlier versions made it
+    QCOMPARE(mode(inst.db()), QStringLiteral("wal"));
+    inst.addPhotos(1); // a commit that sits in the -wal file
+    {
+        // While the first program has it open, both work on it, whichever
+        // mode it is in for now.
+        auto other = inst.openAnother();
+        QVERIFY(other);
+        inst.addPhotos(1);
+        QCOMPARE(RosterStore(*other).count(), 2);
+    }
+    // Opened alone it moves to the rollback journal: the .mdb holds it all.
+    inst.db().adoacccon.close();
+    auto alone = inst.openAnother();
+    QVERIFY(alone);
+    QCOMPARE(mode(*alone), QStringLiteral("delete"));
+    QVERIFY(!QFile::exists(inst.dbFile() + "-wal"));
+    QCOMPARE(RosterStore(*alone).count(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestStores)

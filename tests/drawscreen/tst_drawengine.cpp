@@ -41,7 +41,7 @@ class TestDrawEngine : public QObject {
 private slots:
     void prizesAreDrawnInOrderWithTheirCaptions();
     void capacityCheckRefusesAtEveryPress();
-    void prizeWithoutWinnersIsNeverFinished();
+    void prizeWithoutWinnersIsPassedOver();
     void noPrizeMeansAllDrawn();
     void nobodyEligibleStopsWithAMessage();
     void stopBeforeAPhotoWasShownRecordsNothing();
@@ -109,15 +109,18 @@ void TestDrawEngine::capacityCheckRefusesAtEveryPress() {
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 0);
 }
 
-void TestDrawEngine::prizeWithoutWinnersIsNeverFinished() {
+void TestDrawEngine::prizeWithoutWinnersIsPassedOver() {
     Roster roster(5);
     auto& [inst, e] = roster;
     QVERIFY(inst.isValid());
     inst.addPrize("纪念奖", 0);
-    QCOMPARE(e.startupCaption(), QString()); // empty at start-up
-    QCOMPARE(drawOne(e).caption, QStringLiteral("纪念奖(1/0)"));
-    QCOMPARE(drawOne(e).caption, QStringLiteral("纪念奖(2/0)"));
-    QCOMPARE(inst.scalar("select count(*) from cjjlb where wcbz='N'"), 1);
+    inst.addPrize("一等奖", 1);
+    inst.addPrize("特别奖", 0);
+    QCOMPARE(e.startupCaption(), QStringLiteral("一等奖(1/1)"));
+    QCOMPARE(drawOne(e).caption, QStringLiteral("一等奖(1/1)"));
+    QCOMPARE(e.press().outcome, Outcome::AllDrawn);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb where mc='纪念奖'"), 0);
 }
 
 void TestDrawEngine::noPrizeMeansAllDrawn() {

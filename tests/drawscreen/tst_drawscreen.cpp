@@ -1,6 +1,8 @@
 // The draw screen as the operator uses it, offscreen.
 #include "datastore/dbhouse.h"
+#include "datastore/dbtexts.h"
 #include "datastore/paths.h"
+#include "datastore/settingsstore.h"
 #include "drawscreen/ui/maincj.h"
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/picturelabel.h"
@@ -9,10 +11,15 @@
 #include "player/ui/playerpanel.h"
 #include "tests/common/testinstall.h"
 
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -63,7 +70,11 @@ private slots:
     void strayEscapeWhileRollingStaysInTheDraw();
     void presenterForwardButtonActsAsSpace_data();
     void presenterForwardButtonActsAsSpace();
-    void missingDatabaseSaysDataError();
+    void openingAndLeavingWithoutADrawWritesNothing();
+    void photosThatCannotBeReadStillRollAndWin();
+    void namesFollowTheirSettings_data();
+    void namesFollowTheirSettings();
+    void missingDatabaseNamesTheFile();
     void playlistLoadsInPlayOrder();
     void secondInstanceRaisesTheFirst();
 };
@@ -249,16 +260,119 @@ void TestDrawScreen::presenterForwardButtonActsAsSpace() {
     QVERIFY(s.window.isVisible());
 }
 
-void TestDrawScreen::missingDatabaseSaysDataError() {
+void TestDrawScreen::openingAndLeavingWithoutADrawWritesNothing() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 3);
+    inst.addPhotos(3);
+    inst.addPrize("一等奖", 1);
+    {
+        Screen first(inst); // the first start points the paths here
+        first.choice = MessageHooks::Choice::No;
+        first.window.close();
+    }
+    const auto bytes = [&inst] {
+        QFile f(inst.dbFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    const QDateTime modified = QFileInfo(inst.dbFile()).lastModified();
+    Screen s(inst);
+    s.choice = MessageHooks::Choice::No;
+    s.window.close();
+    QCOMPARE(bytes(), before);
+    QCOMPARE(QFileInfo(inst.dbFile()).lastModified(), modified);
+}
+
+void TestDrawScreen::photosThatCannotBeReadStillRollAndWin() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 4);
+    inst.addPhotos(4);
+    inst.addPrize("一等奖", 4);
+    // Two photos point at something that never ends or never answers.
+    inst.exec(QStringLiteral("update pztpb set pzpath='/dev/zero' where tpid=2"));
+#ifdef Q_OS_UNIX
+    const QString pipe = inst.dir() + "photo/pipe.jpg";
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    Query& q = inst.db().qedit;
+    q.setSql(QStringLiteral("update pztpb set pzpath= :p where tpid=3"));
+    q.setParam(QStringLiteral("p"), pipe);
+    q.execSql();
+#endif
+    QSet<qint64> winners;
+    QSet<QString> cards;
+    {
+        Screen s(inst);
+        for (int draw = 0; draw < 4; ++draw) {
+            QTest::keyClick(&s.window, Qt::Key_Space);
+            QVERIFY(s.window.engine().isRolling());
+            for (int tick = 0; tick < 12; ++tick) {
+                s.roll();
+                PhotoFrame* frame = s.window.photoFrame();
+                QVERIFY(!frame->photo().isNull() || frame->showsCard());
+                if (frame->showsCard())
+                    cards << frame->name();
+            }
+            QTest::keyClick(&s.window, Qt::Key_Space); // Space always stops the roll
+            QVERIFY(!s.window.engine().isRolling());
+            winners << s.window.engine().currentPhotoNo();
+            s.window.endPause();
+        }
+        QVERIFY(s.errors.isEmpty());
+    } // and the window goes away without waiting for anything
+    QCOMPARE(winners, (QSet<qint64>{1, 2, 3, 4})); // every one of them could win
+    QVERIFY(cards.contains(QStringLiteral("员工2")));
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 4);
+}
+
+void TestDrawScreen::namesFollowTheirSettings_data() {
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("on (the default)") << true;
+    QTest::newRow("off") << false;
+}
+
+void TestDrawScreen::namesFollowTheirSettings() {
+    QFETCH(bool, shown);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 3);
+    inst.addPhotos(3);
+    inst.exec("update pztpb set xm='欧阳娜娜' where tpid=2");
+    inst.addPrize("一等奖", 1);
+    if (!shown) {
+        SettingsStore(inst.db()).setFlag(SettingKeys::kShowRollingName, false);
+        SettingsStore(inst.db()).setFlag(SettingKeys::kShowWinnerName, false);
+    }
+    Screen s(inst);
+    PhotoFrame* frame = s.window.photoFrame();
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    s.roll();
+    QCOMPARE(frame->nameStyle(),
+             shown ? PhotoFrame::NameStyle::Rolling : PhotoFrame::NameStyle::None);
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QCOMPARE(frame->nameStyle(),
+             shown ? PhotoFrame::NameStyle::Winner : PhotoFrame::NameStyle::None);
+    // The name is the roster's, for the photo that won.
+    const qint64 winner = s.window.engine().currentPhotoNo();
+    QCOMPARE(frame->name(),
+             winner == 2 ? QStringLiteral("欧阳娜娜") : QStringLiteral("员工%1").arg(winner));
+}
+
+void TestDrawScreen::missingDatabaseNamesTheFile() {
     TestInstall inst;
     QVERIFY(inst.isValid());
     inst.db().adoacccon.close();
     QFile::remove(inst.dbFile());
     Screen s(inst);
-    QCOMPARE(s.errors, QStringList{QStringLiteral("data error")});
+    QCOMPARE(s.errors.size(), 1);
+    QVERIFY2(s.errors.first().startsWith(QStringLiteral("找不到数据库文件“") +
+                                         QDir::toNativeSeparators(inst.dbFile()) + "”"),
+             qPrintable(s.errors.first()));
     QVERIFY(!QFile::exists(inst.dbFile()));
     QTest::keyClick(&s.window, Qt::Key_Space); // no connection: an error, no crash
     QCOMPARE(s.errors.size(), 2);
+    QCOMPARE(s.errors.last(), DbTexts::noConnection());
 }
 
 void TestDrawScreen::playlistLoadsInPlayOrder() {

@@ -100,12 +100,10 @@ void TestOptions::saveRefusesBeforeWriting_data() {
                                                 << "" << refused << "间隔时间不能为空！";
     QTest::newRow("roll empty") << "10"
                                 << "" << refused << "滚动间隔时间不能为空！";
-    QTest::newRow("interval past 32 bits")
-        << "2147483648"
-        << "100" << conversion << "'2147483648' is not a valid integer value";
-    QTest::newRow("roll pasted text")
-        << "10"
-        << "1e3" << conversion << "'1e3' is not a valid integer value";
+    QTest::newRow("interval past 32 bits") << "2147483648"
+                                           << "100" << conversion << "“2147483648”不是有效的整数！";
+    QTest::newRow("roll pasted text") << "10"
+                                      << "1e3" << conversion << "“1e3”不是有效的整数！";
 }
 
 void TestOptions::saveRefusesBeforeWriting() {

@@ -149,8 +149,11 @@ void TestPrizes::addStoresInListOrderAndIsDrawable() {
     QCOMPARE(p.add({"特等奖", "2147483647", "汽车"}), QString());
     QCOMPARE(p.add({"参与奖", "0", "纪念品"}), QString());
     QCOMPARE(prizeRows(inst), (QStringList{"特等奖:2147483647:汽车", "参与奖:0:纪念品"}));
-    // Nothing drawn yet: both are drawable at once (a prize of no winners is never finished).
+    // Nothing drawn yet; the draw passes over the prize of no winners, and
+    // the organiser is told so when it is added.
     QCOMPARE(progressRows(inst), (QStringList{"特等奖:0:N", "参与奖:0:N"}));
+    QCOMPARE(PrizeSettings::warningFor({"参与奖", "0", "纪念品"}), PrizeTexts::kNoWinners);
+    QCOMPARE(PrizeSettings::warningFor({"特等奖", "2147483647", "汽车"}), QString());
 }
 
 void TestPrizes::moveZUpTwiceGivesZXY() {

@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,6 +44,7 @@ namespace {
 struct Setup {
     explicit Setup(TestInstall& inst)
         : window(inst.db(), global, inst.dir(), new FakeMediaBackend) {
+        window.setProgramDir(inst.dir()); // a portable installation: programs and data together
         MessageHooks& h = window.hooks();
         h.showMessage = [this](const QString& m) { messages << m; };
         h.showError = [this](const QString& m) { errors << m; };
@@ -117,7 +119,7 @@ private slots:
     void pagesInDesignedOrder();
     void startupFillsThePages();
     void firstStartRebasesStoredPaths();
-    void missingDatabaseSaysDataError();
+    void missingDatabaseNamesTheFile();
     void operatorWalksThePages();
 };
 
@@ -200,21 +202,24 @@ void TestSetupWindow::firstStartRebasesStoredPaths() {
     QVERIFY(s.window.systemPage()->backgroundPage()->preview()->picture().isNull());
 }
 
-void TestSetupWindow::missingDatabaseSaysDataError() {
+void TestSetupWindow::missingDatabaseNamesTheFile() {
     TestInstall inst;
     QVERIFY(inst.isValid());
     inst.db().adoacccon.close();
     QFile::remove(inst.dbFile());
     Setup s(inst);
-    QCOMPARE(s.errors.size(), 2); // "data error", then the first statement's failure
-    QCOMPARE(s.errors.first(), QStringLiteral("data error"));
+    // One message that names the missing file; no second one about the connection.
+    QCOMPARE(s.errors.size(), 1);
+    QVERIFY2(s.errors.first().startsWith(QStringLiteral("找不到数据库文件“") +
+                                         QDir::toNativeSeparators(inst.dbFile()) + "”"),
+             qPrintable(s.errors.first()));
     QVERIFY(!QFile::exists(inst.dbFile()));
     QCOMPARE(s.window.systemPage()->fontPage()->titleField()->text(),
              QStringLiteral("Tavro软件公司年终大会抽奖活动")); // design value
     clickTab(s.window.pages(), "系统参数设置");                // refresh errors are ignored here
-    QCOMPARE(s.errors.size(), 2);
+    QCOMPARE(s.errors.size(), 1);
     clickTab(s.window.systemPage()->innerPages(), "奖项设置"); // and swallowed here
-    QCOMPARE(s.errors.size(), 2);
+    QCOMPARE(s.errors.size(), 1);
 }
 
 void TestSetupWindow::operatorWalksThePages() {

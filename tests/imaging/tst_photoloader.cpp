@@ -2,10 +2,19 @@
 #include "imaging/photoloader.h"
 #include "imaging/photoprefetcher.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -35,6 +44,9 @@ private slots:
     void brokenFilesGiveNoPicture_data();
     void brokenFilesGiveNoPicture();
     void prefetcherPreparesAheadAndStaysBounded();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void aHungReadIsGivenUpAndNeverWaitedFor();
 };
 
 void TestPhotoLoader::fitsIntoTheBox_data() {
@@ -115,6 +127,67 @@ void TestPhotoLoader::prefetcherPreparesAheadAndStaysBounded() {
     // A new frame size drops what was prepared for the old one.
     cache.setTarget(QSize(100, 100), true);
     QVERIFY(!cache.isReady(6));
+}
+
+void TestPhotoLoader::onlyRegularFilesAreRead_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("a device that never ends") << QStringLiteral("/dev/zero");
+    QTest::newRow("a folder") << QDir::tempPath();
+#ifdef Q_OS_UNIX
+    QTest::newRow("a pipe nobody writes to") << QStringLiteral("fifo");
+#endif
+}
+
+void TestPhotoLoader::onlyRegularFilesAreRead() {
+    QFETCH(QString, path);
+    QTemporaryDir dir;
+#ifdef Q_OS_UNIX
+    if (path == QLatin1String("fifo")) {
+        path = dir.path() + "/photo.jpg";
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+#endif
+    if (!QFileInfo::exists(path))
+        QSKIP("not on this system");
+    // Returns at once: a read of any of these would block or never end.
+    QVERIFY(PhotoLoader::loadFitted(path, QSize(100, 100), true).isNull());
+}
+
+void TestPhotoLoader::aHungReadIsGivenUpAndNeverWaitedFor() {
+    QTemporaryDir dir;
+    const QString good = writeJpeg(dir.path(), "good.jpg", QSize(80, 60));
+    const QString hung = dir.path() + "/share/hung.jpg";
+    QSemaphore release;
+    QAtomicInt hungReads = 0;
+    auto cache = std::make_unique<PhotoPrefetcher>(
+        8, 50, [&](const QString& path, const QSize& box, bool enlarge) {
+            if (path == hung) {
+                hungReads.fetchAndAddOrdered(1);
+                release.acquire(); // a share that stopped answering
+                return QImage();
+            }
+            return PhotoLoader::loadFitted(path, box, enlarge);
+        });
+    cache->setTarget(QSize(40, 40), true);
+    // More hung reads than workers: the others are still prepared.
+    for (int i = 1; i <= QThread::idealThreadCount(); ++i)
+        cache->request(i, hung);
+    QTRY_COMPARE(int(hungReads), QThread::idealThreadCount());
+    QImage img;
+    QTRY_VERIFY(cache->take(1, &img)); // given up after the limit: unreadable
+    QVERIFY(img.isNull());
+    cache->request(100, good);
+    QTRY_VERIFY(cache->take(100, &img));
+    QCOMPARE(img.size(), QSize(40, 30));
+    // The path that hung is not read again.
+    cache->request(101, hung);
+    QVERIFY(cache->take(101, &img));
+    QVERIFY(img.isNull());
+    QCOMPARE(int(hungReads), QThread::idealThreadCount());
+    // Going away does not wait for the reads that still hang (were it to
+    // wait, this would never return: they end only after it).
+    cache.reset();
+    release.release(QThread::idealThreadCount());
 }
 
 QTEST_GUILESS_MAIN(TestPhotoLoader)

@@ -294,7 +294,7 @@ void TestLookPages::fontPageSavesRestoresAndChecks() {
     // or font name with its own message. The row stays as it was.
     retype(field(page, "Edit21"), "-");
     clickButton(page, "SpeedButton9");
-    QCOMPARE(s.errors, QStringList{"'-' is not a valid integer value"});
+    QCOMPARE(s.errors, QStringList{"“-”不是有效的整数！"});
     page->sizeBox()->setCurrentText("");
     clickButton(page, "SpeedButton9");
     QCOMPARE(s.messages.last(), QString("字体大小不能为空！"));

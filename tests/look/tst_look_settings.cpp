@@ -123,16 +123,15 @@ void TestLookSettings::saveRefusesBeforeWriting_data() {
     QTest::newRow("empty font") << "ztlx"
                                 << "" << refused << "字体类型不能为空！";
     QTest::newRow("size not a number") << "ztdx"
-                                       << "4O" << conversion << "'4O' is not a valid integer value";
+                                       << "4O" << conversion << "“4O”不是有效的整数！";
     QTest::newRow("lone minus") << "leftr"
-                                << "-" << conversion << "'-' is not a valid integer value";
+                                << "-" << conversion << "“-”不是有效的整数！";
     QTest::newRow("empty position") << "zpkd"
-                                    << "" << conversion << "'' is not a valid integer value";
+                                    << "" << conversion << "“”不是有效的整数！";
     QTest::newRow("minus inside") << "zptop"
-                                  << "1-2" << conversion << "'1-2' is not a valid integer value";
-    QTest::newRow("beyond 32 bits")
-        << "zpcd"
-        << "2147483648" << conversion << "'2147483648' is not a valid integer value";
+                                  << "1-2" << conversion << "“1-2”不是有效的整数！";
+    QTest::newRow("beyond 32 bits") << "zpcd"
+                                    << "2147483648" << conversion << "“2147483648”不是有效的整数！";
 }
 
 void TestLookSettings::saveRefusesBeforeWriting() {
@@ -211,7 +210,7 @@ void TestLookSettings::previewFollowsTheFields() {
     QCOMPARE(PreviewStyleOf(f, nullptr).color, QColor(0, 0, 128));
     f.ztdx = "abc";
     PreviewStyleOf(f, &error);
-    QCOMPARE(error, QString("'abc' is not a valid integer value"));
+    QCOMPARE(error, QString("“abc”不是有效的整数！"));
 }
 
 void TestLookSettings::numberKeys_data() {

@@ -79,10 +79,10 @@ private slots:
         TargetPanel* t = form->GroupBox1;
         QCOMPARE(t->edtWidth->value(), 360);
         QCOMPARE(t->edtHeight->value(), 480);
-        QCOMPARE(t->cmbOutputColor->currentText(), QString("Black and White"));
-        QCOMPARE(t->cmbOutputTypeFilter->currentText(), QString("GIF Files (*.gif)"));
+        QCOMPARE(t->cmbOutputColor->currentText(), QString("黑白"));
+        QCOMPARE(t->cmbOutputTypeFilter->currentText(), QString("GIF 文件 (*.gif)"));
         QCOMPARE(t->cmbJPEG_Quality->currentText(), QString("90"));
-        QCOMPARE(t->cmbTIFF_Compression->currentText(), QString("TIFF_LZW"));
+        QCOMPARE(t->cmbTIFF_Compression->currentText(), QString("LZW"));
         for (QCheckBox* c : {t->cbAspectRatio, t->cbDither, t->cbQuantize, t->cbResizeOutput})
             QVERIFY(c->isChecked());
         QVERIFY(!t->cbRotate90->isChecked());
@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(form->GroupBox1->edtWidth->value(), 800);
         QCOMPARE(form->GroupBox1->edtHeight->value(), 100);
         QVERIFY(!form->GroupBox1->cbDither->isChecked());
-        QCOMPARE(form->GroupBox1->cmbOutputColor->currentText(), QString("True Color"));
+        QCOMPARE(form->GroupBox1->cmbOutputColor->currentText(), QString("真彩色"));
     }
 
     void singlePictureSetsSizeAndCoupling() {
@@ -124,8 +124,7 @@ private slots:
         QCOMPARE(form->GroupBox1->edtHeight->value(), 768);
         QCOMPARE(form->GroupBox2->edtInputFilename->text(), QString("big.png"));
         QVERIFY(!form->GroupBox2->SourceImageEnView->picture().isNull());
-        QVERIFY(form->GroupBox2->SourceImageEnView->toolTip().contains(
-            "Dimensions: 1024 x 768 pixels"));
+        QVERIFY(form->GroupBox2->SourceImageEnView->toolTip().contains("尺寸：1024 x 768 像素"));
         form->GroupBox1->edtWidth->setValue(512);
         QCOMPARE(form->GroupBox1->edtHeight->value(), 384);
         form->GroupBox1->edtHeight->setValue(600);
@@ -144,8 +143,7 @@ private slots:
         form->GroupBox1->edtWidth->setValue(200);
         form->btnSelectAllClick();
         QCOMPARE(form->GroupBox2->edtInputFilename->text(), QString("*.*"));
-        QCOMPARE(form->GroupBox2->InputFolderLabel->text(),
-                 QString("Source Folder: 5 files selected"));
+        QCOMPARE(form->GroupBox2->InputFolderLabel->text(), QString("源目录：已选择 5 个文件"));
         QVERIFY(form->GroupBox2->SourceImageEnView->isHidden());
         QVERIFY(form->GroupBox1->DestImageEnView->isHidden());
         QCOMPARE(form->GroupBox1->edtWidth->value(), 200); // a multiple selection keeps the size
@@ -212,8 +210,8 @@ private slots:
         showFolder(src, 1);
         form->GroupBox1->edtOutputFolder->setText(src); // typed without the closing separator
         form->btnStartClick();
-        QCOMPARE(messages, QStringList{"Input path and output path are the same.  "
-                                       "Output files will overwrite input files!"});
+        QCOMPARE(messages,
+                 QStringList{"源目录和存放目录相同，转换后的文件会覆盖原文件！请另选存放目录。"});
         QVERIFY(!QFile::exists(logFile()));
         original.seek(0);
         QCOMPARE(original.readAll(), before);
@@ -229,8 +227,7 @@ private slots:
         form->chooseFolder = [&](const QString&) { return src; };
         form->btnBrowseClick();
         QCOMPARE(form->GroupBox1->edtOutputFolder->text(), src + "/");
-        QCOMPARE(messages, QStringList{"Input path and output path are the same.  "
-                                       "Output files will overright input files!"});
+        QCOMPARE(messages, QStringList{"源目录和存放目录相同，转换后的文件会覆盖原文件！"});
     }
 
     void longSourceLabelIsShortened() {
@@ -241,11 +238,14 @@ private slots:
         showFolder(deep, 1);
         clickRow(0);
         const QString label = form->GroupBox2->InputFolderLabel->text();
-        QCOMPARE(label.size(), 70);
-        QVERIFY(label.startsWith("Source Folder: "));
+        int columns = 0; // a Chinese character takes two
+        for (QChar c : label)
+            columns += c.unicode() < 0x80 ? 1 : 2;
+        QCOMPARE(columns, 70);
+        QVERIFY(label.startsWith("源目录："));
         QVERIFY(label.contains("..."));
         QVERIFY(label.endsWith(QString(30, 'e')));
-        QCOMPARE(form->GroupBox2->SelectedFilesLabel->text(), QString("Selected files: 1"));
+        QCOMPARE(form->GroupBox2->SelectedFilesLabel->text(), QString("已选择文件：1"));
     }
 };
 

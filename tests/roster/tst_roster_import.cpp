@@ -267,7 +267,7 @@ private slots:
         const ImportSummary s = import(t, {in.filePath("big.png"), in.filePath("small.png")}, o);
         QCOMPARE(s.imported, 1);
         QCOMPARE(s.failed.size(), 1);
-        QVERIFY(s.failed[0].reason.contains(QStringLiteral("limit")));
+        QVERIFY(s.failed[0].reason.contains(QStringLiteral("上限")));
     }
 
     void customSizeZeroKeepsThePictureUpright() {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringList>
+
+class QCoreApplication;
+
+// The suite speaks Simplified Chinese whatever the system's language: the
+// default locale becomes zh_CN (calendars, month and day names) and Qt's own
+// Chinese catalogue is installed (standard buttons, file dialogs). Called by
+// every program's main right after the application object exists. Returns
+// false, and the programs go on with Qt's English words, when no catalogue
+// was found.
+bool UseChineseLanguage(QCoreApplication& app);
+
+// Where Qt's catalogues are looked for, in this order: Qt's own translations
+// folder, then "translations" beside the program (where a Windows deployment
+// puts them).
+QStringList QtTranslationFolders();
