@@ -32,6 +32,8 @@ int main(int argc, char* argv[]) {
     Formmaincj.openWinnersList = [&dbhouse, &Formmaincj] {
         // Modal: the draw screen's timers keep running behind it.
         TFormxszj Formxszj(dbhouse, &Formmaincj);
+        // The automatic stop can record a winner while the list is open.
+        QObject::connect(&Formmaincj, &TFormmaincj::winnerRecorded, &Formxszj, &TFormxszj::refresh);
         if (Formxszj.exec() == TFormxszj::ProgramEnds)
             Formmaincj.closeWithoutQuestion();
     };

@@ -42,11 +42,3 @@ void WinnersList::clearAll() {
 bool WinnersList::hasUnfinishedPrize() {
     return PrizeStore(m_db).hasUnfinished();
 }
-
-QStringList WinnersList::photoPaths(const QVector<WinnerRow>& rows) {
-    QStringList paths;
-    paths.reserve(rows.size());
-    for (const WinnerRow& r : rows)
-        paths.append(r.pzpath);
-    return paths;
-}

@@ -41,9 +41,6 @@ public:
     // True while some prize still needs winners.
     bool hasUnfinishedPrize();
 
-    // The photo path of every row, one per row.
-    static QStringList photoPaths(const QVector<WinnerRow>& rows);
-
 private:
     // The store's prize for a filter: none for every prize.
     static std::optional<QString> prizeOf(const QString& filter);

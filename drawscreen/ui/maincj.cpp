@@ -286,6 +286,7 @@ void TFormmaincj::lstartClick() {
                                                      : PhotoFrame::NameStyle::None);
         startPause();
         requestUpcoming(); // the next draw's first photos, during the pause
+        emit winnerRecorded();
         break;
     case DrawEngine::Outcome::RecordFailed:
         stopRolling();

@@ -64,7 +64,13 @@ public:
     PhotoPrefetcher& prefetcher() { return m_prefetch; }
     PlayerPanel* musicPanel() const { return m_music; }
     CheckinBadge* checkinBadge() const { return m_checkinBadge; }
-    void refreshCaption();       // after the winners list closes
+    void refreshCaption(); // after the winners list closes
+
+signals:
+    // A winner was stored: a winners list that is open reads it in.
+    void winnerRecorded();
+
+public:
     void closeWithoutQuestion(); // the results were cleared: the program ends
 
 protected:

@@ -8,6 +8,12 @@
 ThumbnailDelegate::ThumbnailDelegate(QObject* parent) : QStyledItemDelegate(parent) {
 }
 
+QString ThumbnailDelegate::placeholderText(int state) {
+    return WinnerThumbnails::State(state) == WinnerThumbnails::State::Unreadable
+               ? QStringLiteral("照片无法读取")
+               : QStringLiteral("照片不存在");
+}
+
 QSize ThumbnailDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
     const int side = WinnerThumbnails::kThumbSize + 2 * kMargin;
     return QSize(side, side + kCaptionHeight);
@@ -27,12 +33,13 @@ void ThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         const QPoint at(cell.left() + (side - pm.width()) / 2,
                         cell.top() + (side - pm.height()) / 2);
         painter->drawPixmap(at, pm);
-    } else if (state == WinnerThumbnails::State::Missing) {
+    } else if (state == WinnerThumbnails::State::Missing ||
+               state == WinnerThumbnails::State::Unreadable) {
         painter->setPen(QColor(150, 150, 160));
         painter->drawLine(cell.topLeft() + QPoint(30, 30), cell.bottomRight() - QPoint(30, 30));
         painter->drawLine(cell.topRight() + QPoint(-30, 30), cell.bottomLeft() + QPoint(30, -30));
         painter->drawText(cell.adjusted(0, 0, 0, -8), Qt::AlignHCenter | Qt::AlignBottom,
-                          QStringLiteral("照片不存在"));
+                          placeholderText(int(state)));
     }
 
     painter->setPen(Qt::black);

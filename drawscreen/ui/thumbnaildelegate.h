@@ -4,7 +4,7 @@
 
 // Paints one winner thumbnail: the picture centred in a black-bordered cell,
 // a red frame 3 pixels wide around the selected one, a placeholder for a
-// missing photo and the file name underneath.
+// missing or unreadable photo and the winner's name underneath.
 class ThumbnailDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -16,4 +16,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // What the placeholder of a photo in that state says.
+    static QString placeholderText(int state);
 };

@@ -1,9 +1,10 @@
 #include "drawscreen/ui/winnerthumbnails.h"
 
-#include "datastore/paths.h"
 #include "imaging/photoloader.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QThread>
 #include <algorithm>
@@ -24,16 +25,16 @@ WinnerThumbnails::~WinnerThumbnails() {
     m_pool.waitForDone();
 }
 
-void WinnerThumbnails::setPhotos(const QStringList& paths) {
+void WinnerThumbnails::setPhotos(const QVector<Photo>& photos) {
     beginResetModel();
     ++m_generation; // pictures still under way belong to the old list
     m_wanted.clear();
     m_items.clear();
-    m_items.reserve(paths.size());
-    for (const QString& p : paths) {
+    m_items.reserve(photos.size());
+    for (const Photo& p : photos) {
         Item item;
-        item.path = p;
-        item.caption = Paths::fileNamePart(p);
+        item.path = p.path;
+        item.caption = p.name;
         m_items.append(item);
     }
     m_loaded = 0;
@@ -51,8 +52,9 @@ QVariant WinnerThumbnails::data(const QModelIndex& index, int role) const {
     const Item& item = m_items[row];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return item.caption;
+    case Qt::ToolTipRole:
+        return QDir::toNativeSeparators(item.path);
     case Qt::DecorationRole:
         if (item.state == State::Ready) {
             const_cast<Item&>(item).lastUse = ++m_clock;
@@ -114,7 +116,7 @@ void WinnerThumbnails::delivered(quint64 generation, int row, const QImage& imag
         Item& item = m_items[row];
         item.queued = false;
         if (image.isNull()) {
-            item.state = State::Missing;
+            item.state = QFileInfo(item.path).isFile() ? State::Unreadable : State::Missing;
             qCDebug(lcThumbs) << "no picture for row" << row << item.path;
         } else {
             item.state = State::Ready;

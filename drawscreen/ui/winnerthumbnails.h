@@ -8,14 +8,19 @@
 #include <QVector>
 
 // The winners' photos as a list of thumbnails, one item for every winner row,
-// captioned with the photo's file name. Pictures are decoded scaled on worker
+// captioned with the winner's name. Pictures are decoded scaled on worker
 // threads, only when a view asks for them (the visible ones, latest first),
-// and a bounded number is kept; a missing or unreadable file gives an item in
-// the Missing state, so item i always belongs to row i.
+// and a bounded number is kept; a missing file gives an item in the Missing
+// state and one that cannot be decoded the Unreadable state, so item i
+// always belongs to row i.
 class WinnerThumbnails : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum class State { Loading, Ready, Missing };
+    enum class State { Loading, Ready, Missing, Unreadable };
+    struct Photo {
+        QString path;
+        QString name; // the caption
+    };
     static constexpr int StateRole = Qt::UserRole + 1;
     static constexpr int PathRole = Qt::UserRole + 2;
     static constexpr int kThumbSize = 150;
@@ -23,13 +28,13 @@ public:
     explicit WinnerThumbnails(QObject* parent = nullptr, int capacity = 240);
     ~WinnerThumbnails() override;
 
-    // One item per path, in order; drops every picture of the previous list.
-    void setPhotos(const QStringList& paths);
+    // One item per photo, in order; drops every picture of the previous list.
+    void setPhotos(const QVector<Photo>& photos);
     void clear() { setPhotos({}); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    // DisplayRole: file name; DecorationRole: the thumbnail once Ready (asking
-    // for it starts loading); StateRole: State as int; PathRole: the path.
+    // DisplayRole: the winner's name, ToolTipRole: the file; DecorationRole: the thumbnail once
+    // Ready (asking for it starts loading); StateRole: State as int; PathRole: the path.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     State state(int row) const;

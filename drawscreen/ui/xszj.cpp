@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 
 namespace {
@@ -71,10 +72,9 @@ void TFormxszj::buildControls() {
     Label1 = makeLabel(Panel1, 8, 16, QStringLiteral("选择"), false);
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setGeometry(40, 11, 185, 22);
-    ComboBox1->setEditable(true);
-    ComboBox1->setCompleter(nullptr);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setEditText(WinnersList::kAllPrizes);
+    // A plain drop-down: nothing typed (a stray Space included) changes the filter.
+    ComboBox1->setEditable(false);
+    ComboBox1->addItem(WinnersList::kAllPrizes);
     BitBtn2 = makeButton(Panel1, QRect(8, 40, 97, 25), QStringLiteral("显示所有照片"));
     BitBtn4 = makeButton(Panel1, QRect(112, 40, 97, 25), QStringLiteral("作废此中奖人"));
     Label2 = makeLabel(Panel1, 8, 67, QStringLiteral("提示：双击下面网格显示一张中奖照片"), true);
@@ -123,7 +123,6 @@ void TFormxszj::buildControls() {
     ImageEnView1->hide();
 
     connect(ComboBox1, &QComboBox::activated, this, &TFormxszj::ComboBox1Change);
-    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TFormxszj::ComboBox1Change);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormxszj::BitBtn2Click);
     connect(BitBtn4, &QPushButton::clicked, this, &TFormxszj::BitBtn4Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormxszj::BitBtn1Click);
@@ -133,26 +132,48 @@ void TFormxszj::buildControls() {
 
 void TFormxszj::setupGridColumns() {
     // The record key and the display number stay out of sight.
+    // Shares of the grid's width: the columns fill the panel, the path last.
     static const struct {
         const char* column;
         const char* title;
-        int width;
-    } shown[] = {{"mc", "奖项名称", 100},
-                 {"xm", "中奖姓名", 103},
-                 {"zxnr", "奖品内容", 130},
-                 {"pzpath", "照片位置", 178}};
+        int share;
+    } shown[] = {{"mc", "奖项名称", 28}, {"xm", "中奖姓名", 26}, {"zxnr", "奖品内容", 26}};
     QHeaderView* header = DBGrid1->horizontalHeader();
     for (int c = 0; c < m_rows->columnCount(); ++c)
         DBGrid1->setColumnHidden(c, true);
-    for (int i = 0; i < int(std::size(shown)); ++i) {
-        const QString column = QLatin1String(shown[i].column);
-        m_rows->setCaption(column, QString::fromUtf8(shown[i].title));
+    // The viewport settles after the rows arrive: reckon from the grid.
+    const int room = DBGrid1->width() - 2 * DBGrid1->frameWidth() -
+                     DBGrid1->verticalHeader()->sizeHint().width() -
+                     DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int i = 0; i < int(std::size(shown)) + 1; ++i) {
+        const bool last = i == int(std::size(shown));
+        const QString column = last ? QStringLiteral("pzpath") : QLatin1String(shown[i].column);
+        m_rows->setCaption(column,
+                           last ? QStringLiteral("照片位置") : QString::fromUtf8(shown[i].title));
         const int c = m_rows->columnIndex(column);
         if (c < 0)
             continue;
         DBGrid1->setColumnHidden(c, false);
         header->moveSection(header->visualIndex(c), i);
-        DBGrid1->setColumnWidth(c, shown[i].width);
+        if (last)
+            header->setSectionResizeMode(c, QHeaderView::Stretch); // takes what is left
+        else
+            DBGrid1->setColumnWidth(c, room * shown[i].share / 100);
+    }
+    DBGrid1->setTextElideMode(Qt::ElideMiddle);
+}
+
+void TFormxszj::refresh() {
+    // A winner was recorded (or voided) behind the list: read it again,
+    // keeping the prize chosen while it still has winners.
+    const QString chosen = ComboBox1->currentText();
+    try {
+        fillFilterList();
+        const int keep = ComboBox1->findText(chosen);
+        ComboBox1->setCurrentIndex(std::max(0, keep));
+        showRows(ComboBox1->currentText());
+    } catch (const DbError& e) {
+        hooks.error(e.message());
     }
 }
 
@@ -164,6 +185,12 @@ void TFormxszj::showEvent(QShowEvent* event) {
     }
 }
 
+void TFormxszj::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (m_shown)
+        setupGridColumns();
+}
+
 void TFormxszj::FormShow() {
     try {
         fillFilterList();
@@ -171,7 +198,7 @@ void TFormxszj::FormShow() {
     } catch (const DbError& e) {
         hooks.error(e.message());
     }
-    ComboBox1->setEditText(WinnersList::kAllPrizes);
+    ComboBox1->setCurrentIndex(0);
     selectThumbnail(0);
 }
 
@@ -191,7 +218,11 @@ void TFormxszj::showRows(const QString& filter) {
 
 void TFormxszj::LoadWinnerThumbnails() {
     // Straight from the grid's rows: thumbnail i is always row i's photo.
-    m_thumbs->setPhotos(WinnersList::photoPaths(m_rows->rows()));
+    QVector<WinnerThumbnails::Photo> photos;
+    photos.reserve(m_rows->rowCount());
+    for (const WinnerRow& r : m_rows->rows())
+        photos.push_back({r.pzpath, r.xm});
+    m_thumbs->setPhotos(photos);
 }
 
 void TFormxszj::ComboBox1Change() {
@@ -270,7 +301,7 @@ void TFormxszj::BitBtn4Click() {
         hooks.error(e.message());
         return;
     }
-    ComboBox1->setEditText(WinnersList::kAllPrizes);
+    ComboBox1->setCurrentIndex(0);
     selectThumbnail(0);
     if (voided)
         hooks.info(WinnersList::kVoidDone);

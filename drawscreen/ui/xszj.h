@@ -42,6 +42,9 @@ public:
     void BitBtn4Click();
     void BitBtn1Click();
     void LoadWinnerThumbnails();
+    // Reads the records again, keeping the chosen prize: a winner was
+    // recorded or voided while the list is open.
+    void refresh();
 
     QComboBox* filter() const { return ComboBox1; }
     QTableView* grid() const { return DBGrid1; }
@@ -58,6 +61,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildControls();

@@ -8,6 +8,7 @@
 #include "drawscreen/ui/maincj.h"
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/picturelabel.h"
+#include "drawscreen/ui/thumbnaildelegate.h"
 #include "drawscreen/ui/winnerthumbnails.h"
 #include "drawscreen/ui/xszj.h"
 #include "imaging/photoloader.h"
@@ -15,7 +16,7 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QInputMethodEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -85,18 +86,13 @@ struct Dialog {
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at); // a double click's first click
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
     }
-    void typeFilter(const QString& text) {
-        QLineEdit* edit = form.filter()->lineEdit();
-        edit->setFocus();
-        edit->selectAll();
-        if (text.isEmpty()) {
-            QTest::keyClick(edit, Qt::Key_Backspace);
-        } else {
-            // Chinese arrives from the input method as one committed text.
-            QInputMethodEvent commit;
-            commit.setCommitString(text);
-            QCoreApplication::sendEvent(edit, &commit);
-        }
+    // Picks a prize from the drop-down, as a click on the list does.
+    void chooseFilter(const QString& text) {
+        QComboBox* box = form.filter();
+        const int i = box->findText(text);
+        QVERIFY(i >= 0);
+        box->setCurrentIndex(i);
+        emit box->activated(i);
     }
     // Every thumbnail asked for and prepared, as a view scrolled over all.
     void loadAllThumbnails() {
@@ -122,7 +118,9 @@ private slots:
     void closingAfterTheLastWinnerShowsAllDrawn();
     void missingPhotoKeepsRowsAndThumbnailsInStep();
     void filterShowsOnePrize();
-    void emptyFilterAsksToChoose();
+    void keysAtTheFilterChangeNothing();
+    void refreshShowsAWinnerRecordedBehindIt();
+    void columnsFitThePanel();
     void doubleClickShowsOnePhoto_data();
     void doubleClickShowsOnePhoto();
     void clearEndsTheProgram_data();
@@ -262,6 +260,14 @@ void TestWinnersDialog::missingPhotoKeepsRowsAndThumbnailsInStep() {
     const QString gone = inst.db().qedit.value(1, 0).toString();
     inst.db().qedit.close();
     QVERIFY(QFile::remove(gone));
+    inst.db().qedit.setSql("select pzpath from cjjlmxb order by iid");
+    inst.db().qedit.open();
+    const QString damaged = inst.db().qedit.value(2, 0).toString();
+    inst.db().qedit.close();
+    QFile broken(damaged);
+    QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("\xff\xd8\xff\xe0 not a photo any more");
+    broken.close();
 
     Dialog d(inst);
     d.open();
@@ -271,9 +277,12 @@ void TestWinnersDialog::missingPhotoKeepsRowsAndThumbnailsInStep() {
     for (int r = 0; r < t->rowCount(); ++r) {
         const QString path = d.cell(r, "pzpath");
         QCOMPARE(t->data(t->index(r), WinnerThumbnails::PathRole).toString(), path);
-        QCOMPARE(t->data(t->index(r), Qt::DisplayRole).toString(), Paths::fileNamePart(path));
-        if (r == 1) {
-            QCOMPARE(t->state(r), WinnerThumbnails::State::Missing);
+        QCOMPARE(t->data(t->index(r), Qt::DisplayRole).toString(), d.cell(r, "xm"));
+        if (r == 1 || r == 2) {
+            QCOMPARE(t->state(r), r == 1 ? WinnerThumbnails::State::Missing
+                                         : WinnerThumbnails::State::Unreadable);
+            QCOMPARE(ThumbnailDelegate::placeholderText(int(t->state(r))),
+                     r == 1 ? QStringLiteral("照片不存在") : QStringLiteral("照片无法读取"));
             continue;
         }
         QCOMPARE(t->state(r), WinnerThumbnails::State::Ready);
@@ -306,7 +315,7 @@ void TestWinnersDialog::filterShowsOnePrize() {
         choices << d.form.filter()->itemText(i);
     QCOMPARE(choices, (QStringList{"所有", "一等奖", "二等奖"}));
 
-    d.typeFilter("二等奖");
+    d.chooseFilter("二等奖");
     QCOMPARE(d.form.gridModel()->rowCount(), 3);
     QCOMPARE(d.form.thumbnails()->rowCount(), 3);
     for (int r = 0; r < 3; ++r) {
@@ -324,7 +333,7 @@ void TestWinnersDialog::filterShowsOnePrize() {
     QVERIFY(d.messages.isEmpty());
 }
 
-void TestWinnersDialog::emptyFilterAsksToChoose() {
+void TestWinnersDialog::keysAtTheFilterChangeNothing() {
     TestInstall inst;
     QVERIFY(inst.isValid());
     inst.addPhotos(2);
@@ -332,9 +341,48 @@ void TestWinnersDialog::emptyFilterAsksToChoose() {
     draw(inst, 2);
     Dialog d(inst);
     d.open();
-    d.typeFilter(QString());
-    QCOMPARE(d.messages, QStringList{QStringLiteral("请您先选择！")});
+    QComboBox* box = d.form.filter();
+    QVERIFY(!box->isEditable());
+    box->setFocus();
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_Backspace, Qt::Key_Space})
+        QTest::keyClick(box, key);
+    box->hidePopup();
+    QCOMPARE(box->currentText(), QStringLiteral("所有"));
     QCOMPARE(d.form.gridModel()->rowCount(), 2); // the list stays as it was
+    QVERIFY(d.messages.isEmpty());
+}
+
+void TestWinnersDialog::refreshShowsAWinnerRecordedBehindIt() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 6);
+    inst.addPhotos(6);
+    inst.addPrize("一等奖", 2);
+    inst.addPrize("二等奖", 3);
+    draw(inst, 3);
+    Dialog d(inst);
+    d.open();
+    d.chooseFilter("二等奖");
+    QCOMPARE(d.form.gridModel()->rowCount(), 1);
+    draw(inst, 1); // the automatic stop on the draw screen
+    d.form.refresh();
+    QCOMPARE(d.form.filter()->currentText(), QStringLiteral("二等奖"));
+    QCOMPARE(d.form.gridModel()->rowCount(), 2);
+    QCOMPARE(d.form.thumbnails()->rowCount(), 2);
+}
+
+void TestWinnersDialog::columnsFitThePanel() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(2);
+    inst.addPrize("一个名字很长很长很长的奖项", 2, "一台很长很长很长很长名字的奖品");
+    draw(inst, 2);
+    Dialog d(inst);
+    d.open();
+    QTableView* grid = d.form.grid();
+    QVERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
+    for (const char* column : {"mc", "xm", "zxnr", "pzpath"})
+        QVERIFY2(!grid->isColumnHidden(d.form.gridModel()->columnIndex(column)), column);
 }
 
 void TestWinnersDialog::doubleClickShowsOnePhoto_data() {

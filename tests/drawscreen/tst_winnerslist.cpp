@@ -61,7 +61,6 @@ private slots:
     void renumbering();
     void filterListsEveryPrizeWithWinnersOnce();
     void showOpensTheFilteredRowsInDisplayOrder();
-    void photoPathsGiveOneEntryPerRow();
 };
 
 void TestWinnersList::voidTakesOnlyTheChosenRecord() {
@@ -230,20 +229,6 @@ void TestWinnersList::showOpensTheFilteredRowsInDisplayOrder() {
         lastIid = rows[i].iid;
         QCOMPARE(rows[i].pxid, i + 1);
     }
-}
-
-void TestWinnersList::photoPathsGiveOneEntryPerRow() {
-    TestInstall inst;
-    QVERIFY(inst.isValid());
-    inst.addPhotos(3);
-    inst.addPrize("一等奖", 3);
-    draw(inst, 3);
-    inst.exec("update cjjlmxb set pzpath='' where iid=2"); // no photo at all
-    WinnersList list(inst.db());
-    const QStringList paths = WinnersList::photoPaths(list.show("所有"));
-    QCOMPARE(paths.size(), 3);
-    QCOMPARE(paths[1], QString());
-    QVERIFY(paths[2].endsWith(".jpg"));
 }
 
 QTEST_GUILESS_MAIN(TestWinnersList)
