@@ -70,7 +70,13 @@ int main(int argc, char** argv) {
     options.renewToken = parser.isSet(renewOption);
     if (parser.isSet(repeatOption))
         options.allowRepeat = true;
-    options.service.uploadBurst = parser.value(uploadsOption).toInt();
+    bool uploadsOk = false;
+    options.service.uploadBurst = parser.value(uploadsOption).toInt(&uploadsOk);
+    if (!uploadsOk || options.service.uploadBurst < 0) {
+        std::fprintf(stderr, "checkin: not a number of registrations: %s\n",
+                     qPrintable(parser.value(uploadsOption)));
+        return 2;
+    }
 
     const QString installDir =
         Paths::withTrailingSeparator(QDir(parser.positionalArguments().first()).absolutePath());
