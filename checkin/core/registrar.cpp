@@ -105,9 +105,8 @@ RegistrationResult Registrar::registerUpload(const Registration& r) {
     const ImportFile::Prepared p = ready.get();
     if (!p.ok) {
         QFile::remove(prepared);
-        const bool tooMany = p.reason.contains(QLatin1String("exceed the limit"));
         qCInfo(lcCheckin) << "upload from" << r.address << "refused:" << p.reason;
-        return outcome(tooMany ? Status::TooManyPixels : Status::NotAPicture, p.reason);
+        return outcome(p.tooLarge ? Status::TooManyPixels : Status::NotAPicture, p.reason);
     }
     RegistrationResult result = commit(r, prepared);
     QFile::remove(prepared); // still there when nothing was stored

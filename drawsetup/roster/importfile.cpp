@@ -35,6 +35,7 @@ Prepared Prepare(const QString& source, const QString& tempFile, const Options& 
         const Imaging::ConvertResult r = Imaging::convertPicture(source, tempFile, o);
         p.ok = r.ok();
         p.reason = r.reason;
+        p.tooLarge = r.status == Imaging::ConvertResult::Status::TooLarge;
         if (!p.ok)
             QFile::remove(tempFile);
     } else {

@@ -30,7 +30,8 @@ struct Prepared {
     QString source;
     QString tempFile; // the picture ready to move into the photo folder
     bool ok = false;
-    QString reason; // why not, when !ok
+    QString reason;        // why not, when !ok
+    bool tooLarge = false; // refused for more pixels than the limit
 };
 
 enum class Status {

@@ -229,33 +229,46 @@ private slots:
         QTest::addColumn<QByteArray>("photo");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error"); // empty: any
         const QByteArray good = encode(topBottom({300, 200}, Qt::red, Qt::blue), "JPEG");
-        QTest::newRow("text") << QByteArray("these are notes, not a photo\n") << "a.jpg" << 422;
-        QTest::newRow("empty") << QByteArray() << "a.jpg" << 422;
-        QTest::newRow("truncated") << good.left(good.size() / 2) << "a.jpg" << 422;
-        QTest::newRow("bomb") << bombGif() << "a.gif" << 422;
+        QTest::newRow("text") << QByteArray("these are notes, not a photo\n") << "a.jpg" << 422
+                              << QStringLiteral(
+                                     "无法识别这张照片，请换一张照片（JPG、PNG 或 HEIC）再试");
+        QTest::newRow("empty") << QByteArray() << "a.jpg" << 422 << QString();
+        QTest::newRow("truncated") << good.left(good.size() / 2) << "a.jpg" << 422 << QString();
+        QTest::newRow("bomb") << bombGif() << "a.gif" << 422 << QString();
+        // A JPEG whose frame header says 20000 x 20000: refused before decoding.
+        QByteArray huge = good;
+        const int sof = int(huge.indexOf("\xFF\xC0"));
+        huge.replace(sof + 5, 4, QByteArray::fromHex("4e204e20"));
+        QTest::newRow("too many pixels")
+            << huge << "a.jpg" << 422 << QStringLiteral("这张照片的像素太多了，请换一张照片");
         QTest::newRow("html") << QByteArray("<html><script>alert(1)</script></html>") << "a.jpg"
-                              << 422;
+                              << 422 << QString();
         QTest::newRow("jpeg head, garbage after")
-            << QByteArray("\xFF\xD8\xFF\xE0") + QByteArray(4000, 'x') << "a.jpg" << 422;
+            << QByteArray("\xFF\xD8\xFF\xE0") + QByteArray(4000, 'x') << "a.jpg" << 422
+            << QString();
         QTest::newRow("svg") << QByteArray("<svg xmlns='http://www.w3.org/2000/svg'/>") << "a.svg"
-                             << 422;
+                             << 422 << QString();
         QTest::newRow("executable") << QByteArray("\x7f"
                                                   "ELF") +
                                            QByteArray(100, '\0')
-                                    << "a" << 422;
+                                    << "a" << 422 << QString();
     }
 
     void hostileUploads() {
         QFETCH(QByteArray, photo);
         QFETCH(QString, fileName);
         QFETCH(int, status);
+        QFETCH(QString, error);
         TestInstall t;
         Running r(t);
         Client c;
         const Answer a = c.post(r.registerUrl(), form(r.token, "赵六", photo, fileName));
         QCOMPARE(a.status, status);
         QVERIFY(!a.error().isEmpty());
+        if (!error.isEmpty())
+            QCOMPARE(a.error(), error);
         verifyNoTrace(t, r);
     }
 
