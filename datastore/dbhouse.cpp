@@ -8,5 +8,6 @@ Tdbhouse::Tdbhouse()
       q1(adoacccon, QStringLiteral("q1")), pzcx(adoacccon, QStringLiteral("pzcx")),
       qyyc(adoacccon, QStringLiteral("qyyc")), qpd(adoacccon, QStringLiteral("qpd")),
       qins(adoacccon, QStringLiteral("qins")), qwj(adoacccon, QStringLiteral("qwj")),
-      adoins(adoacccon, QStringLiteral("adoins")), qedit(adoacccon, QStringLiteral("qedit")) {
+      adoins(adoacccon, QStringLiteral("adoins")), qedit(adoacccon, QStringLiteral("qedit")),
+      qlog(adoacccon, QStringLiteral("qlog")) {
 }

@@ -34,4 +34,5 @@ public:
     Query qwj;    // duplicate checks by path
     Query adoins; // further inserts
     Query qedit;  // one-row updates and walks
+    Query qlog;   // the draw log
 };

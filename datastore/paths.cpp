@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace Paths {
 
@@ -45,6 +46,20 @@ QString fileNamePart(const QString& storedPath) {
     const int cut = std::max(storedPath.lastIndexOf(QLatin1Char('/')),
                              storedPath.lastIndexOf(QLatin1Char('\\')));
     return storedPath.mid(cut + 1);
+}
+
+bool isInside(const QString& folder, const QString& path) {
+    const QString dir = QFileInfo(folder).canonicalFilePath();
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (dir.isEmpty() || file.isEmpty())
+        return false;
+#ifdef Q_OS_WIN
+    constexpr Qt::CaseSensitivity kCase = Qt::CaseInsensitive; // file names ignore case there
+#else
+    constexpr Qt::CaseSensitivity kCase = Qt::CaseSensitive;
+#endif
+    const QString prefix = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+    return file.size() > prefix.size() && file.startsWith(prefix, kCase);
 }
 
 } // namespace Paths

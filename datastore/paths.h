@@ -21,6 +21,12 @@ QString workFile(const QString& installDir, const QString& folder, const QString
 // File name part of a stored path, whichever separator it was written with.
 QString fileNamePart(const QString& storedPath);
 
+// Whether the file a stored path names lies inside folder (or below it), with
+// links resolved. The one check before any file named by a stored path is
+// deleted: outside its own working folder only the row goes. A file that does
+// not exist is inside nothing.
+bool isInside(const QString& folder, const QString& path);
+
 inline const char* const kWorkFolders[] = {"bgmusic", "zjmusic", "phototmp", "backphoto", "photo"};
 
 } // namespace Paths

@@ -2,6 +2,7 @@
 
 #include "datastore/dberror.h"
 #include "datastore/dbhouse.h"
+#include "datastore/drawlogstore.h"
 #include "datastore/transaction.h"
 
 #include <QHash>
@@ -70,6 +71,19 @@ bool PrizeStore::hasUnfinished() {
     return current(&p);
 }
 
+QVector<ProgressRow> PrizeStore::progressRows() {
+    Query& q = m_db.qcx;
+    q.setSql(QStringLiteral("select * from cjjlb order by iid "));
+    q.open();
+    QVector<ProgressRow> rows;
+    rows.reserve(q.rowCount());
+    for (q.first(); !q.eof(); q.next())
+        rows.push_back({q.textField(QStringLiteral("mc")), q.intField(QStringLiteral("yjlrs")),
+                        q.textField(QStringLiteral("wcbz"))});
+    q.close();
+    return rows;
+}
+
 qint64 PrizeStore::winnerRecords(const QString& mc) {
     Query& q = m_db.qcx;
     q.setSql(QStringLiteral("select count(*) as expr1001 from cjjlmxb where mc= :mc "));
@@ -126,18 +140,22 @@ void PrizeStore::writeTables(const QVector<PrizeDef>& prizes) {
 void PrizeStore::rewrite(const QVector<PrizeDef>& prizes) {
     Transaction tx(m_db);
     writeTables(prizes);
+    DrawLogStore(m_db).appendPrizes(prizes, QString());
     tx.commit();
 }
 
 void PrizeStore::removeAndRewrite(const QString& deletedMc, const QVector<PrizeDef>& remaining) {
     Transaction tx(m_db);
+    bool removed = false;
     try {
         m_db.qdel.setSql(QStringLiteral("delete from cjjlmxb where mc= :mc "));
         m_db.qdel.setParam(QStringLiteral("mc"), deletedMc);
         m_db.qdel.execSql();
+        removed = true;
     } catch (const DbError& e) {
         qCWarning(lcDb) << "winner records of" << deletedMc << "stay:" << e.message();
     }
     writeTables(remaining);
+    DrawLogStore(m_db).appendPrizes(remaining, removed ? deletedMc : QString());
     tx.commit();
 }

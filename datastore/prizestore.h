@@ -20,8 +20,15 @@ struct PrizeProgress {
     qint64 drawn = 0; // winners recorded so far
 };
 
-// The prize tables: definitions zxb and progress cjjlb, always written whole.
-// Every failure throws DbError.
+// One progress row (table cjjlb) as stored.
+struct ProgressRow {
+    QString mc;
+    qint64 yjlrs = 0; // winners drawn
+    QString wcbz;     // "Y" once finished
+};
+
+// The prize tables: definitions zxb and progress cjjlb, always written whole,
+// each rewrite with its draw log entry. Every failure throws DbError.
 class PrizeStore {
 public:
     explicit PrizeStore(Tdbhouse& db) : m_db(db) {}
@@ -35,6 +42,8 @@ public:
     // false when none is left.
     bool current(PrizeProgress* progress);
     bool hasUnfinished();
+    // Every progress row in drawing order, as stored.
+    QVector<ProgressRow> progressRows();
 
     // Rewrites zxb and cjjlb from the definitions, in their order, in one
     // transaction: zxb gets one row each, cjjlb one row per distinct name in

@@ -169,6 +169,78 @@ InsertedPhoto RosterStore::insertImported(const NewPhoto& photo, qint64 tpid) {
         photo, tpid, photo.xm);
 }
 
+InsertedPhoto RosterStore::restore(const RosterRow& row) {
+    Transaction tx(m_db);
+    renumberRows();
+    const qint64 n = highestNumber() + 1;
+    const QString xm = row.pdxm == QLatin1String("Y") ? QString::number(n) : row.xm;
+    const InsertedPhoto inserted = insertImported({row.pzpath, xm, row.rq}, n);
+    tx.commit();
+    return inserted;
+}
+
+qint64 RosterStore::nameCount(const QString& xm) {
+    Query& q = m_db.qcx;
+    q.setSql(QStringLiteral("select count(*) as expr1001 from pztpb where xm= :xm "));
+    q.setParam(QStringLiteral("xm"), xm);
+    return q.openScalar(QStringLiteral("expr1001"));
+}
+
+void RosterStore::recordSource(const QString& pzpath, const QString& sha1) {
+    Query& q = m_db.qins;
+    q.setSql(QStringLiteral("insert or replace into vanteo_photo_sources(pzpath,sha1) "
+                            "values(:pzpath,:sha1)"));
+    q.setParam(QStringLiteral("pzpath"), pzpath);
+    q.setParam(QStringLiteral("sha1"), sha1);
+    q.execSql();
+}
+
+QString RosterStore::sourceDigest(const QString& pzpath) {
+    Query& q = m_db.qcx;
+    q.setSql(QStringLiteral("select s.sha1 as sha1 from vanteo_photo_sources s where "
+                            "s.pzpath= :pzpath and exists (select 1 from pztpb p where "
+                            "p.pzpath= s.pzpath)"));
+    q.setParam(QStringLiteral("pzpath"), pzpath);
+    q.open();
+    const QString sha = q.isEmpty() ? QString() : q.textField(QStringLiteral("sha1"));
+    q.close();
+    return sha;
+}
+
+QString RosterStore::pathWithSource(const QString& sha1) {
+    Query& q = m_db.qcx;
+    q.setSql(QStringLiteral("select s.pzpath as pzpath from vanteo_photo_sources s where "
+                            "s.sha1= :sha1 and exists (select 1 from pztpb p where "
+                            "p.pzpath= s.pzpath)"));
+    q.setParam(QStringLiteral("sha1"), sha1);
+    q.open();
+    const QString path = q.isEmpty() ? QString() : q.textField(QStringLiteral("pzpath"));
+    q.close();
+    return path;
+}
+
+QHash<QString, QString> RosterStore::sourceDigests() {
+    Query& q = m_db.qcx;
+    q.setSql(QStringLiteral("select s.sha1 as sha1, s.pzpath as pzpath from "
+                            "vanteo_photo_sources s where exists (select 1 from pztpb p where "
+                            "p.pzpath= s.pzpath)"));
+    q.open();
+    QHash<QString, QString> digests;
+    for (q.first(); !q.eof(); q.next())
+        digests.insert(q.textField(QStringLiteral("sha1")), q.textField(QStringLiteral("pzpath")));
+    q.close();
+    return digests;
+}
+
+std::optional<RosterRow> RosterStore::lastAdded() {
+    Query& q = m_db.qcx;
+    q.setSql(QStringLiteral("select * from pztpb where iid= (select max(iid) from pztpb) "));
+    const QVector<RosterRow> rows = rosterRows(q);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
 qint64 RosterStore::deleteLast() {
     Transaction tx(m_db);
     renumberRows(); // so that the highest number is the last row
@@ -233,6 +305,6 @@ void RosterStore::clear() {
     Transaction tx(m_db);
     m_db.qdel.setSql(QStringLiteral("delete from pztpb "));
     m_db.qdel.execSql();
-    WinnerStore(m_db).resetResults();
+    WinnerStore(m_db).resetResults(WinnerStore::ResetCause::RosterCleared);
     tx.commit();
 }

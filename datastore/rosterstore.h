@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVector>
+
+#include <optional>
 
 class Tdbhouse;
 
@@ -69,6 +72,18 @@ public:
     // Whether some row stores exactly this photo path.
     bool pathInUse(const QString& pzpath);
 
+    // How many rows carry exactly this name.
+    qint64 nameCount(const QString& xm);
+
+    // The content digest of the file a roster photo was imported from
+    // (vanteo_photo_sources); only rows still in the roster count.
+    void recordSource(const QString& pzpath, const QString& sha1);
+    QString sourceDigest(const QString& pzpath);
+    // The roster photo imported from a file of this digest; empty when none.
+    QString pathWithSource(const QString& sha1);
+    // Every recorded digest of the roster, digest -> photo path.
+    QHash<QString, QString> sourceDigests();
+
     // "Y" when the name is the photo number written in decimal, else "N".
     static QString automaticFlag(const QString& name, qint64 tpid);
 
@@ -80,6 +95,8 @@ public:
     // An import's row numbered tpid; the name is kept as given, even empty.
     InsertedPhoto insertImported(const NewPhoto& photo, qint64 tpid);
 
+    // The row deleteLast would delete: the last one added; none when empty.
+    std::optional<RosterRow> lastAdded();
     // Deletes the row with the highest number, then renumbers. The photo file
     // stays. Returns the number deleted, 0 when the roster was empty.
     qint64 deleteLast();
@@ -91,6 +108,10 @@ public:
     void rename(qint64 iid, const QString& name);
     // Empties the roster and every draw result.
     void clear();
+    // Puts back a row as it was listed (its name and day; its number and
+    // automatic-name flag follow from the rows before it): it is numbered
+    // after the highest. Used to undo the clearing of the roster.
+    InsertedPhoto restore(const RosterRow& row);
     // Marks these photos as winners already (to lay out a draw half done).
     void markWon(const QVector<qint64>& tpids);
 

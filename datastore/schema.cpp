@@ -2,7 +2,9 @@
 
 #include "datastore/connection.h"
 #include "datastore/dberror.h"
+#include "datastore/dbhouse.h"
 #include "datastore/dbtexts.h"
+#include "datastore/drawlogstore.h"
 #include "datastore/transaction.h"
 
 #include <QDir>
@@ -15,6 +17,24 @@ namespace Schema {
 const OwnTable kOwnTables[] = {
     // Settings of the suite's own: one value per key, as text.
     {"vanteo_settings", "create table vanteo_settings (key text primary key not null, value text)"},
+    // The draw log: one entry per change of results and per start press,
+    // each with the SHA-256 of the entry before. Entries are never changed.
+    {"vanteo_drawlog",
+     "create table vanteo_drawlog (seq integer primary key, at text not null, event text not "
+     "null, prize text not null default '', tpid integer not null default 0, name text not "
+     "null default '', eligible integer not null default 0, eligible_sha256 text not null "
+     "default '', detail text not null default '{}', program text not null default '', prev "
+     "text not null unique, hash text not null unique);\n"
+     "create trigger vanteo_drawlog_kept_update before update on vanteo_drawlog begin select "
+     "raise(abort, 'draw log entries are never changed'); end;\n"
+     "create trigger vanteo_drawlog_kept_delete before delete on vanteo_drawlog begin select "
+     "raise(abort, 'draw log entries are never deleted'); end",
+     &DrawLogStore::beginNewLog},
+    // The content (SHA-1) of the file each roster photo was imported from, so
+    // that a picture already in the roster is known whatever it was named or
+    // converted to.
+    {"vanteo_photo_sources",
+     "create table vanteo_photo_sources (pzpath text primary key not null, sha1 text not null)"},
     // Participants who registered through the phone check-in: the roster row
     // (by its iid), the phone's cookie, where and when it came from.
     {"vanteo_checkins",
@@ -105,8 +125,9 @@ insert into backyyb values ('', '', 0);
 )SQL");
 }
 
-void addOwnTables(DbConnection& connection) {
-    QStringList missing;
+void addOwnTables(Tdbhouse& db) {
+    DbConnection& connection = db.adoacccon;
+    QVector<const OwnTable*> missing;
     for (const OwnTable& t : kOwnTables) {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(connection.handle(),
@@ -123,13 +144,16 @@ void addOwnTables(DbConnection& connection) {
                               rc, QString::fromUtf8(sqlite3_errmsg(connection.handle()))),
                           rc);
         if (!found)
-            missing << QString::fromUtf8(t.createSql);
+            missing << &t;
     }
     if (missing.isEmpty())
         return;
     Transaction tx(connection);
-    for (const QString& sql : missing)
-        connection.execScript(sql);
+    for (const OwnTable* t : missing)
+        connection.execScript(QString::fromUtf8(t->createSql));
+    for (const OwnTable* t : missing)
+        if (t->seed)
+            t->seed(db);
     tx.commit();
 }
 

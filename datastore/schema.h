@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class DbConnection;
+class Tdbhouse;
 
 // The lottery database: nine tables, the column defaults the draw relies on
 // ("N" for pztpb.zjbz and cjjlb.wcbz) and the one-row tables with their row.
@@ -16,16 +16,19 @@ void createDatabase(const QString& path, const QString& key);
 QString schemaSql();
 
 // Tables of our own beside the nine, for data the nine do not hold. A
-// database made before a table existed gains it when it is opened.
+// database made before a table existed gains it when it is opened; `seed`,
+// when given, then writes its first rows in the same transaction.
 struct OwnTable {
     const char* name;
     const char* createSql;
+    void (*seed)(Tdbhouse& db) = nullptr;
 };
 extern const OwnTable kOwnTables[];
 extern const int kOwnTableCount;
 
-// Creates the tables of our own that the open database lacks, in one
-// transaction; writes nothing when every one is there. Throws DbError.
-void addOwnTables(DbConnection& connection);
+// Creates the tables of our own that the open database lacks and seeds
+// them, in one transaction; writes nothing when every one is there. Throws
+// DbError.
+void addOwnTables(Tdbhouse& db);
 
 } // namespace Schema

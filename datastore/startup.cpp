@@ -33,7 +33,7 @@ bool OpenDrawDatabase(Tdbhouse& db, const QString& installDir, QString* why) {
         return false;
     }
     try {
-        Schema::addOwnTables(db.adoacccon);
+        Schema::addOwnTables(db);
     } catch (const DbError& e) {
         qCWarning(lcDb) << "tables of our own not added:" << e.message();
         if (why)

@@ -1,6 +1,7 @@
 #include "datastore/winnerstore.h"
 
 #include "datastore/dbhouse.h"
+#include "datastore/drawlogstore.h"
 #include "datastore/transaction.h"
 
 #include <QLoggingCategory>
@@ -33,6 +34,7 @@ WinnerStore::Recorded WinnerStore::record(const PrizeDraw& prize, qint64 tpid, P
     z.setParam(QStringLiteral("pzpath"), photo.pzpath);
     z.setParam(QStringLiteral("zxnr"), prize.zxnr);
     z.execSql();
+    const qint64 record = m_db.adoacccon.lastInsertId();
     z.setSql(QStringLiteral("update cjjlb set yjlrs=yjlrs+ :yjlrs  where mc= :mc  "));
     z.setParam(QStringLiteral("yjlrs"), 1);
     z.setParam(QStringLiteral("mc"), prize.mc);
@@ -46,6 +48,7 @@ WinnerStore::Recorded WinnerStore::record(const PrizeDraw& prize, qint64 tpid, P
         up.setParam(QStringLiteral("mc"), prize.mc);
         up.execSql();
     }
+    DrawLogStore(m_db).appendWinner(prize, photo, record);
     tx.commit();
     if (winner)
         *winner = photo;
@@ -123,6 +126,31 @@ QStringList WinnerStore::prizesWithWinners() {
     return list;
 }
 
+QVector<WinnerRow> WinnerStore::records() {
+    Query& q = m_db.qcx;
+    q.setSql(QStringLiteral("select * from cjjlmxb order by iid "));
+    q.open();
+    QVector<WinnerRow> rows;
+    rows.reserve(q.rowCount());
+    for (q.first(); !q.eof(); q.next())
+        rows.push_back({q.intField(QStringLiteral("iid")), q.textField(QStringLiteral("mc")),
+                        q.textField(QStringLiteral("xm")), q.textField(QStringLiteral("pzpath")),
+                        q.textField(QStringLiteral("zxnr")), q.intField(QStringLiteral("pxid"))});
+    q.close();
+    return rows;
+}
+
+qint64 WinnerStore::recordCount(const std::optional<QString>& prize) {
+    Query& q = m_db.qcx;
+    if (prize) {
+        q.setSql(QStringLiteral("select count(*) as expr1001 from cjjlmxb where mc= :mc "));
+        q.setParam(QStringLiteral("mc"), *prize);
+    } else {
+        q.setSql(QStringLiteral("select count(*) as expr1001 from cjjlmxb "));
+    }
+    return q.openScalar(QStringLiteral("expr1001"));
+}
+
 bool WinnerStore::voidWinner(qint64 iid) {
     Transaction tx(m_db);
     Query& q = m_db.qzf;
@@ -133,7 +161,13 @@ bool WinnerStore::voidWinner(qint64 iid) {
         q.close();
         return false;
     }
-    const QString mc = q.textField(QStringLiteral("mc"));
+    const WinnerRow row{iid,
+                        q.textField(QStringLiteral("mc")),
+                        q.textField(QStringLiteral("xm")),
+                        q.textField(QStringLiteral("pzpath")),
+                        q.textField(QStringLiteral("zxnr")),
+                        q.intField(QStringLiteral("pxid"))};
+    const QString& mc = row.mc;
     q.setSql(QStringLiteral("update cjjlb set wcbz= :wcbz where mc= :mc "));
     q.setParam(QStringLiteral("wcbz"), QStringLiteral("N"));
     q.setParam(QStringLiteral("mc"), mc);
@@ -146,11 +180,12 @@ bool WinnerStore::voidWinner(qint64 iid) {
     q.setSql(QStringLiteral("delete from  cjjlmxb   where iid= :iid  "));
     q.setParam(QStringLiteral("iid"), iid);
     q.execSql();
+    DrawLogStore(m_db).appendVoid(row);
     tx.commit();
     return true;
 }
 
-void WinnerStore::resetResults() {
+void WinnerStore::resetResults(ResetCause cause) {
     Transaction tx(m_db);
     m_db.qdel.setSql(QStringLiteral("delete from cjjlmxb "));
     m_db.qdel.execSql();
@@ -161,5 +196,7 @@ void WinnerStore::resetResults() {
     m_db.qup.setSql(QStringLiteral("update pztpb set zjbz= :zjbz "));
     m_db.qup.setParam(QStringLiteral("zjbz"), QStringLiteral("N"));
     m_db.qup.execSql();
+    DrawLogStore(m_db).appendReset(cause == ResetCause::RosterCleared ? DrawLogEvents::kClear
+                                                                      : DrawLogEvents::kReset);
     tx.commit();
 }

@@ -29,7 +29,8 @@ struct PrizeDraw {
 
 // The draw's results: winner records, each prize's progress (cjjlb) and
 // each photo's won flag. Every change is one transaction (a savepoint
-// inside the caller's). Every failure throws DbError.
+// inside the caller's) that also appends its draw log entry. Every failure
+// throws DbError.
 class WinnerStore {
 public:
     explicit WinnerStore(Tdbhouse& db) : m_db(db) {}
@@ -50,6 +51,10 @@ public:
     void renumber(const std::optional<QString>& prize = std::nullopt);
     // Every prize that has winners.
     QStringList prizesWithWinners();
+    // Every record in the order drawn, as stored; numbers nothing.
+    QVector<WinnerRow> records();
+    // How many winner records there are: all, or those of one prize.
+    qint64 recordCount(const std::optional<QString>& prize = std::nullopt);
 
     // Voids exactly the record iid: its prize gets one winner less and is
     // unfinished again; the photo stays out of the draw. False when the
@@ -57,8 +62,10 @@ public:
     bool voidWinner(qint64 iid);
 
     // Clears every result: the winner records go, every prize is back to 0
-    // drawn and unfinished, every photo can win again.
-    void resetResults();
+    // drawn and unfinished, every photo can win again. The draw log tells
+    // whether the roster went with them.
+    enum class ResetCause { Reset, RosterCleared };
+    void resetResults(ResetCause cause = ResetCause::Reset);
 
 private:
     void renumberRows(const std::optional<QString>& prize);

@@ -1,6 +1,6 @@
 # Builds the Debian package from the build folder BUILD_DIR into OUT_DIR and
 # checks it: its file list, its dependencies, its menu entries, and that the
-# packaged tool opens the packaged database.
+# packaged tools open the packaged database.
 #   cmake -DBUILD_DIR=... -DOUT_DIR=... -P checkpackage.cmake
 cmake_minimum_required(VERSION 3.21)
 
@@ -30,12 +30,13 @@ message(STATUS "package: ${debs}")
 
 run(dpkg-deb -c ${debs})
 set(files "${out}")
-foreach(program Vanteo drawsetup qxconv makedb makedemo drawsim checkin)
+foreach(program Vanteo drawsetup qxconv makedb makedemo drawsim drawlog checkin)
   expect("${files}" "-rwx[^\n]* \\./usr/lib/vanteo/${program}\n" "program")
 endforeach()
 expect("${files}" "-rw-r--r--[^\n]* \\./usr/share/vanteo/dat/dzxcb\\.mdb\n" "database")
 foreach(link vanteo=Vanteo vanteo-setup=drawsetup vanteo-qxconv=qxconv vanteo-makedb=makedb
-             vanteo-makedemo=makedemo vanteo-drawsim=drawsim vanteo-checkin=checkin)
+             vanteo-makedemo=makedemo vanteo-drawsim=drawsim vanteo-drawlog=drawlog
+             vanteo-checkin=checkin)
   string(REPLACE "=" ";" link "${link}")
   list(GET link 0 command)
   list(GET link 1 target)
@@ -75,5 +76,7 @@ endif()
 file(MAKE_DIRECTORY ${OUT_DIR}/home/dat)
 file(COPY ${root}/usr/share/vanteo/dat/dzxcb.mdb DESTINATION ${OUT_DIR}/home/dat)
 run(${CMAKE_COMMAND} -E env --unset=VANTEO_DB_KEY ${root}/usr/bin/vanteo-drawsim ${OUT_DIR}/home 0)
+run(${CMAKE_COMMAND} -E env --unset=VANTEO_DB_KEY ${root}/usr/bin/vanteo-drawlog verify ${OUT_DIR}/home)
+expect("${out}" "^ok 0 0+\n$" "the draw log of the packaged database")
 file(REMOVE_RECURSE ${OUT_DIR})
 message(STATUS "package checked")

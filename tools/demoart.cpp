@@ -29,7 +29,7 @@ void addGrain(QImage& img, int seed, int amplitude) {
 
 } // namespace
 
-QImage portrait(const QSize& size, const QString& name, int seed) {
+QImage portrait(const QSize& size, int seed) {
     QImage img(size, QImage::Format_RGB32);
     QRandomGenerator rng(quint32(seed) + 7);
     const QColor base =
@@ -57,15 +57,6 @@ QImage portrait(const QSize& size, const QString& name, int seed) {
     QPainterPath face;
     face.addRect(QRectF(0, h * 0.36, w, h));
     p.drawPath(hair.subtracted(face));
-    // Name plate.
-    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
-    f.setPixelSize(int(u * 0.11));
-    f.setBold(true);
-    p.setFont(f);
-    const QRectF plate(0, h * 0.82, w, h * 0.18);
-    p.fillRect(plate, QColor(0, 0, 0, 120));
-    p.setPen(Qt::white);
-    p.drawText(plate, Qt::AlignCenter, name);
     p.end();
     addGrain(img, seed, 10);
     return img;

@@ -7,9 +7,10 @@
 // Generated artwork and sounds for demo installations and benchmarks.
 namespace DemoArt {
 
-// A participant portrait: textured backdrop, a silhouette and the name. Dense
+// A participant portrait: textured backdrop and a silhouette (the draw screen
+// shows the name itself). Dense
 // enough that a JPEG of it decodes like a real photo.
-QImage portrait(const QSize& size, const QString& name, int seed);
+QImage portrait(const QSize& size, int seed);
 
 // 16-bit mono PCM samples wrapped as a WAV file.
 QByteArray wavFile(const QByteArray& pcm, int sampleRate);

@@ -111,7 +111,7 @@ bool makeDemoInstallation(const DemoOptions& o, QString* message) {
     };
     QAtomicInt failures = 0;
     QtConcurrent::blockingMap(ids, [&](int k) {
-        if (!saveJpeg(DemoArt::portrait(o.photoSize, demoName(k), k), photoPath(k), 90))
+        if (!saveJpeg(DemoArt::portrait(o.photoSize, k), photoPath(k), 90))
             failures.fetchAndAddRelaxed(1);
     });
     if (failures.loadRelaxed() > 0) {
@@ -169,7 +169,10 @@ bool makeDemoInstallation(const DemoOptions& o, QString* message) {
             // A small roster still gets every prize, each with fewer winners.
             const int rs =
                 n >= needed ? p.winners : std::max(n > 0 ? 1 : 0, p.winners * n / needed);
-            prizes.push_back({QString::fromUtf8(p.name), rs, QString::fromUtf8(p.goods)});
+            const QString name = prizes.isEmpty() && !o.firstPrize.isEmpty()
+                                     ? o.firstPrize
+                                     : QString::fromUtf8(p.name);
+            prizes.push_back({name, rs, QString::fromUtf8(p.goods)});
         }
         PrizeStore(db).rewrite(prizes);
         MediaStore media(db);
@@ -179,7 +182,7 @@ bool makeDemoInstallation(const DemoOptions& o, QString* message) {
         look.ztdx = 36;
         look.ztlx = QStringLiteral("WenQuanYi Micro Hei");
         look.ztys = 11;
-        look.btmc = QStringLiteral("2026 年终盛典 · 幸运大抽奖");
+        look.btmc = o.title.isEmpty() ? QStringLiteral("2026 年终盛典 · 幸运大抽奖") : o.title;
         look.zppath = frame;
         looks.save(look);
         for (const QString& track : tracks)

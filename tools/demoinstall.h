@@ -13,6 +13,8 @@ struct DemoOptions {
     int distinctPhotos = 300; // more participants share these through hard links
     bool force = false;       // replace a database that already holds a roster
     bool quiet = false;
+    QString title;      // the draw screen's title; empty: the demo's own
+    QString firstPrize; // the first prize's name; empty: the demo's own
 };
 
 // Returns false with a reason (kept installation or failure) in *message.

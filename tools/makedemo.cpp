@@ -1,4 +1,4 @@
-// makedemo <folder> [--participants N] [--photo-size WxH] [--force]
+// makedemo <folder> [--participants N] [--photo-size WxH] [--title T] [--first-prize P] [--force]
 #include "tools/demoinstall.h"
 
 #include <QCommandLineParser>
@@ -16,7 +16,9 @@ int main(int argc, char* argv[]) {
     QCommandLineOption participants("participants", "number of participants (200)", "N", "200");
     QCommandLineOption photoSize("photo-size", "photo size WxH (480x640)", "WxH", "480x640");
     QCommandLineOption force("force", "replace a database that already holds a roster");
-    cli.addOptions({participants, photoSize, force});
+    QCommandLineOption title("title", "the draw screen's title", "T");
+    QCommandLineOption firstPrize("first-prize", "the first prize's name", "P");
+    cli.addOptions({participants, photoSize, force, title, firstPrize});
     cli.process(app);
     if (cli.positionalArguments().size() != 1)
         cli.showHelp(2);
@@ -34,6 +36,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     o.force = cli.isSet(force);
+    o.title = cli.value(title);
+    o.firstPrize = cli.value(firstPrize);
     QString message;
     const bool made = makeDemoInstallation(o, &message);
     std::printf("%s\n", qPrintable(message));

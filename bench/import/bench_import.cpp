@@ -47,7 +47,7 @@ QStringList cachedPhotos() {
     if (!missing.isEmpty()) {
         std::fprintf(stderr, "making %d photos in %s\n", int(missing.size()), qPrintable(folder));
         QtConcurrent::blockingMap(missing, [&files](int i) {
-            const QImage img = DemoArt::portrait(kStored, QStringLiteral("员工%1").arg(i + 1), i);
+            const QImage img = DemoArt::portrait(kStored, i);
             const QString part = files[i] + QStringLiteral(".part");
             if (img.save(part, "JPEG", 90)) {
                 QFile::remove(files[i]);
@@ -122,7 +122,7 @@ double mogrify(const QStringList& files, const QString& root) {
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv); // the portraits carry painted names
+    QGuiApplication app(argc, argv); // the portraits are painted
     const QStringList files = cachedPhotos();
     QTemporaryDir dir;
     warmUp(files);

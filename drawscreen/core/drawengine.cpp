@@ -1,6 +1,7 @@
 #include "drawscreen/core/drawengine.h"
 
 #include "datastore/dberror.h"
+#include "datastore/drawlogstore.h"
 #include "datastore/rosterstore.h"
 #include "datastore/winnerstore.h"
 
@@ -72,6 +73,8 @@ DrawEngine::PressResult DrawEngine::press() {
             r.message = kNoEligibleMessage;
             return r;
         }
+        // On record before the first photo rolls: who could win this draw.
+        DrawLogStore(m_db).appendStart(prize.prize.mc, m_picker.numbers(), m_highestPhotoNo);
         m_state = State::Rolling;
         m_shownThisDraw = false;
         refill(kLookahead);

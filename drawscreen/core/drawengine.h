@@ -48,8 +48,10 @@ public:
     qint64 currentPhotoNo() const { return m_currentPhotoNo; }
     bool shownThisDraw() const { return m_shownThisDraw; }
 
-    // One press: start or stop. Throws DbError only for a failing read before
-    // anything was changed; a failing record comes back as RecordFailed.
+    // One press: start or stop. A start appends its draw log entry (who can
+    // win) before rolling. Throws DbError only for a failing read or start
+    // entry, before anything was changed; a failing record comes back as
+    // RecordFailed.
     PressResult press();
 
     // Rolling: the photo the next step will show, and the ones after it, so

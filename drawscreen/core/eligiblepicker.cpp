@@ -41,3 +41,11 @@ bool EligiblePicker::remove(qint64 tpid) {
     m_photos.removeLast();
     return true;
 }
+
+QVector<qint64> EligiblePicker::numbers() const {
+    QVector<qint64> out;
+    out.reserve(m_photos.size());
+    for (const RollPhoto& p : m_photos)
+        out.append(p.tpid);
+    return out;
+}

@@ -26,6 +26,8 @@ public:
     const RollPhoto& pick(qint64 notTpid);
     bool remove(qint64 tpid);
     bool contains(qint64 tpid) const { return m_index.contains(tpid); }
+    // The photo numbers in the set, in no particular order.
+    QVector<qint64> numbers() const;
 
 private:
     QRandomGenerator* m_rng;

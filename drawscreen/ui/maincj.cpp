@@ -8,6 +8,7 @@
 #include "drawscreen/ui/checkinbadge.h"
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/picturelabel.h"
+#include "drawscreen/ui/textfit.h"
 #include "drawscreen/ui/winnersound.h"
 #include "imaging/artwork.h"
 #include "imaging/palette.h"
@@ -46,6 +47,7 @@ QLabel* makeLabel(QWidget* parent, const QRect& bounds, bool autoSize) {
     l->setAttribute(Qt::WA_TranslucentBackground);
     l->setGeometry(bounds);
     l->setProperty("autoSize", autoSize);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents); // never in the way of the trophy
     return l;
 }
 
@@ -83,11 +85,11 @@ TFormmaincj::~TFormmaincj() = default;
 void TFormmaincj::buildControls() {
     Image1 = new PictureLabel(this, PictureLabel::Mode::Stretch);
     Image1->setGeometry(rect());
-    Image1->setImage(Artwork::background(QSize(1920, 1080)));
+    Image1->setArtwork(QSize(1920, 1080), &Artwork::background);
 
     Image2 = new PictureLabel(this);
     Image2->setGeometry(912, 16, 81, 65);
-    Image2->setImage(Artwork::trophy(QSize(162, 130)));
+    Image2->setArtwork(QSize(162, 130), &Artwork::trophy);
     Image2->setClickable(true);
     Image2->setToolTip(QStringLiteral("点击查询中奖名单"));
     connect(Image2, &PictureLabel::clicked, this, &TFormmaincj::Image2Click);
@@ -99,7 +101,7 @@ void TFormmaincj::buildControls() {
 
     lstart = new PictureLabel(this);
     lstart->setGeometry(848, 650, 100, 50);
-    lstart->setImage(Artwork::startButton(QSize(200, 100)));
+    lstart->setArtwork(QSize(200, 100), &Artwork::startButton);
     lstart->setClickable(true);
     lstart->setToolTip(QStringLiteral("按空格键开始抽奖，再按一下停止！"));
     connect(lstart, &PictureLabel::clicked, this, &TFormmaincj::lstartClick);
@@ -156,8 +158,7 @@ void TFormmaincj::FormShow() {
         RebaseStoredPaths(dbhouse, m_installDir);
         m_setup = LoadScreenSetup(dbhouse);
         applyLook();
-        lts->setText(m_engine.startupCaption());
-        lts->adjustSize();
+        m_caption = m_engine.startupCaption(); // fitted once the layout is recorded
         lstart->show();
     } catch (const DbError& e) {
         hooks.error(e.message());
@@ -168,7 +169,9 @@ void TFormmaincj::FormShow() {
     m_engine.setHighestPhotoNo(m_setup.highestPhotoNo);
     // The look as stored is what scales with the window from now on.
     FormResizer1.record(this, {Image2, lts, lstart, lxm, Label4, lbt, imagev1});
-    m_prefetch.setTarget(imagev1->size(), m_setup.look.stretch);
+    m_captionFont = lts->font();
+    fitStage();
+    m_prefetch.setTarget(photoBox(), m_setup.look.stretch);
     prepareNextDraw();
     m_music->player()->setLoopPlaylist(true);
     m_music->player()->setPlaylist(m_setup.playlist);
@@ -187,7 +190,9 @@ void TFormmaincj::applyLook() {
     const Look& l = m_setup.look;
     const QString colour = QStringLiteral("color: %1").arg(Palette::color(l.ztys).name());
     QFont f = lts->font();
-    f.setFamily(l.ztlx);
+    // The stored font first; CJK glyphs it lacks come from a font with real
+    // bold faces, so the bold title stays bold.
+    f.setFamilies({l.ztlx, QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK")});
     f.setPointSize(std::max(1, l.ztdx));
     lts->setFont(f);
     lts->setStyleSheet(colour);
@@ -195,13 +200,55 @@ void TFormmaincj::applyLook() {
     lbt->move(l.leftr, l.topr);
     lbt->setFont(f);
     lbt->setStyleSheet(colour);
-    lbt->resize(std::max(lbt->width(), lbt->sizeHint().width()),
-                std::max(lbt->height(), lbt->sizeHint().height()));
+    lbt->resize(lbt->width(), std::max(lbt->height(), lbt->sizeHint().height()));
     imagev1->setGeometry(l.zpleft, l.zptop, std::max(1, l.zpcd), std::max(1, l.zpkd));
     placeTrophy();
     const QImage wall = readPicture(l.zppath);
     if (!wall.isNull())
         imagev1->setWallpaper(wall);
+}
+
+QSize TFormmaincj::photoBox() const {
+    // Photos are prepared at the screen's own pixels: sharp when it is scaled.
+    return (QSizeF(imagev1->size()) * devicePixelRatioF()).toSize();
+}
+
+void TFormmaincj::setCaption(const QString& caption) {
+    m_caption = caption;
+    fitCaption();
+}
+
+void TFormmaincj::fitCaption() {
+    // The prize's name gives way before its "(k/n)", which always shows; the
+    // caption ends before the start button.
+    const int margin = std::max(4, width() / 100);
+    const int end = lstart->x() > lts->x() ? lstart->x() : width();
+    const QString counter = TextFit::counterOf(m_caption);
+    const TextFit::Fitted fitted = TextFit::fit(m_captionFont, m_caption.chopped(counter.size()),
+                                                end - margin - lts->x(), 0.6, counter);
+    lts->setFont(fitted.font);
+    lts->setText(fitted.text);
+    lts->adjustSize();
+}
+
+void TFormmaincj::fitStage() {
+    const int margin = std::max(4, width() / 100);
+    // The hint hugs the right edge; the trophy stays in reach, above all else.
+    Label4->adjustSize();
+    Label4->move(std::max(0, width() - Label4->width() - margin), Label4->y());
+    Image2->move(std::clamp(Image2->x(), 0, std::max(0, width() - Image2->width() - margin)),
+                 Image2->y());
+    // The title keeps to its box and ends before the trophy: smaller, then cut.
+    const int titleEnd = std::min(lbt->x() + lbt->width(), Image2->x() - margin);
+    const int titleWidth = std::max(1, titleEnd - lbt->x());
+    const TextFit::Fitted title = TextFit::fit(
+        lbt->font(), m_setup.look.btmc.isEmpty() ? lbt->text() : m_setup.look.btmc, titleWidth);
+    lbt->setFont(title.font);
+    lbt->setText(title.text);
+    lbt->resize(titleWidth, std::max(lbt->height(), QFontMetrics(title.font).height()));
+    fitCaption();
+    Image2->raise();
+    Label4->raise();
 }
 
 void TFormmaincj::placeTrophy() {
@@ -215,8 +262,10 @@ void TFormmaincj::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Image1->setGeometry(rect());
     FormResizer1.rescale(size());
+    m_captionFont = lts->font(); // as recorded, before fitting
+    fitStage();
     if (m_shown) {
-        m_prefetch.setTarget(imagev1->size(), m_setup.look.stretch);
+        m_prefetch.setTarget(photoBox(), m_setup.look.stretch);
         requestUpcoming();
     }
 }
@@ -244,8 +293,7 @@ void TFormmaincj::lstartClick() {
         return;
     }
     if (!r.caption.isEmpty()) {
-        lts->setText(r.caption);
-        lts->adjustSize();
+        setCaption(r.caption);
     }
     switch (r.outcome) {
     case DrawEngine::Outcome::CapacityFailed:
@@ -337,6 +385,7 @@ void TFormmaincj::tgdjgTimer() {
             continue;
         // A missing, broken or stuck file rolls as a card with the name.
         lxm->setText(p.xm);
+        photo.setDevicePixelRatio(devicePixelRatioF());
         imagev1->setPhoto(photo, p.xm);
         m_engine.markShown(p.tpid);
         break;
@@ -421,8 +470,7 @@ void TFormmaincj::refreshCaption() {
             stopRolling();
             caption = DrawEngine::kAllDrawnCaption;
         }
-        lts->setText(caption);
-        lts->adjustSize();
+        setCaption(caption);
     } catch (const DbError& e) {
         hooks.error(e.message());
     }

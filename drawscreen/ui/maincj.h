@@ -84,6 +84,11 @@ private:
     void buildControls();
     void applyLook();
     void placeTrophy();
+    // Title, caption, trophy and hint fitted to the window as it is now.
+    void fitStage();
+    void setCaption(const QString& caption);
+    void fitCaption();
+    QSize photoBox() const;
     void stopRolling();
     void requestUpcoming();
     void prepareNextDraw();
@@ -119,4 +124,6 @@ private:
     bool m_stopWhenShown = false;
     int m_pendingKey = 0;
     bool m_closeAsked = false;
+    QString m_caption;   // the prize caption in full
+    QFont m_captionFont; // its font before fitting
 };

@@ -47,9 +47,13 @@ void PhotoFrame::paintEvent(QPaintEvent*) {
     if (m_wallpaper.isNull()) {
         p.fillRect(rect(), QColor(40, 6, 12));
     } else {
-        if (m_wallpaperScaled.size() != size())
+        const qreal dpr = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * dpr).toSize();
+        if (m_wallpaperScaled.size() != pixels) {
             m_wallpaperScaled = QPixmap::fromImage(
-                m_wallpaper.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                m_wallpaper.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            m_wallpaperScaled.setDevicePixelRatio(dpr);
+        }
         p.drawPixmap(0, 0, m_wallpaperScaled);
     }
     const bool named = !m_name.isEmpty() && m_style != NameStyle::None;
@@ -60,7 +64,7 @@ void PhotoFrame::paintEvent(QPaintEvent*) {
         m_style == NameStyle::Rolling && named ? QRect(0, 0, width(), height() - band) : rect();
     if (!m_photo.isNull()) {
         // Prepared photos fit the frame; anything larger is drawn fitted.
-        QSize s = m_photo.size();
+        QSize s = m_photo.deviceIndependentSize().toSize();
         if (s.width() > area.width() || s.height() > area.height())
             s.scale(area.size(), Qt::KeepAspectRatio);
         const QRect target(QPoint(area.x() + (area.width() - s.width()) / 2,
@@ -113,12 +117,13 @@ void PhotoFrame::paintName(QPainter& p, const QRect& band) {
         f.setPixelSize(std::max(12, f.pixelSize() * room / w));
     const QString text = QFontMetrics(f).elidedText(m_name, Qt::ElideRight, room);
     QPainterPath path;
+    path.setFillRule(Qt::WindingFill); // overlapping strokes of a glyph stay filled
     const QFontMetrics fm(f);
     const QPointF origin(band.x() + (band.width() - fm.horizontalAdvance(text)) / 2.0,
                          band.y() + (band.height() + fm.ascent() - fm.descent()) / 2.0);
     path.addText(origin, f, text);
-    p.setPen(QPen(QColor(20, 0, 0), std::max(2, f.pixelSize() / 14), Qt::SolidLine, Qt::RoundCap,
-                  Qt::RoundJoin));
-    p.setBrush(m_style == NameStyle::Winner ? QColor(255, 214, 64) : QColor(255, 255, 255));
-    p.drawPath(path);
+    // A dark rim under the letters, then the letters: legible on any photo.
+    p.strokePath(path, QPen(QColor(20, 0, 0), std::max(2, f.pixelSize() / 10), Qt::SolidLine,
+                            Qt::RoundCap, Qt::RoundJoin));
+    p.fillPath(path, m_style == NameStyle::Winner ? QColor(255, 214, 64) : QColor(255, 255, 255));
 }

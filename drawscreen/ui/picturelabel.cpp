@@ -9,6 +9,14 @@ PictureLabel::PictureLabel(QWidget* parent, Mode mode) : QWidget(parent), m_mode
 
 void PictureLabel::setImage(const QImage& image) {
     m_image = image;
+    m_draw = nullptr;
+    m_scaled = QPixmap();
+    update();
+}
+
+void PictureLabel::setArtwork(const QSize& reference, std::function<QImage(const QSize&)> draw) {
+    m_image = draw(reference);
+    m_draw = std::move(draw);
     m_scaled = QPixmap();
     update();
 }
@@ -23,9 +31,15 @@ void PictureLabel::paintEvent(QPaintEvent*) {
         return;
     const QSize target =
         m_mode == Mode::Stretch ? size() : m_image.size().scaled(size(), Qt::KeepAspectRatio);
-    if (m_scaled.size() != target)
+    // Prepared at the device's pixels: sharp on a screen scaled 2x too.
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(target) * dpr).toSize();
+    if (m_scaled.size() != pixels && !pixels.isEmpty()) {
         m_scaled = QPixmap::fromImage(
-            m_image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            m_draw ? m_draw(pixels)
+                   : m_image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_scaled.setDevicePixelRatio(dpr);
+    }
     QPainter p(this);
     p.drawPixmap((width() - target.width()) / 2, (height() - target.height()) / 2, m_scaled);
 }

@@ -1,6 +1,8 @@
 #include "drawscreen/ui/xszj.h"
 
 #include "datastore/dberror.h"
+#include "drawlog/ui/exportprompt.h"
+#include "drawlog/ui/logheadlabel.h"
 #include "drawscreen/ui/picturelabel.h"
 #include "drawscreen/ui/thumbnaildelegate.h"
 #include "drawscreen/ui/winnerthumbnails.h"
@@ -77,6 +79,7 @@ void TFormxszj::buildControls() {
     ComboBox1->addItem(WinnersList::kAllPrizes);
     BitBtn2 = makeButton(Panel1, QRect(8, 40, 97, 25), QStringLiteral("显示所有照片"));
     BitBtn4 = makeButton(Panel1, QRect(112, 40, 97, 25), QStringLiteral("作废此中奖人"));
+    m_exportButton = makeButton(Panel1, QRect(216, 40, 97, 25), ExportPrompt::kCaption);
     Label2 = makeLabel(Panel1, 8, 67, QStringLiteral("提示：双击下面网格显示一张中奖照片"), true);
     Label3 =
         makeLabel(Panel1, 8, 87, QStringLiteral("在抽奖主界面按“ESC”键可以关闭本软件！"), true);
@@ -99,7 +102,14 @@ void TFormxszj::buildControls() {
 
     m_thumbs = new WinnerThumbnails(this);
     ImageEnMView2 = new QListView(this);
-    ImageEnMView2->setGeometry(321, 0, width() - 321, height());
+    constexpr int kHeadStrip = 24; // the draw log's head below the thumbnails
+    ImageEnMView2->setGeometry(321, 0, width() - 321, height() - kHeadStrip);
+    m_logHead = new QLabel(this);
+    m_logHead->setGeometry(325, height() - kHeadStrip, width() - 329, kHeadStrip);
+    m_logHead->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont headFont = font();
+    headFont.setPixelSize(11);
+    m_logHead->setFont(headFont);
     ImageEnMView2->setViewMode(QListView::IconMode);
     ImageEnMView2->setMovement(QListView::Static);
     ImageEnMView2->setResizeMode(QListView::Adjust);
@@ -126,6 +136,7 @@ void TFormxszj::buildControls() {
     connect(BitBtn2, &QPushButton::clicked, this, &TFormxszj::BitBtn2Click);
     connect(BitBtn4, &QPushButton::clicked, this, &TFormxszj::BitBtn4Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormxszj::BitBtn1Click);
+    connect(m_exportButton, &QPushButton::clicked, this, &TFormxszj::exportClick);
     connect(DBGrid1, &QTableView::clicked, this, &TFormxszj::DBGrid1CellClick);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TFormxszj::DBGrid1DblClick);
 }
@@ -175,6 +186,7 @@ void TFormxszj::refresh() {
     } catch (const DbError& e) {
         hooks.error(e.message());
     }
+    showLogHead();
 }
 
 void TFormxszj::showEvent(QShowEvent* event) {
@@ -200,6 +212,15 @@ void TFormxszj::FormShow() {
     }
     ComboBox1->setCurrentIndex(0);
     selectThumbnail(0);
+    showLogHead();
+}
+
+void TFormxszj::showLogHead() {
+    LogHeadLabel::refresh(m_logHead, dbhouse);
+}
+
+void TFormxszj::exportClick() {
+    ExportPrompt::run(dbhouse, hooks, this);
 }
 
 void TFormxszj::fillFilterList() {
@@ -303,6 +324,7 @@ void TFormxszj::BitBtn4Click() {
     }
     ComboBox1->setCurrentIndex(0);
     selectThumbnail(0);
+    showLogHead();
     if (voided)
         hooks.info(WinnersList::kVoidDone);
 }

@@ -45,6 +45,7 @@ public:
     // Reads the records again, keeping the chosen prize: a winner was
     // recorded or voided while the list is open.
     void refresh();
+    void exportClick(); // 导出中奖姓名
 
     QComboBox* filter() const { return ComboBox1; }
     QTableView* grid() const { return DBGrid1; }
@@ -56,6 +57,8 @@ public:
     QPushButton* voidButton() const { return BitBtn4; }
     QPushButton* clearButton() const { return BitBtn1; }
     QPushButton* showAllButton() const { return BitBtn2; }
+    QPushButton* exportButton() const { return m_exportButton; }
+    QLabel* logHeadLabel() const { return m_logHead; }
     int selectedThumbnail() const;
     void waitForPhoto(); // tests only
 
@@ -72,6 +75,7 @@ private:
     void selectThumbnail(int row);
     int currentRow() const;
     void photoLoaded(quint64 generation, const QImage& image);
+    void showLogHead();
 
     Tdbhouse& dbhouse;
     WinnersList m_list;
@@ -91,6 +95,8 @@ private:
     QListView* ImageEnMView2 = nullptr;
     QFrame* Panel2 = nullptr;
     PictureLabel* ImageEnView1 = nullptr;
+    QPushButton* m_exportButton = nullptr;
+    QLabel* m_logHead = nullptr; // the draw log's head, to read out or photograph
 
     bool m_shown = false;
     quint64 m_photoGeneration = 0;

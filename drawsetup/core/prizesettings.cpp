@@ -1,6 +1,7 @@
 #include "drawsetup/core/prizesettings.h"
 
 #include "datastore/dberror.h"
+#include "datastore/winnerstore.h"
 #include "drawsetup/core/prizetables.h"
 #include "drawsetup/core/setuplog.h"
 
@@ -24,6 +25,17 @@ QString PrizeSettings::add(const PrizeEntry& entry) {
     RewritePrizeTables(m_db, next);
     m_list = next;
     return QString();
+}
+
+QString PrizeSettings::removeQuestion(int index) {
+    if (index < 0 || index >= m_list.size())
+        return QString();
+    const QString mc = m_list[index].caption;
+    const qint64 records = WinnerStore(m_db).recordCount(mc);
+    QString q = QStringLiteral("您确定要删除奖项“%1”吗？").arg(mc);
+    if (records > 0)
+        q += QStringLiteral("\n它的 %1 条中奖记录也将一起删除。").arg(records);
+    return q;
 }
 
 QString PrizeSettings::warningFor(const PrizeEntry& entry) {

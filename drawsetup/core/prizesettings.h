@@ -24,6 +24,9 @@ public:
     // winners is passed over by the draw. Empty when there is nothing to say.
     static QString warningFor(const PrizeEntry& entry);
 
+    // The question before deleting the entry at index: its name and how many
+    // winner records go with it. Empty when there is no entry at index.
+    QString removeQuestion(int index);
     // Deletes the entry at index with its winner records; with no entry at
     // index nothing is removed, and the tables are rewritten all the same.
     void remove(int index);

@@ -14,6 +14,13 @@ inline const QString kPictures = QStringLiteral(
     "Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles "
     "(*.wmf)|*.wmf|png|*.png|tif|*.tif");
 
+// The photo import's dialog: the picture types the import takes, TIFF among
+// those it shows first (a camera or scanner often gives TIFF).
+inline const QString kImportPictures = QStringLiteral(
+    "All (*.gif;*.jpg;*.jpeg;*.bmp;*.png;*.tif)|*.gif;*.jpg;*.png;*.jpeg;*.bmp;*.tif|GIF Image "
+    "(*.gif)|*.gif|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps "
+    "(*.bmp)|*.bmp|png|*.png|tif|*.tif");
+
 // The music dialog of the music page, and its title.
 inline const QString kMusic = QStringLiteral(
     "音乐格式文件|*.mp3;*.mid;*.wav;*.wma|mid (*.mid)|*.mid|wav(*.wav)|*.wav|mp3(*.mp3)|*.mp3|"

@@ -85,17 +85,30 @@ QString MusicLibrary::deleteQuestion(const QString& wjm) {
     return QStringLiteral("您确认要删除音乐名称为：") + wjm + QStringLiteral("音乐吗？");
 }
 
+bool MusicLibrary::deletesFile(const QString& yypath) const {
+    return QFileInfo(yypath).isFile() &&
+           Paths::isInside(Paths::workFolder(m_installDir, QStringLiteral("bgmusic")), yypath);
+}
+
+QString MusicLibrary::deleteQuestion(const QString& wjm, const QString& yypath) const {
+    const QString shown = QDir::toNativeSeparators(yypath);
+    QString what;
+    if (deletesFile(yypath))
+        what = QStringLiteral("文件“%1”将一起删除。").arg(shown);
+    else if (QFileInfo::exists(yypath))
+        what = QStringLiteral("文件“%1”不在bgmusic文件夹中，只删除这条记录，文件保留。").arg(shown);
+    else
+        what = QStringLiteral("文件“%1”已不存在，只删除这条记录。").arg(shown);
+    return deleteQuestion(wjm) + QLatin1Char('\n') + what;
+}
+
 QString MusicLibrary::deleteTrack(const QString& yypath, const QString& wjm) {
     Transaction tx(m_db);
     MediaStore(m_db).deleteTracksNamed(wjm);
-    const QFileInfo file(yypath);
-    if (!yypath.isEmpty() && file.isFile()) {
-        QFile f(yypath);
-        if (!f.remove()) {
-            return QStringLiteral("无法删除音乐文件“%1”：%2")
-                .arg(QDir::toNativeSeparators(yypath), f.errorString());
-        }
-    }
+    const WorkFolderFiles::Removal removal = WorkFolderFiles::removeOwned(
+        Paths::workFolder(m_installDir, QStringLiteral("bgmusic")), yypath);
+    if (removal.kind == WorkFolderFiles::Removal::Kind::Failed)
+        return removal.error;
     tx.commit();
     qCInfo(lcLook) << "deleted music" << wjm;
     return QString();

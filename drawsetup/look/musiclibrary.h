@@ -43,10 +43,16 @@ public:
 
     // The question "删除一条记录" asks.
     static QString deleteQuestion(const QString& wjm);
+    // The same, followed by the full path of the file and what happens to it:
+    // deleted with the record when it lies in bgmusic, kept otherwise.
+    QString deleteQuestion(const QString& wjm, const QString& yypath) const;
+    // Whether deleteTrack would delete the file itself (it lies in bgmusic).
+    bool deletesFile(const QString& yypath) const;
 
-    // Deletes the music file at yypath and every yyb row named wjm, together:
-    // when the file cannot be deleted the rows stay and the message says why
-    // (empty when done). A missing file is no obstacle.
+    // Deletes every yyb row named wjm and, when it lies inside bgmusic, the
+    // music file at yypath, together: when the file cannot be deleted the
+    // rows stay and the message says why (empty when done). A file outside
+    // bgmusic is never deleted; a missing file is no obstacle.
     QString deleteTrack(const QString& yypath, const QString& wjm);
 
     // yypath of "select * from backyyb ".

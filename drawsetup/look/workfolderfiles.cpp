@@ -54,6 +54,23 @@ QString readError(const QString& source) {
     return QString();
 }
 
+Removal removeOwned(const QString& folder, const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return {Removal::Kind::Missing, QString()};
+    if (!info.isFile() || !Paths::isInside(folder, path)) {
+        qCInfo(lcLook) << "kept" << path << "outside" << folder;
+        return {Removal::Kind::Kept, QString()};
+    }
+    QFile f(path);
+    if (!f.remove()) {
+        return {Removal::Kind::Failed, QStringLiteral("无法删除文件“%1”：%2")
+                                           .arg(QDir::toNativeSeparators(path), f.errorString())};
+    }
+    qCDebug(lcLook) << "deleted" << path;
+    return {Removal::Kind::Removed, QString()};
+}
+
 bool sameContent(const QString& a, const QString& b) {
     QFile fa(a);
     QFile fb(b);

@@ -31,6 +31,19 @@ QString readError(const QString& source);
 // otherwise a copy is made (what a clash does is `clash`).
 Placed place(const QString& source, const QString& folder, Clash clash);
 
+// Deleting a file named by a stored path: only inside its own working folder.
+struct Removal {
+    enum class Kind {
+        Removed, // the file was in the folder and is gone
+        Kept,    // the file lies outside the folder: it stays, only the row goes
+        Missing, // no file there
+        Failed,  // in the folder but could not be deleted (error says why)
+    };
+    Kind kind = Kind::Missing;
+    QString error;
+};
+Removal removeOwned(const QString& folder, const QString& path);
+
 // Whether the two files have the same bytes.
 bool sameContent(const QString& a, const QString& b);
 

@@ -36,6 +36,7 @@ Prepared Prepare(const QString& source, const QString& tempFile, const Options& 
         p.ok = r.ok();
         p.reason = r.reason;
         p.tooLarge = r.status == Imaging::ConvertResult::Status::TooLarge;
+        p.writeFailed = r.status == Imaging::ConvertResult::Status::WriteFailed;
         if (!p.ok)
             QFile::remove(tempFile);
     } else {
@@ -47,8 +48,10 @@ Prepared Prepare(const QString& source, const QString& tempFile, const Options& 
         QFile::remove(tempFile);
         QFile in(source);
         p.ok = in.copy(tempFile);
-        if (!p.ok)
+        if (!p.ok) {
             p.reason = in.errorString();
+            p.writeFailed = true;
+        }
     }
     return p;
 }
@@ -62,10 +65,46 @@ bool moveInto(const QString& tempFile, const QString& target, QString* reason) {
         return false;
     }
     QFile file(tempFile);
-    if (!file.rename(target)) {
-        *reason = file.errorString();
+    if (file.rename(target))
+        return true;
+    // Across file systems the rename copies and its error says little: copy
+    // again through a file of our own, so that the system's reason (a full
+    // disk, say) is the one reported.
+    QFile::remove(target);
+    QFile in(tempFile);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *reason = in.errorString();
         return false;
     }
+    if (!out.open(QIODevice::WriteOnly)) {
+        *reason = out.errorString();
+        return false;
+    }
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        qint64 written = 0;
+        while (written < chunk.size()) { // a short write is followed by the one that says why
+            const qint64 n = out.write(chunk.constData() + written, chunk.size() - written);
+            if (n <= 0)
+                break;
+            written += n;
+        }
+        if (written != chunk.size() || !out.flush()) {
+            *reason = out.errorString();
+            out.close();
+            QFile::remove(target); // no half file
+            return false;
+        }
+    }
+    out.close();
+    if (out.error() != QFileDevice::NoError) {
+        *reason = out.errorString();
+        QFile::remove(target);
+        return false;
+    }
+    in.close();
+    QFile::remove(tempFile);
     return true;
 }
 

@@ -30,8 +30,9 @@ struct Prepared {
     QString source;
     QString tempFile; // the picture ready to move into the photo folder
     bool ok = false;
-    QString reason;        // why not, when !ok
-    bool tooLarge = false; // refused for more pixels than the limit
+    QString reason;           // why not, when !ok
+    bool tooLarge = false;    // refused for more pixels than the limit
+    bool writeFailed = false; // the picture was read but could not be written
 };
 
 enum class Status {

@@ -7,6 +7,7 @@
 #include "drawsetup/roster/rosterlog.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
@@ -50,22 +51,19 @@ void PhotoImport::start(const QStringList& files) {
             e.decided.status = Status::Failed;
             e.decided.reason = QStringLiteral("文件不存在");
         } else {
-            try {
-                const QString target = ImportFile::TargetPath(m_installDir, files[i], m_options);
-                if (RosterStore(m_db).pathInUse(target))
-                    e.decided.status = Status::Duplicate;
-                else
-                    e.needsWork = true;
-            } catch (const DbError& err) {
-                m_summary.error = err.message();
-                finish();
-                return;
-            }
+            e.needsWork = true;
         }
         pending += e.needsWork ? 1 : 0;
     }
 
     if (pending > 0) {
+        try {
+            m_roster = RosterContent::Snapshot::Read(m_db);
+        } catch (const DbError& err) {
+            m_summary.error = err.message();
+            finish();
+            return;
+        }
         const QString tmpRoot = Paths::workFolder(m_installDir, QStringLiteral("phototmp"));
         m_temp = std::make_unique<QTemporaryDir>(tmpRoot + QStringLiteral("import-XXXXXX"));
         if (!m_temp->isValid())
@@ -83,12 +81,12 @@ void PhotoImport::start(const QStringList& files) {
         poolOptions.onReady = [this] {
             QMetaObject::invokeMethod(this, &PhotoImport::drain, Qt::QueuedConnection);
         };
-        m_pool = std::make_unique<Imaging::OrderedPool<ImportFile::Prepared>>(
+        m_pool = std::make_unique<Imaging::OrderedPool<Checked>>(
             work.size(),
             [this, work](size_t k) {
                 const QString temp =
                     m_temp->filePath(QStringLiteral("zhjpg%1.part").arg(work[k].first));
-                return ImportFile::Prepare(work[k].second, temp, m_options);
+                return check(work[k].second, temp);
             },
             poolOptions);
     }
@@ -118,11 +116,11 @@ void PhotoImport::drain() {
     while (m_done < m_entries.size()) {
         Entry* e = &m_entries[m_done];
         if (e->needsWork) {
-            const std::optional<ImportFile::Prepared> prepared = m_pool->takeReady();
-            if (!prepared)
+            const std::optional<Checked> checked = m_pool->takeReady();
+            if (!checked)
                 break; // still being prepared; the pool's onReady comes back here
             try {
-                record(ImportFile::Commit(m_db, m_installDir, *prepared, m_options));
+                record(commit(*checked));
             } catch (const DbError& err) {
                 m_summary.error = err.message();
                 qCWarning(lcRoster) << "import stopped at" << e->source << err.message();
@@ -131,7 +129,8 @@ void PhotoImport::drain() {
                 return;
             }
         } else {
-            record(e->decided);
+            record({e->decided, e->decided.status == Status::NotAPicture ? Kind::NotAPicture
+                                                                         : Kind::Unreadable});
         }
         ++m_done;
         emit progress(int(m_done), m_summary.total);
@@ -145,23 +144,113 @@ void PhotoImport::drain() {
         finish();
 }
 
-void PhotoImport::record(const Outcome& outcome) {
+PhotoImport::Checked PhotoImport::check(const QString& source, const QString& tempFile) const {
+    Checked c;
+    c.prepared.source = source;
+    c.digest = RosterContent::Digest(source);
+    c.sameAs = m_roster.find(c.digest, source);
+    if (!c.sameAs.isEmpty())
+        return c; // nothing to decode
+    const QString target = ImportFile::TargetPath(m_installDir, source, m_options);
+    const bool taken = m_roster.paths.contains(target);
+    if (taken && !m_roster.digestOfPath.value(target).isEmpty()) {
+        c.nameTaken = true; // its source was another picture
+        return c;
+    }
+    c.prepared = ImportFile::Prepare(source, tempFile, m_options);
+    if (taken && c.prepared.ok) {
+        // A photo imported before sources were kept: the same picture gives the same file.
+        if (RosterContent::SameBytes(c.prepared.tempFile, target))
+            c.sameAs = target;
+        else
+            c.nameTaken = true;
+        QFile::remove(c.prepared.tempFile);
+    }
+    return c;
+}
+
+PhotoImport::Sorted PhotoImport::commit(const Checked& c) {
+    Outcome out;
+    out.source = c.prepared.source;
+    out.status = Status::Duplicate;
+    const QString target = ImportFile::TargetPath(m_installDir, out.source, m_options);
+    if (!c.sameAs.isEmpty()) {
+        out.pzpath = c.sameAs;
+        return {out, Kind::AlreadyThere};
+    }
+    if (c.nameTaken) {
+        out.pzpath = target;
+        return {out, Kind::SameNameSkipped};
+    }
+    if (!c.prepared.ok) {
+        out.status = Status::Failed;
+        out.reason = c.prepared.reason;
+        return {out, c.prepared.writeFailed ? Kind::NotWritten : Kind::Unreadable};
+    }
+    // Earlier files of this batch: the same picture, or the same photo file name.
+    RosterStore roster(m_db);
+    const QString same = c.digest.isEmpty() ? QString() : roster.pathWithSource(c.digest);
+    if (!same.isEmpty() || roster.pathInUse(target)) {
+        QFile::remove(c.prepared.tempFile);
+        out.pzpath = same.isEmpty() ? target : same;
+        return {out, same.isEmpty() ? Kind::SameNameSkipped : Kind::AlreadyThere};
+    }
+    out = ImportFile::Commit(m_db, m_installDir, c.prepared, m_options);
+    if (out.status == Status::Failed)
+        return {out, Kind::NotWritten}; // read and prepared: only the writing failed
+    if (out.status != Status::Imported)
+        return {out, Kind::SameNameSkipped};
+    if (!c.digest.isEmpty())
+        roster.recordSource(out.pzpath, c.digest);
+    if (!out.xm.isEmpty() && roster.nameCount(out.xm) > 1)
+        return {out, Kind::SameNameImported};
+    return {out, Kind::Imported};
+}
+
+void PhotoImport::record(const Sorted& sorted) {
+    const Outcome& outcome = sorted.outcome;
     m_summary.outcomes.push_back(outcome);
-    switch (outcome.status) {
-    case Status::Imported:
+    switch (sorted.kind) {
+    case Kind::SameNameImported:
+        m_summary.sameNameImported.push_back(outcome);
+        [[fallthrough]];
+    case Kind::Imported:
         ++m_summary.imported;
         break;
-    case Status::Duplicate:
+    case Kind::AlreadyThere:
+        ++m_summary.alreadyThere;
         ++m_summary.duplicates;
         break;
-    case Status::NotAPicture:
+    case Kind::SameNameSkipped:
+        m_summary.sameNameSkipped.push_back(outcome);
+        ++m_summary.duplicates;
+        break;
+    case Kind::NotAPicture:
         ++m_summary.notPictures;
         break;
-    case Status::Failed:
+    case Kind::Unreadable:
+    case Kind::NotWritten:
+        (sorted.kind == Kind::Unreadable ? m_summary.unreadable : m_summary.notWritten)
+            .push_back(outcome);
         m_summary.failed.push_back(outcome);
         qCInfo(lcRoster) << "not imported:" << outcome.source << outcome.reason;
         break;
     }
+}
+
+QString PhotoImport::sizeProblem(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return QString();
+    const quint64 pixels = quint64(width) * quint64(height);
+    if (pixels <= PictureCheck::kPixelLimit)
+        return QString();
+    return QStringLiteral(
+               "自定义像素规格 %1*%2 太大：每张照片将有 %3 万像素，超过本程序能处理的 %4 "
+               "万像素。请输入较小的尺寸（例如 1920*1080）。")
+        .arg(width)
+        .arg(height)
+        .arg(pixels / 10000)
+        .arg(PictureCheck::kPixelLimit / 10000);
 }
 
 void PhotoImport::stopWorkers() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawsetup/roster/importfile.h"
+#include "drawsetup/roster/rostercontent.h"
 #include "imaging/orderedpool.h"
 
 #include <QObject>
@@ -16,12 +17,19 @@ class Tdbhouse;
 // What a batch import did.
 struct ImportSummary {
     int total = 0;
-    int imported = 0;
-    int duplicates = 0;
+    int imported = 0;     // new roster rows, those of sameNameImported included
+    int duplicates = 0;   // left out as in the roster already: alreadyThere + sameNameSkipped
+    int alreadyThere = 0; // the same picture is a roster photo (pzpath: that photo)
     int notPictures = 0;
-    QVector<ImportFile::Outcome> failed;   // files that could not be read or written
-    QVector<ImportFile::Outcome> outcomes; // every file, in the order given
-    QString error;                         // a database failure that ended the batch early
+    // Another picture owns the photo file name this one would get (pzpath: that photo).
+    QVector<ImportFile::Outcome> sameNameSkipped;
+    // Imported, while the roster had someone of that name already.
+    QVector<ImportFile::Outcome> sameNameImported;
+    QVector<ImportFile::Outcome> unreadable; // could not be read or decoded (reason)
+    QVector<ImportFile::Outcome> notWritten; // read, but not written: the system's reason
+    QVector<ImportFile::Outcome> failed;     // unreadable and notWritten together, in order
+    QVector<ImportFile::Outcome> outcomes;   // every file, in the order given
+    QString error;                           // a database failure that ended the batch early
     bool cancelled = false;
 };
 
@@ -49,11 +57,38 @@ public:
     bool isRunning() const { return m_running; }
     const ImportSummary& summary() const { return m_summary; }
 
+    // Why a custom conversion size cannot be used, in plain words; empty
+    // when it can (a size of 0 keeps the picture's own size).
+    static QString sizeProblem(int width, int height);
+
 signals:
     void progress(int done, int total);
     void finished();
 
 private:
+    // A prepared file and what its content says about the roster.
+    struct Checked {
+        ImportFile::Prepared prepared;
+        QString digest;         // of the source file
+        QString sameAs;         // the roster photo that is this picture
+        bool nameTaken = false; // another picture has the photo file name already
+    };
+    enum class Kind {
+        Imported,
+        SameNameImported,
+        AlreadyThere,
+        SameNameSkipped,
+        NotAPicture,
+        Unreadable,
+        NotWritten
+    };
+    struct Sorted {
+        ImportFile::Outcome outcome;
+        Kind kind;
+    };
+    Checked check(const QString& source, const QString& tempFile) const;
+    Sorted commit(const Checked& checked);
+
     struct Entry {
         QString source;
         bool needsWork = false;
@@ -63,11 +98,12 @@ private:
     void drain();
     void finish();
     void stopWorkers();
-    void record(const ImportFile::Outcome& outcome);
+    void record(const Sorted& sorted);
 
     Tdbhouse& m_db;
     QString m_installDir;
     ImportFile::Options m_options;
+    RosterContent::Snapshot m_roster; // read at start; only read while workers run
     int m_threads = 0;
     bool m_running = false;
     bool m_draining = false;
@@ -76,6 +112,6 @@ private:
 
     std::vector<Entry> m_entries;
     // Prepares the entries that need work, in order, a few ahead of the writing.
-    std::unique_ptr<Imaging::OrderedPool<ImportFile::Prepared>> m_pool;
+    std::unique_ptr<Imaging::OrderedPool<Checked>> m_pool;
     size_t m_done = 0; // entries written so far
 };

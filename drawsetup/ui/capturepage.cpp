@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -209,6 +210,7 @@ void CapturePage::SpeedButton1Click() {
     QString why;
     if (!controller().startVideo(ComboBox1->currentIndex(), ListBox1->currentRow(), &why)) {
         qCInfo(lcSetup) << "video not started:" << why;
+        SpeedButton1->setChecked(false); // no video: the button is up again
         m_ctx.hooks.error(CaptureController::kCheckCamera);
     }
 }
@@ -243,10 +245,19 @@ void CapturePage::ImageEnMView1ImageSelect(int index) {
         ImageEnView1->setPicture(item->data(Qt::UserRole).value<QImage>());
 }
 
+QString CapturePage::deleteLastQuestion(const RosterRow& last) {
+    return QStringLiteral("您确定要删除最后一张照片（序号 %1，姓名：%2）吗？\n照片文件“%3”保留。")
+        .arg(last.tpid)
+        .arg(last.xm, QDir::toNativeSeparators(last.pzpath));
+}
+
 void CapturePage::Button2Click() {
-    if (!m_ctx.hooks.ask(kDeleteLastQuestion))
-        return;
     try {
+        const std::optional<RosterRow> last = RosterStore(m_ctx.db).lastAdded();
+        if (!last)
+            return;
+        if (!m_ctx.hooks.confirm(deleteLastQuestion(*last)))
+            return;
         RosterStore(m_ctx.db).deleteLast();
         m_ctx.roster->showByNumber();
         if (m_ctx.roster->isEmpty())

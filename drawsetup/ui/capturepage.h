@@ -5,6 +5,7 @@
 
 #include <memory>
 
+struct RosterRow;
 struct SetupContext;
 class CaptureController;
 class CheckinPage;
@@ -44,8 +45,8 @@ public:
     CheckinPage* checkinPage() const { return CheckinSheet; }
     QTabWidget* innerPages() const { return pgCapture; }
 
-    inline static const QString kDeleteLastQuestion =
-        QStringLiteral("您确定要删除最后一张照片吗？");
+    // "删除最后那张" names the person it deletes.
+    static QString deleteLastQuestion(const RosterRow& last);
 
 private:
     CaptureController& controller();

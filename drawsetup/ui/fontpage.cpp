@@ -29,6 +29,14 @@ using namespace WidgetKit;
 
 namespace {
 
+bool sameLook(const LookFields& a, const LookFields& b) {
+    return a.ztdx == b.ztdx && a.ztlx == b.ztlx && a.ztys == b.ztys &&
+           a.title.btmc == b.title.btmc && a.title.leftr == b.title.leftr &&
+           a.title.topr == b.title.topr && a.frame.zpleft == b.frame.zpleft &&
+           a.frame.zptop == b.frame.zptop && a.frame.zpcd == b.frame.zpcd &&
+           a.frame.zpkd == b.frame.zpkd && a.stretch == b.stretch && a.zppath == b.zppath;
+}
+
 QLineEdit* positionField(QWidget* parent, const char* name, const QString& text) {
     QLineEdit* e = edit(parent, name, text);
     NumberKeyFilter::install(e, {/*beep*/ false, /*minus*/ true, nullptr});
@@ -168,12 +176,21 @@ void FontPage::loadPage() {
         const LookFields f = LoadLook(m_ctx.db);
         showLook(f);
         showPreview(f);
+        m_loaded = fields();
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
     }
 }
 
 void FontPage::SpeedButton9Click() {
+    saveEdits();
+}
+
+bool FontPage::hasUnsavedEdits() const {
+    return m_loaded && !sameLook(*m_loaded, fields());
+}
+
+bool FontPage::saveEdits() {
     const LookFields f = fields();
     try {
         const LookSaveResult r = SaveLook(m_ctx.db, f);
@@ -183,8 +200,13 @@ void FontPage::SpeedButton9Click() {
             m_ctx.hooks.error(r.message);
         else
             m_ctx.hooks.info(r.message);
+        if (r.kind != LookSaveResult::Kind::Saved)
+            return false;
+        m_loaded = f;
+        return true;
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
+        return false;
     }
 }
 

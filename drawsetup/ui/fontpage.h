@@ -2,6 +2,7 @@
 
 #include "datastore/lookstore.h"
 #include "drawsetup/look/lookfields.h"
+#include "drawsetup/ui/editedpage.h"
 
 #include <QWidget>
 
@@ -15,7 +16,7 @@ class QRadioButton;
 
 // The inner page "奖项字体设置": title, caption font and photo frame of the
 // draw screen (designed controls; start-up fills them from ztb).
-class FontPage : public QWidget {
+class FontPage : public QWidget, public EditedPage {
     Q_OBJECT
 public:
     explicit FontPage(SetupContext& context, QWidget* parent = nullptr);
@@ -36,6 +37,8 @@ public:
     void BitBtn19Click();     // 恢复默认值 of the title
     void BitBtn20Click();     // 恢复默认值 of the photo frame
     void BitBtn22Click();     // 照片背景
+    bool hasUnsavedEdits() const override;
+    bool saveEdits() override;
 
 private:
     LookFields fields() const;
@@ -45,6 +48,7 @@ private:
     void showPreview(const LookFields& f);
 
     SetupContext& m_ctx;
+    std::optional<LookFields> m_loaded; // the fields when last loaded or stored
     QComboBox* ComboBox3 = nullptr;
     QComboBox* ComboBox4 = nullptr;
     ColorGrid* ColorGrid1 = nullptr;

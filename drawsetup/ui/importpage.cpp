@@ -8,6 +8,7 @@
 #include "drawsetup/core/tglobal.h"
 #include "drawsetup/editor/tpbjyl.h"
 #include "drawsetup/look/dialogfilters.h"
+#include "drawsetup/roster/importreport.h"
 #include "drawsetup/roster/photoimport.h"
 #include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/roster/rostersearch.h"
@@ -131,7 +132,7 @@ void ImportPage::SpeedButton8Click() {
     if (importRunning())
         return;
     const QStringList files = FileChooser::choose(
-        m_ctx.hooks, this, {QString(), QString(), DialogFilters::kPictures, true});
+        m_ctx.hooks, this, {QString(), QString(), DialogFilters::kImportPictures, true});
     if (files.isEmpty())
         return;
     m_thumbs->cancel();
@@ -146,6 +147,11 @@ void ImportPage::SpeedButton8Click() {
         choice.applyChoice(m_ctx.global);
         options.width = m_ctx.global.convertWidthValue();
         options.height = m_ctx.global.convertHeightValue();
+        const QString tooLarge = PhotoImport::sizeProblem(options.width, options.height);
+        if (!tooLarge.isEmpty()) {
+            m_ctx.hooks.error(tooLarge);
+            return;
+        }
     }
     options.today = QDate::currentDate();
     pg1->setRange(0, int(files.size()));
@@ -172,13 +178,11 @@ void ImportPage::importDone() {
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
     }
-    QStringList lines;
-    for (const ImportFile::Outcome& f : s.failed)
-        lines << Paths::fileNamePart(f.source) + QStringLiteral("：") + f.reason;
-    if (!s.error.isEmpty())
-        lines << s.error;
-    if (!lines.isEmpty())
-        m_ctx.hooks.error(kNotImported + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    const ImportReport::Text report = ImportReport::Summarize(s);
+    if (report.problems)
+        m_ctx.hooks.error(report.text);
+    else
+        m_ctx.hooks.info(report.text);
     emit importFinished();
 }
 

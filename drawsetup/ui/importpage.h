@@ -33,9 +33,6 @@ public:
     void DBGrid2DblClick();
     void ImageEnMView2ImageSelect(int index);
 
-    // Heading of the box that lists the files an import had to leave out.
-    inline static const QString kNotImported = QStringLiteral("以下照片无法读取，没有导入：");
-
 signals:
     void importFinished();
 

@@ -2,12 +2,16 @@
 
 #include <QObject>
 
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
 // Lets only digits (and, where asked, the minus sign) and Backspace be typed
 // into a number field; every other typed character is discarded, with a beep
-// where asked. Keys that type nothing (arrows, Home, Delete) pass.
+// where asked. Keys that type nothing (arrows, Home, Delete) pass, and so do
+// the editing keys (select all, copy, cut, paste, undo, redo, delete): text
+// pasted or dropped in is taken only when the field still holds digits (and
+// minus signs where allowed) alone.
 class NumberKeyFilter : public QObject {
     Q_OBJECT
 public:
@@ -18,6 +22,8 @@ public:
     };
 
     static NumberKeyFilter* install(QLineEdit* edit, const Options& options);
+    // Whether the key is one of the editing keys that always pass.
+    static bool isEditingKey(const QKeyEvent* key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

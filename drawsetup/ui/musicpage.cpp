@@ -122,10 +122,11 @@ void MusicPage::SpeedButton13Click() {
     const int row = std::max(0, DBGrid3->currentIndex().row());
     const QString wjm = m_rows->value(row, QStringLiteral("wjm")).toString();
     const QString yypath = m_rows->value(row, QStringLiteral("yypath")).toString();
-    if (!m_ctx.hooks.ask(MusicLibrary::deleteQuestion(wjm)))
+    MusicLibrary library(m_ctx.db, m_ctx.installDir);
+    if (!m_ctx.hooks.confirm(library.deleteQuestion(wjm, yypath)))
         return;
     try {
-        const QString problem = MusicLibrary(m_ctx.db, m_ctx.installDir).deleteTrack(yypath, wjm);
+        const QString problem = library.deleteTrack(yypath, wjm);
         if (!problem.isEmpty())
             m_ctx.hooks.error(problem);
         reloadRows();

@@ -2,12 +2,14 @@
 
 #include "datastore/dberror.h"
 #include "drawsetup/core/drawoptions.h"
+#include "drawsetup/core/readiness.h"
 #include "drawsetup/ui/keyfilter.h"
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,6 +31,9 @@ OptionsPage::OptionsPage(SetupContext& context, QWidget* parent) : QWidget(paren
     cbb2->setObjectName(QStringLiteral("cbb2"));
     cbb2->setChecked(defaults.playWinnerSound);
     SpeedButton20 = button(this, "SpeedButton20", QStringLiteral("保存设置"));
+    SpeedButtonCheck = button(this, "SpeedButtonCheck", QStringLiteral("开始抽奖前检查"));
+    SpeedButtonCheck->setToolTip(
+        QStringLiteral("检查人数、照片、背景图、音乐和抽奖程序是否都准备好了"));
 
     auto* g = new QGridLayout;
     g->addWidget(hint(this,
@@ -56,10 +61,15 @@ OptionsPage::OptionsPage(SetupContext& context, QWidget* parent) : QWidget(paren
              Qt::red));
     page->addWidget(cbb1);
     page->addWidget(cbb2);
-    page->addWidget(SpeedButton20, 0, Qt::AlignLeft);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(SpeedButton20);
+    buttons->addWidget(SpeedButtonCheck);
+    buttons->addStretch();
+    page->addLayout(buttons);
     page->addStretch();
 
     connect(SpeedButton20, &QPushButton::clicked, this, &OptionsPage::SpeedButton20Click);
+    connect(SpeedButtonCheck, &QPushButton::clicked, this, &OptionsPage::SpeedButtonCheckClick);
 }
 
 void OptionsPage::loadPage() {
@@ -69,24 +79,64 @@ void OptionsPage::loadPage() {
         Edit15->setText(o.rollInterval);
         cbb1->setChecked(o.playBackground);
         cbb2->setChecked(o.playWinnerSound);
+        m_loaded = o;
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
     }
 }
 
-void OptionsPage::SpeedButton20Click() {
+DrawOptions OptionsPage::shown() const {
     DrawOptions o;
     o.interval = Edit14->text();
     o.rollInterval = Edit15->text();
     o.playBackground = cbb1->isChecked();
     o.playWinnerSound = cbb2->isChecked();
+    return o;
+}
+
+bool OptionsPage::hasUnsavedEdits() const {
+    const DrawOptions o = shown();
+    return o.interval != m_loaded.interval || o.rollInterval != m_loaded.rollInterval ||
+           o.playBackground != m_loaded.playBackground ||
+           o.playWinnerSound != m_loaded.playWinnerSound;
+}
+
+void OptionsPage::SpeedButton20Click() {
+    saveEdits();
+}
+
+bool OptionsPage::saveEdits() {
+    const DrawOptions o = shown();
     try {
         const OptionsSaveResult r = SaveDrawOptions(m_ctx.db, o);
         if (r.kind == OptionsSaveResult::Kind::ConversionFailed)
             m_ctx.hooks.error(r.message);
         else
             m_ctx.hooks.info(r.message);
+        if (r.kind != OptionsSaveResult::Kind::Saved)
+            return false;
+        m_loaded = o;
+        return true;
+    } catch (const DbError& e) {
+        m_ctx.hooks.error(e.message());
+        return false;
+    }
+}
+
+void OptionsPage::SpeedButtonCheckClick() {
+    if (m_checking)
+        return; // a check is running: the photos are still being read
+    m_checking = true;
+    SpeedButtonCheck->setEnabled(false);
+    try {
+        const QVector<Readiness::Problem> problems = Readiness::Run(m_ctx.db, m_ctx.programDir);
+        if (problems.isEmpty())
+            m_ctx.hooks.info(Readiness::kReady);
+        else
+            m_ctx.hooks.error(Readiness::Text(problems));
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
     }
+    SpeedButtonCheck->setEnabled(true);
+    m_checking = false;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "drawsetup/core/drawoptions.h"
+#include "drawsetup/ui/editedpage.h"
+
 #include <QWidget>
 
 struct SetupContext;
@@ -8,13 +11,16 @@ class QLineEdit;
 class QPushButton;
 
 // The inner page "其它选项设置": draw timing and the two music switches.
-class OptionsPage : public QWidget {
+class OptionsPage : public QWidget, public EditedPage {
     Q_OBJECT
 public:
     OptionsPage(SetupContext& context, QWidget* parent = nullptr);
 
-    void loadPage();           // the inner page was entered
-    void SpeedButton20Click(); // 保存设置
+    void loadPage();              // the inner page was entered
+    void SpeedButton20Click();    // 保存设置
+    void SpeedButtonCheckClick(); // 开始抽奖前检查: the readiness check
+    bool hasUnsavedEdits() const override;
+    bool saveEdits() override;
 
     QLineEdit* intervalField() const { return Edit14; }
     QLineEdit* rollIntervalField() const { return Edit15; }
@@ -22,10 +28,15 @@ public:
     QCheckBox* winnerMusicBox() const { return cbb2; }
 
 private:
+    DrawOptions shown() const;
+
     SetupContext& m_ctx;
+    DrawOptions m_loaded; // what the fields held when last loaded or stored
     QLineEdit* Edit14 = nullptr;
     QLineEdit* Edit15 = nullptr;
     QCheckBox* cbb1 = nullptr;
     QCheckBox* cbb2 = nullptr;
     QPushButton* SpeedButton20 = nullptr;
+    QPushButton* SpeedButtonCheck = nullptr;
+    bool m_checking = false;
 };

@@ -109,27 +109,46 @@ void PrizePage::list1Click() {
 }
 
 void PrizePage::SpeedButton16Click() {
+    saveEdits();
+}
+
+bool PrizePage::hasUnsavedEdits() const {
+    const PrizeEntry typed{Edit12->text(), Edit13->text(), Edit16->text()};
+    if (typed.caption.isEmpty() && typed.count.isEmpty() && typed.goods.isEmpty())
+        return false;
+    for (const PrizeEntry& e : m_prizes.list()) {
+        if (e.caption == typed.caption && e.count == typed.count && e.goods == typed.goods)
+            return false; // a listed prize picked for a look
+    }
+    return true;
+}
+
+bool PrizePage::saveEdits() {
     const int keep = selectedRow();
     const PrizeEntry entry{Edit12->text(), Edit13->text(), Edit16->text()};
     try {
         const QString refused = m_prizes.add(entry);
         if (!refused.isEmpty()) {
             m_ctx.hooks.info(refused);
-            return;
+            return false;
         }
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
-        return;
+        return false;
     }
     showList(keep);
     clearFields();
     const QString warning = PrizeSettings::warningFor(entry);
     if (!warning.isEmpty())
         m_ctx.hooks.info(warning);
+    return true;
 }
 
 void PrizePage::SpeedButton17Click() {
     try {
+        const QString question = m_prizes.removeQuestion(selectedRow());
+        if (!question.isEmpty() && !m_ctx.hooks.confirm(question))
+            return;
         m_prizes.remove(selectedRow());
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());

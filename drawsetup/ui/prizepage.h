@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawsetup/core/prizesettings.h"
+#include "drawsetup/ui/editedpage.h"
 
 #include <QWidget>
 
@@ -11,7 +12,7 @@ class QTableWidget;
 
 // The inner page "奖项设置": the prizes in drawing order. The handlers read
 // the fields, let PrizeSettings change list and tables, and show the outcome.
-class PrizePage : public QWidget {
+class PrizePage : public QWidget, public EditedPage {
     Q_OBJECT
 public:
     PrizePage(SetupContext& context, QWidget* parent = nullptr);
@@ -22,6 +23,9 @@ public:
     void SpeedButton17Click(); // 删除
     void SpeedButton18Click(); // 上移
     void SpeedButton19Click(); // 下移
+    // A prize typed into the fields that is not in the list: saved by 新增.
+    bool hasUnsavedEdits() const override;
+    bool saveEdits() override;
 
     QTableWidget* list() const { return list1; }
     QLineEdit* nameField() const { return Edit12; }

@@ -1,20 +1,29 @@
 #include "drawsetup/ui/resetpage.h"
 
 #include "datastore/dberror.h"
+#include "drawlog/ui/exportprompt.h"
+#include "drawlog/ui/logheadlabel.h"
 #include "drawsetup/core/drawreset.h"
 #include "drawsetup/core/launcher.h"
+#include "drawsetup/core/readiness.h"
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
 
+#include <QLabel>
 #include <QPushButton>
+
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace WidgetKit;
 
 ResetPage::ResetPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_ctx(context) {
     SpeedButton21 = button(this, "SpeedButton21", QStringLiteral("清除以前抽奖数据"));
     SpeedButton23 = button(this, "SpeedButton23", QStringLiteral("保存所有设置数据并测试"));
-    for (QPushButton* b : {SpeedButton21, SpeedButton23})
+    m_exportButton = button(this, "exportButton", ExportPrompt::kCaption);
+    m_logHead = new QLabel(this);
+    m_logHead->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    for (QPushButton* b : {SpeedButton21, SpeedButton23, m_exportButton})
         b->setMinimumSize(220, 40);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(40, 40, 40, 40);
@@ -25,23 +34,70 @@ ResetPage::ResetPage(SetupContext& context, QWidget* parent) : QWidget(parent), 
              Qt::red, true));
     page->addWidget(SpeedButton21, 0, Qt::AlignLeft);
     page->addSpacing(30);
+    page->addWidget(m_exportButton, 0, Qt::AlignLeft);
+    page->addWidget(m_logHead);
+    page->addSpacing(30);
     page->addWidget(SpeedButton23, 0, Qt::AlignLeft);
     page->addStretch();
 
     connect(SpeedButton21, &QPushButton::clicked, this, &ResetPage::SpeedButton21Click);
     connect(SpeedButton23, &QPushButton::clicked, this, &ResetPage::SpeedButton23Click);
+    connect(m_exportButton, &QPushButton::clicked, this, &ResetPage::exportClick);
+}
+
+void ResetPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    showLogHead();
+}
+
+void ResetPage::showLogHead() {
+    LogHeadLabel::refresh(m_logHead, m_ctx.db);
+}
+
+void ResetPage::exportClick() {
+    ExportPrompt::run(m_ctx.db, m_ctx.hooks, this);
 }
 
 void ResetPage::SpeedButton21Click() {
     try {
-        const QString done = DrawReset::Run(m_ctx.db, m_ctx.hooks.askQuestion);
+        const QString done =
+            DrawReset::Run(m_ctx.db, [this](const QString& q) { return m_ctx.hooks.confirm(q); });
         if (!done.isEmpty())
             m_ctx.hooks.info(done);
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
     }
+    showLogHead();
 }
 
 void ResetPage::SpeedButton23Click() {
-    Launcher::LaunchProgram(m_ctx.programDir, Launcher::kDrawProgram);
+    if (m_launching)
+        return;
+    m_launching = true;
+    SpeedButton23->setEnabled(false);
+    launchChecked();
+    SpeedButton23->setEnabled(true);
+    m_launching = false;
+}
+
+void ResetPage::launchChecked() {
+    QVector<Readiness::Problem> problems;
+    try {
+        problems = Readiness::Run(m_ctx.db, m_ctx.programDir);
+    } catch (const DbError& e) {
+        m_ctx.hooks.error(e.message());
+        return;
+    }
+    const bool blocked = std::any_of(problems.cbegin(), problems.cend(),
+                                     [](const Readiness::Problem& p) { return p.blocksLaunch; });
+    if (blocked) {
+        m_ctx.hooks.error(Readiness::Text(problems));
+        return;
+    }
+    if (!problems.isEmpty() &&
+        !m_ctx.hooks.ask(Readiness::Text(problems) + QStringLiteral("\n\n仍要启动抽奖界面吗？")))
+        return;
+    QString why;
+    if (!Launcher::LaunchProgram(m_ctx.programDir, Launcher::kDrawProgram, &why))
+        m_ctx.hooks.error(QStringLiteral("抽奖界面没能启动：%1").arg(why));
 }

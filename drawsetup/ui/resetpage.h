@@ -3,19 +3,34 @@
 #include <QWidget>
 
 struct SetupContext;
+class QLabel;
 class QPushButton;
 
-// The page "重新抽奖设置": clearing earlier results, starting the draw screen.
+// The page "重新抽奖设置": clearing earlier results, exporting the winners with
+// the draw log's head, starting the draw screen.
 class ResetPage : public QWidget {
     Q_OBJECT
 public:
     ResetPage(SetupContext& context, QWidget* parent = nullptr);
 
     void SpeedButton21Click(); // 清除以前抽奖数据
-    void SpeedButton23Click(); // 保存所有设置数据并测试: starts the draw screen
+    // 保存所有设置数据并测试: checks that the draw can start, says what is
+    // missing, and starts the draw screen (saying so when it cannot).
+    void SpeedButton23Click();
+    void exportClick(); // 导出中奖姓名
+    QLabel* logHeadLabel() const { return m_logHead; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void showLogHead();
+    void launchChecked();
+
     SetupContext& m_ctx;
+    bool m_launching = false;
     QPushButton* SpeedButton21 = nullptr;
     QPushButton* SpeedButton23 = nullptr;
+    QPushButton* m_exportButton = nullptr;
+    QLabel* m_logHead = nullptr;
 };

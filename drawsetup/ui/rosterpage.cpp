@@ -2,6 +2,7 @@
 
 #include "datastore/dberror.h"
 #include "datastore/rosterstore.h"
+#include "datastore/winnerstore.h"
 #include "drawsetup/core/programformats.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/core/tglobal.h"
@@ -17,6 +18,7 @@
 #include "drawsetup/ui/xgxm.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -65,6 +67,9 @@ RosterPage::RosterPage(SetupContext& context, QWidget* parent) : QWidget(parent)
     auto* SpeedButton6 = button(this, "SpeedButton6", QStringLiteral("删除一张照片"));
     auto* SpeedButton7 = button(this, "SpeedButton7", QStringLiteral("清除所有照片"));
     auto* SpeedButton22 = button(this, "SpeedButton22", QStringLiteral("修改姓名"));
+    auto* SpeedButtonRestore = button(this, "SpeedButtonRestore", QStringLiteral("恢复清除的照片"));
+    SpeedButtonRestore->setToolTip(
+        QStringLiteral("把最近一次“清除所有照片”移到备份文件夹的照片和名单放回来"));
     auto* buttons = new QGridLayout;
     buttons->addWidget(SpeedButton3, 0, 0);
     buttons->addWidget(SpeedButton4, 0, 1);
@@ -72,6 +77,7 @@ RosterPage::RosterPage(SetupContext& context, QWidget* parent) : QWidget(parent)
     buttons->addWidget(SpeedButton6, 1, 1);
     buttons->addWidget(SpeedButton7, 2, 0);
     buttons->addWidget(SpeedButton22, 2, 1);
+    buttons->addWidget(SpeedButtonRestore, 3, 0, 1, 2);
     editiid = edit(this, "editiid");
     editiid->hide();
 
@@ -90,6 +96,13 @@ RosterPage::RosterPage(SetupContext& context, QWidget* parent) : QWidget(parent)
     connect(SpeedButton6, &QPushButton::clicked, this, &RosterPage::SpeedButton6Click);
     connect(SpeedButton7, &QPushButton::clicked, this, &RosterPage::SpeedButton7Click);
     connect(SpeedButton22, &QPushButton::clicked, this, &RosterPage::SpeedButton22Click);
+    connect(SpeedButtonRestore, &QPushButton::clicked, this, &RosterPage::SpeedButtonRestoreClick);
+    // The preview shows the row the buttons work on: it follows the
+    // selection, and a new search or a delete shows the first row (or none).
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &RosterPage::showCurrentPicture);
+    connect(context.roster->model(), &QAbstractItemModel::modelReset, this,
+            &RosterPage::rowsChanged);
     connect(DBGrid1, &QAbstractItemView::clicked, this, &RosterPage::DBGrid1CellClick);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &RosterPage::DBGrid1DblClick);
     connect(BitBtn16, &QPushButton::clicked, this, &RosterPage::BitBtn16Click);
@@ -140,8 +153,20 @@ void RosterPage::SpeedButton4Click() {
 }
 
 void RosterPage::DBGrid1CellClick() {
+    showCurrentPicture();
+}
+
+void RosterPage::showCurrentPicture() {
     if (hasRows())
         imageev2->loadFile(current("pzpath").toString());
+    else
+        imageev2->clearPicture();
+}
+
+void RosterPage::rowsChanged() {
+    if (hasRows() && !DBGrid1->currentIndex().isValid())
+        DBGrid1->selectRow(0); // the row the buttons work on, shown
+    showCurrentPicture();
 }
 
 void RosterPage::SpeedButton5Click() {
@@ -160,8 +185,8 @@ void RosterPage::SpeedButton5Click() {
 void RosterPage::SpeedButton6Click() {
     if (!hasRows())
         return;
-    if (!m_ctx.hooks.ask(QStringLiteral("您确定要删除姓名为：") + current("xm").toString() +
-                         QStringLiteral(" 照片吗？")))
+    if (!m_ctx.hooks.confirm(QStringLiteral("您确定要删除姓名为：") + current("xm").toString() +
+                             QStringLiteral(" 照片吗？")))
         return;
     try {
         RosterStore(m_ctx.db).deleteOne(current("tpid").toLongLong());
@@ -174,11 +199,44 @@ void RosterPage::SpeedButton6Click() {
 
 void RosterPage::SpeedButton7Click() {
     try {
-        const QString problem = RosterClear::ClearAll(m_ctx.db, m_ctx.installDir);
-        if (!problem.isEmpty())
-            qCWarning(lcSetup) << problem;
+        const qint64 people = RosterStore(m_ctx.db).count();
+        if (people == 0)
+            return;
+        if (!m_ctx.hooks.confirm(
+                RosterClear::Question(people, WinnerStore(m_ctx.db).recordCount())))
+            return;
+        const RosterClear::Cleared done = RosterClear::ClearAll(m_ctx.db, m_ctx.installDir);
         m_ctx.roster->reload();
         imageev2->clearPicture();
+        if (!done.problem.isEmpty())
+            m_ctx.hooks.error(done.problem);
+        m_ctx.hooks.info(QStringLiteral("已清除 %1 名人员。照片文件已移到备份文件夹：\n%2\n"
+                                        "点击“恢复清除的照片”可以放回。")
+                             .arg(done.people)
+                             .arg(QDir::toNativeSeparators(done.backupFolder)));
+    } catch (const DbError& e) {
+        m_ctx.hooks.error(e.message());
+    }
+}
+
+void RosterPage::SpeedButtonRestoreClick() {
+    const QStringList backups = RosterClear::Backups(m_ctx.installDir);
+    if (backups.isEmpty()) {
+        m_ctx.hooks.info(QStringLiteral("没有可以恢复的备份。"));
+        return;
+    }
+    const QString folder = QDir::toNativeSeparators(backups.first());
+    if (!m_ctx.hooks.confirm(
+            QStringLiteral("要把备份文件夹“%1”里的照片和名单放回来吗？\n中奖记录不会恢复。")
+                .arg(folder)))
+        return;
+    try {
+        const RosterClear::Restored done =
+            RosterClear::Restore(m_ctx.db, m_ctx.installDir, backups.first());
+        m_ctx.roster->reload();
+        if (!done.problem.isEmpty())
+            m_ctx.hooks.error(done.problem);
+        m_ctx.hooks.info(QStringLiteral("已恢复 %1 名人员。").arg(done.people));
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
     }

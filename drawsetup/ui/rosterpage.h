@@ -25,12 +25,13 @@ public:
     // The search fields at start: no name, the last 30 days up to today.
     void presetSearch(const QDate& today);
 
-    void SpeedButton3Click();  // search
-    void SpeedButton4Click();  // show all
-    void SpeedButton5Click();  // edit the picture
-    void SpeedButton6Click();  // delete one participant
-    void SpeedButton7Click();  // clear the roster
-    void SpeedButton22Click(); // change the name
+    void SpeedButton3Click();       // search
+    void SpeedButton4Click();       // show all
+    void SpeedButton5Click();       // edit the picture
+    void SpeedButton6Click();       // delete one participant
+    void SpeedButton7Click();       // clear the roster
+    void SpeedButton22Click();      // change the name
+    void SpeedButtonRestoreClick(); // puts the last cleared roster back
     void DBGrid1CellClick();
     void DBGrid1DblClick();
     void BitBtn16Click();
@@ -41,6 +42,8 @@ protected:
 
 private:
     bool hasRows() const;
+    void showCurrentPicture();
+    void rowsChanged();
     int currentRow() const;
     QVariant current(const char* column) const;
     // Shows the date picker for `field`; true when a date was chosen.

@@ -4,6 +4,7 @@
 #include "datastore/mediastore.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/ui/backgroundpage.h"
+#include "drawsetup/ui/editedpage.h"
 #include "drawsetup/ui/fontpage.h"
 #include "drawsetup/ui/musicpage.h"
 #include "drawsetup/ui/optionspage.h"
@@ -30,6 +31,7 @@ SystemPage::SystemPage(SetupContext& context, PlayerPanel* player, QWidget* pare
     pg2->addTab(TabSheet8, QStringLiteral("奖项设置"));
     pg2->addTab(TabSheet9, QStringLiteral("其它选项设置"));
     pg2->setCurrentWidget(TabSheet5);
+    m_shownPage = TabSheet5;
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
@@ -42,8 +44,29 @@ SystemPage::SystemPage(SetupContext& context, PlayerPanel* player, QWidget* pare
     connect(pg2, &QTabWidget::currentChanged, this, &SystemPage::pg2Change);
 }
 
+bool SystemPage::leaveEditedPage(QWidget* left) {
+    auto* edited = dynamic_cast<EditedPage*>(left);
+    if (!edited || !edited->hasUnsavedEdits())
+        return true;
+    const QString caption = pg2->tabText(pg2->indexOf(left));
+    if (!m_ctx.hooks.ask(QStringLiteral("“%1”页有修改还没有保存，要保存吗？").arg(caption)))
+        return true; // the edits are dropped; the page reloads when entered again
+    return edited->saveEdits();
+}
+
 void SystemPage::pg2Change() {
+    if (m_switchingBack)
+        return;
+    QWidget* left = m_shownPage;
     QWidget* active = pg2->currentWidget();
+    if (left && left != active && !leaveEditedPage(left)) {
+        // Not stored: back to the page, its fields as they are.
+        m_switchingBack = true;
+        pg2->setCurrentWidget(left);
+        m_switchingBack = false;
+        return;
+    }
+    m_shownPage = active;
     if (active != TabSheet7)
         TabSheet7->leavePage();
     if (active == TabSheet5)

@@ -27,12 +27,19 @@ public:
     OptionsPage* optionsPage() const { return TabSheet9; }
 
     // The inner page loaders, run whenever an inner page becomes active.
+    // Leaving a page with edits not stored asks whether to store them; when
+    // the store is refused the page stays.
     void pg2Change();
     // Selecting this page reads the background picture again; errors are ignored.
     void refreshBackground();
 
 private:
+    // False when the page must stay (its edits were to be stored and were not).
+    bool leaveEditedPage(QWidget* left);
+
     SetupContext& m_ctx;
+    QWidget* m_shownPage = nullptr;
+    bool m_switchingBack = false;
     QTabWidget* pg2 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     BackgroundPage* TabSheet5 = nullptr;

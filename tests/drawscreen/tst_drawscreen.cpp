@@ -65,6 +65,8 @@ private slots:
     void spaceDuringThePauseStartsTheNextDraw();
     void autoStopBeforeAnyPhotoWaitsForOne();
     void layoutScalesFromTheStoredLook();
+    void realContentFitsTheScreen_data();
+    void realContentFitsTheScreen();
     void closeQuestionClearsResults_data();
     void closeQuestionClearsResults();
     void strayEscapeWhileRollingStaysInTheDraw();
@@ -155,6 +157,36 @@ void TestDrawScreen::autoStopBeforeAnyPhotoWaitsForOne() {
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
     QCOMPARE(inst.scalar("select tpid from pztpb where zjbz='Y'"),
              s.window.engine().currentPhotoNo());
+}
+
+void TestDrawScreen::realContentFitsTheScreen_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+}
+
+void TestDrawScreen::realContentFitsTheScreen() {
+    QFETCH(QSize, screen);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.exec(
+        "update ztb set btmc='泰沃软件科技有限公司二〇二六年度年终总结表彰大会暨新春联欢晚会幸运大"
+        "抽奖活动现场', ztdx=48");
+    inst.addPhotos(2);
+    inst.addPrize("特别贡献奖（由董事会特别提名的年度最佳团队与个人）", 1);
+    Screen s(inst);
+    s.window.resize(screen);
+    TFormmaincj& w = s.window;
+    const QRect trophy = w.trophy()->geometry();
+    QVERIFY(QRect(QPoint(0, 0), screen).contains(trophy));       // in reach
+    QVERIFY(w.titleLabel()->geometry().right() < trophy.left()); // never over it
+    QVERIFY(w.titleLabel()->fontMetrics().horizontalAdvance(w.titleLabel()->text()) <=
+            w.titleLabel()->width());
+    // The counter always shows, and the caption ends before the start button.
+    QVERIFY(w.prizeCaption()->text().endsWith(QStringLiteral("(1/1)")));
+    QVERIFY(w.prizeCaption()->geometry().right() < w.startPicture()->x());
+    QVERIFY(w.childAt(trophy.center()) == w.trophy()); // on top, so a click reaches it
 }
 
 void TestDrawScreen::layoutScalesFromTheStoredLook() {

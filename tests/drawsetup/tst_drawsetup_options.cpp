@@ -166,7 +166,9 @@ void TestOptions::resetClearsResultsOnlyOnYes() {
         asked << q;
         return yes;
     });
-    QCOMPARE(asked, QStringList{QStringLiteral("您确定要清除以前的抽奖记录吗？")});
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked.first().startsWith(QStringLiteral("您确定要清除以前的抽奖记录吗？")));
+    QVERIFY2(asked.first().contains(QStringLiteral("共 2 条中奖记录")), qPrintable(asked.first()));
     QCOMPARE(shown, yes ? QStringLiteral("清除成功，可以进行抽奖了！") : QString());
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), yes ? 0 : 2);
     QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='Y'"), yes ? 0 : 2);

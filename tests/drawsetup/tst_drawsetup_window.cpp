@@ -1,6 +1,7 @@
 // The settings window as the operator uses it, offscreen.
 #include "datastore/dbhouse.h"
 #include "datastore/paths.h"
+#include "drawsetup/core/drawreset.h"
 #include "drawsetup/core/launcher.h"
 #include "drawsetup/core/programformats.h"
 #include "drawsetup/core/tglobal.h"
@@ -20,10 +21,12 @@
 #include "player/fakemediabackend.h"
 #include "player/musicplayer.h"
 #include "player/ui/playerpanel.h"
+#include "tests/common/shots.h"
 #include "tests/common/testinstall.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -32,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
@@ -52,6 +56,7 @@ struct Setup {
             questions << q;
             return answer;
         };
+        h.askDestructive = h.askQuestion; // the careful questions are answered alike
         h.showModal = [this](QDialog& d) { dialogs << d.windowTitle(); };
         window.show();
     }
@@ -121,6 +126,9 @@ private slots:
     void firstStartRebasesStoredPaths();
     void missingDatabaseNamesTheFile();
     void operatorWalksThePages();
+    void numberFieldsTakeEditingKeys_data();
+    void numberFieldsTakeEditingKeys();
+    void leavingUnsavedEditsAsks();
 };
 
 void TestSetupWindow::pagesInDesignedOrder() {
@@ -278,9 +286,15 @@ void TestSetupWindow::operatorWalksThePages() {
     QCOMPARE(QApplication::focusWidget(), list);
     QCOMPARE(inst.scalar("select rs from zxb order by iid limit 1"), 12);
 
-    // Delete the other one.
+    // Delete the other one: asked first, by name, No keeps it.
     clickRow(list, 1);
     clickButton(prizes, "SpeedButton17");
+    QCOMPARE(s.questions.last(), QStringLiteral("您确定要删除奖项“纪念奖”吗？"));
+    QCOMPARE(list->rowCount(), 2);
+    s.answer = true;
+    clickRow(list, 1);
+    clickButton(prizes, "SpeedButton17");
+    s.answer = false;
     QCOMPARE(listRows(list), QStringList{"一等奖:12:电视"});
     QCOMPARE(inst.scalar("select count(*) from zxb"), 1);
     QCOMPARE(inst.scalar("select count(*) from cjjlb"), 1);
@@ -310,7 +324,8 @@ void TestSetupWindow::operatorWalksThePages() {
     clickTab(s.window.pages(), "重新抽奖设置");
     const int shown = s.messages.size();
     clickButton(s.window.resetPage(), "SpeedButton21");
-    QCOMPARE(s.questions, QStringList{"您确定要清除以前的抽奖记录吗？"});
+    QCOMPARE(s.questions.last(), DrawReset::Question(1));
+    QVERIFY(s.questions.last().startsWith("您确定要清除以前的抽奖记录吗？"));
     QCOMPARE(s.messages.size(), shown);
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
     s.answer = true;
@@ -318,9 +333,18 @@ void TestSetupWindow::operatorWalksThePages() {
     QCOMPARE(s.messages.last(), QStringLiteral("清除成功，可以进行抽奖了！"));
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 0);
 
-    // The draw screen is missing here: nothing of ours is shown.
+    // The draw screen is missing here: the check says so, plainly, and nothing starts.
     clickButton(s.window.resetPage(), "SpeedButton23");
     QCOMPARE(s.messages.size(), shown + 1);
+    QCOMPARE(s.errors.size(), 1);
+    QVERIFY2(s.errors[0].contains(QStringLiteral("抽奖界面程序")), qPrintable(s.errors[0]));
+    if (!qEnvironmentVariableIsEmpty("VANTEO_SHOTS")) { // the check as the real box shows it
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("drawsetup"), s.errors[0],
+                        QMessageBox::Ok, &s.window);
+        box.show();
+        SaveShot(&box, "setup-readiness");
+    }
+    s.errors.clear();
 
     // Help: the support dialog, and the converter from the program's own folder.
     clickTab(s.window.pages(), "帮助");
@@ -342,3 +366,105 @@ void TestSetupWindow::operatorWalksThePages() {
 
 QTEST_MAIN(TestSetupWindow)
 #include "tst_drawsetup_window.moc"
+
+// Select all, Delete and paste work in number fields, so typing replaces the
+// old value; pasted text that is not a number is refused.
+void TestSetupWindow::numberFieldsTakeEditingKeys_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pasted"); // taken as it is
+    QTest::newRow("options interval") << "其它选项设置"
+                                      << "Edit14"
+                                      << "45";
+    QTest::newRow("prize count") << "奖项设置"
+                                 << "Edit13"
+                                 << "7";
+    QTest::newRow("title position") << "奖项字体设置"
+                                    << "Edit19"
+                                    << "-12";
+}
+
+void TestSetupWindow::numberFieldsTakeEditingKeys() {
+    QFETCH(QString, page);
+    QFETCH(QString, field);
+    QFETCH(QString, pasted);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    Setup s(inst);
+    QVERIFY(QTest::qWaitForWindowActive(&s.window));
+    clickTab(s.window.pages(), "系统参数设置");
+    clickTab(s.window.systemPage()->innerPages(), page);
+    auto* e = s.window.systemPage()->findChild<QLineEdit*>(field);
+    QVERIFY(e);
+    e->setFocus();
+    e->setText("144");
+    QTest::keySequence(e, QKeySequence::SelectAll);
+    typeText(e, "20");
+    QCOMPARE(e->text(), QStringLiteral("20")); // not "14420"
+    QTest::keyClick(e, Qt::Key_Home);
+    QTest::keyClick(e, Qt::Key_Delete);
+    QCOMPARE(e->text(), QStringLiteral("0"));
+    QGuiApplication::clipboard()->setText("12a");
+    QTest::keySequence(e, QKeySequence::SelectAll);
+    QTest::keySequence(e, QKeySequence::Paste);
+    QCOMPARE(e->text(), QStringLiteral("0")); // refused whole
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(e, QKeySequence::SelectAll);
+    QTest::keySequence(e, QKeySequence::Paste);
+    QCOMPARE(e->text(), pasted);
+    typeText(e, "x");
+    QCOMPARE(e->text(), pasted); // typed letters are still refused
+}
+
+// Leaving an inner page with edits not stored asks first: No drops them, Yes
+// stores them, and a store that is refused keeps the page.
+void TestSetupWindow::leavingUnsavedEditsAsks() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.exec("update qtcsb set one=1, cjjg=12, gdjg=150");
+    Setup s(inst);
+    QVERIFY(QTest::qWaitForWindowActive(&s.window));
+    clickTab(s.window.pages(), "系统参数设置");
+    QTabWidget* inner = s.window.systemPage()->innerPages();
+    clickTab(inner, "其它选项设置");
+    OptionsPage* options = s.window.systemPage()->optionsPage();
+    const QString asked = QStringLiteral("“其它选项设置”页有修改还没有保存，要保存吗？");
+
+    clickTab(inner, "奖项设置"); // nothing changed: no question
+    QVERIFY(s.questions.isEmpty());
+    clickTab(inner, "其它选项设置");
+    options->intervalField()->setText("33");
+    s.answer = false;
+    clickTab(inner, "奖项设置");
+    QCOMPARE(s.questions, QStringList{asked});
+    QCOMPARE(inst.scalar("select cjjg from qtcsb"), 12);
+
+    clickTab(inner, "其它选项设置");
+    QCOMPARE(options->intervalField()->text(), QStringLiteral("12")); // read again
+    options->intervalField()->setText("33");
+    s.answer = true;
+    clickTab(inner, "奖项设置");
+    QCOMPARE(inst.scalar("select cjjg from qtcsb"), 33);
+    QCOMPARE(s.messages.last(), QStringLiteral("设置成功！"));
+
+    clickTab(inner, "其它选项设置");
+    options->rollIntervalField()->clear();
+    QTest::mouseClick(
+        inner->tabBar(), Qt::LeftButton, {},
+        inner->tabBar()->tabRect(inner->indexOf(s.window.systemPage()->prizePage())).center());
+    QCOMPARE(s.messages.last(), QStringLiteral("滚动间隔时间不能为空！"));
+    QCOMPARE(inner->currentWidget(), options); // stays, the field as it was
+    SaveShot(&s.window, "setup-options-page");
+    QVERIFY(options->rollIntervalField()->text().isEmpty());
+
+    // A prize typed but not added is an edit too.
+    options->rollIntervalField()->setText("150");
+    clickTab(inner, "奖项设置");
+    PrizePage* prizes = s.window.systemPage()->prizePage();
+    typeText(prizes->nameField(), "特等奖");
+    typeText(prizes->countField(), "1");
+    typeText(prizes->goodsField(), "汽车");
+    clickTab(inner, "背景图设置");
+    QCOMPARE(s.questions.last(), QStringLiteral("“奖项设置”页有修改还没有保存，要保存吗？"));
+    QCOMPARE(inst.scalar("select count(*) from zxb where mc='特等奖'"), 1);
+}

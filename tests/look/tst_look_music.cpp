@@ -48,6 +48,8 @@ private slots:
     void deleteRemovesFileAndRecords();
     void deleteOfAMissingFileRemovesTheRecord();
     void deleteQuestionNamesTheMusic();
+    void deleteKeepsFilesOutsideBgmusic_data();
+    void deleteKeepsFilesOutsideBgmusic();
     void gridShowsThePlayOrder();
     void winnerSoundIsCopiedAndStored();
     void winnerSoundInZjmusicStaysWhereItIs();
@@ -239,6 +241,46 @@ void TestLookMusic::deleteOfAMissingFileRemovesTheRecord() {
 void TestLookMusic::deleteQuestionNamesTheMusic() {
     QCOMPARE(MusicLibrary::deleteQuestion("开场.mp3"),
              QString("您确认要删除音乐名称为：开场.mp3音乐吗？"));
+}
+
+// A row naming a file outside bgmusic loses the row only; the file survives,
+// and the question says so with the full path.
+void TestLookMusic::deleteKeepsFilesOutsideBgmusic_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("another folder") << "outside";
+    QTest::newRow("a sibling working folder") << "zjmusic";
+    QTest::newRow("climbing out of bgmusic") << "dotdot";
+}
+
+void TestLookMusic::deleteKeepsFilesOutsideBgmusic() {
+    QFETCH(QString, where);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    QTemporaryDir outside;
+    QString file;
+    QString stored;
+    if (where == "outside") {
+        file = LookFixtures::writeWav(outside.filePath("precious.wav"));
+        stored = file;
+    } else if (where == "zjmusic") {
+        file = LookFixtures::writeWav(Paths::workFile(inst.dir(), "zjmusic", "precious.wav"));
+        stored = file;
+    } else {
+        file = LookFixtures::writeWav(inst.dir() + "precious.wav");
+        stored = Paths::workFolder(inst.dir(), "bgmusic") + "../precious.wav";
+    }
+    QVERIFY(QFile::exists(file));
+    inst.exec(QString("insert into yyb(yypath,wjm,pxid) values('%1','precious.wav',1)")
+                  .arg(QString(stored).replace("'", "''")));
+    MusicLibrary lib(inst.db(), inst.dir());
+    QVERIFY(!lib.deletesFile(stored));
+    const QString question = lib.deleteQuestion("precious.wav", stored);
+    QVERIFY2(question.contains(QDir::toNativeSeparators(stored)), qPrintable(question));
+    QVERIFY2(question.contains("文件保留"), qPrintable(question));
+
+    QCOMPARE(lib.deleteTrack(stored, "precious.wav"), QString());
+    QVERIFY(playlist(inst).isEmpty());
+    QVERIFY(QFile::exists(file));
 }
 
 void TestLookMusic::gridShowsThePlayOrder() {

@@ -48,6 +48,7 @@ struct Setup {
             questions << q;
             return answer;
         };
+        h.askDestructive = h.askQuestion; // the careful questions are answered alike
         h.showModal = [this](QDialog& d) { answerDialog(d); };
         window.show();
     }
@@ -383,7 +384,12 @@ void TestLookPages::musicPageImportsAuditionsAndDeletes() {
     const QPoint secondRow = grid->visualRect(grid->model()->index(1, 1)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, secondRow);
     clickButton(page, "SpeedButton13");
-    QCOMPARE(s.questions, QStringList{"您确认要删除音乐名称为：颁奖.wav音乐吗？"});
+    // The question names the music and shows the full path of the file that goes with it.
+    QCOMPARE(s.questions.size(), 1);
+    QCOMPARE(
+        s.questions.first(),
+        QString("您确认要删除音乐名称为：颁奖.wav音乐吗？\n文件“%1”将一起删除。")
+            .arg(QDir::toNativeSeparators(Paths::workFile(inst.dir(), "bgmusic", "颁奖.wav"))));
     QCOMPARE(gridRows(grid).size(), 3);
     s.answer = true;
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, secondRow);

@@ -2,6 +2,7 @@
 // the chosen size, copies, duplicates, broken files reported and skipped,
 // the pixel limit, EXIF orientation, and nothing half written on failure.
 #include "datastore/paths.h"
+#include "drawsetup/roster/importreport.h"
 #include "drawsetup/roster/photoimport.h"
 #include "drawsetup/roster/photonames.h"
 #include "drawsetup/roster/thumbnailloader.h"
@@ -12,6 +13,8 @@
 #include <Magick++.h>
 
 #include <QBuffer>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -215,8 +218,132 @@ private slots:
             import(t, {in.filePath("a/王五.bmp"), in.filePath("b/王五.bmp")}, o);
         QCOMPARE(s.imported, 0);
         QCOMPARE(s.duplicates, 2);
+        QCOMPARE(s.alreadyThere, 1);           // the same picture
+        QCOMPARE(s.sameNameSkipped.size(), 1); // another picture of that name
+        QCOMPARE(s.sameNameSkipped[0].source, in.filePath("b/王五.bmp"));
         QCOMPARE(rows(t.db()).size(), 1);
         QCOMPARE(readBytes(rows(t.db())[0].pzpath), first);
+    }
+
+    // Importing the same folder again with the other conversion choice adds
+    // nobody: the pictures are known by content, whatever they became.
+    void reimportWithTheOtherChoice_data() {
+        QTest::addColumn<bool>("convertFirst");
+        QTest::newRow("converted, then copied") << true;
+        QTest::newRow("copied, then converted") << false;
+    }
+
+    void reimportWithTheOtherChoice() {
+        QFETCH(bool, convertFirst);
+        TestInstall t;
+        QTemporaryDir in;
+        QVERIFY(writePicture(in.filePath("bmp1.bmp"), QSize(40, 30), Qt::red, Qt::green));
+        QVERIFY(writePicture(in.filePath("bmp2.bmp"), QSize(40, 30), Qt::blue, Qt::yellow));
+        const QStringList files{in.filePath("bmp1.bmp"), in.filePath("bmp2.bmp")};
+        QCOMPARE(import(t, files, convertFirst ? converting() : copying()).imported, 2);
+        const ImportSummary s = import(t, files, convertFirst ? copying() : converting());
+        QCOMPARE(s.imported, 0);
+        QCOMPARE(s.alreadyThere, 2);
+        QCOMPARE(s.outcomes[0].pzpath, rows(t.db())[0].pzpath); // names the photo it is
+        QCOMPARE(rows(t.db()).size(), 2);
+        QCOMPARE(QDir(Paths::workFolder(t.dir(), "photo")).entryList(QDir::Files).size(), 2);
+    }
+
+    // A copy under another name, a photo taken before sources were kept, and
+    // a new picture whose name someone in the roster has already.
+    void knownByContentAndSameNamesFlagged() {
+        TestInstall t;
+        QTemporaryDir in;
+        QVERIFY(writePicture(in.filePath("张三.jpg"), QSize(40, 30), Qt::red, Qt::green));
+        QCOMPARE(import(t, {in.filePath("张三.jpg")}, copying()).imported, 1);
+        t.exec(QStringLiteral("delete from vanteo_photo_sources")); // as an older installation
+        QVERIFY(QFile::copy(in.filePath("张三.jpg"), in.filePath("copy.jpg")));
+        QVERIFY(writePicture(in.filePath("张三.png"), QSize(40, 30), Qt::blue, Qt::blue));
+        const ImportSummary s =
+            import(t, {in.filePath("copy.jpg"), in.filePath("张三.png")}, copying());
+        QCOMPARE(s.alreadyThere, 1);
+        QCOMPARE(s.outcomes[0].pzpath, photo(t, "张三.jpg"));
+        QCOMPARE(s.imported, 1);
+        QCOMPARE(s.sameNameImported.size(), 1);
+        QCOMPARE(s.sameNameImported[0].source, in.filePath("张三.png"));
+        QCOMPARE(names(t.db()), QStringList({"张三", "张三"}));
+    }
+
+    // A photo folder on a file system that fills up: the files that do not
+    // fit are "not written", with the system's reason, and have no row.
+    void fullDiskIsSaidPlainly() {
+        TestInstall t;
+        const QString photoDir = Paths::workFolder(t.dir(), "photo");
+        QProcess mount;
+        mount.start(QStringLiteral("mount"),
+                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                     QStringLiteral("size=160k"), QStringLiteral("tmpfs"), photoDir});
+        if (!mount.waitForFinished(10000) || mount.exitCode() != 0)
+            QSKIP("no small file system can be mounted here; writeFailureIsNotReadFailure "
+                  "covers the failure");
+        const auto unmount = qScopeGuard([&] {
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), photoDir});
+        });
+        QTemporaryDir in;
+        QStringList files;
+        for (int i = 1; i <= 4; ++i) {
+            QImage noise(180, 180, QImage::Format_RGB888);
+            for (int y = 0; y < noise.height(); ++y)
+                for (int x = 0; x < noise.width(); ++x)
+                    noise.setPixel(
+                        x, y,
+                        qRgb((x * 7 + i * 31) % 256, (y * 13 + i) % 256, (x * y + i * 5) % 256));
+            files << in.filePath(QStringLiteral("p%1.bmp").arg(i)); // about 97 KB each
+            QVERIFY(noise.save(files.last(), "BMP"));
+        }
+        const ImportSummary s = import(t, files, copying());
+        QCOMPARE(s.imported, 1);
+        QCOMPARE(s.unreadable.size(), 0);
+        QCOMPARE(s.notWritten.size(), 3);
+        for (const ImportFile::Outcome& o : s.notWritten)
+            QVERIFY2(o.reason.contains(QStringLiteral("No space left on device")),
+                     qPrintable(o.reason));
+        QCOMPARE(rows(t.db()).size(), 1);
+        QCOMPARE(QDir(photoDir).entryList(QDir::Files).size(), 1);
+        const ImportReport::Text report = ImportReport::Summarize(s);
+        QVERIFY(report.text.contains(ImportReport::kNotWritten));
+        QVERIFY(report.text.contains(QStringLiteral("No space left on device")));
+        QVERIFY(!report.text.contains(ImportReport::kUnreadable));
+    }
+
+    // The same without a small file system: a target that cannot be written.
+    void writeFailureIsNotReadFailure() {
+        TestInstall t;
+        QTemporaryDir in;
+        QVERIFY(writePicture(in.filePath("a.jpg"), QSize(30, 20)));
+        QVERIFY(QDir().mkpath(photo(t, "a.jpg/blocked"))); // a folder where the file would go
+        const ImportSummary s = import(t, {in.filePath("a.jpg")}, converting());
+        QCOMPARE(s.imported, 0);
+        QCOMPARE(s.unreadable.size(), 0);
+        QCOMPARE(s.notWritten.size(), 1);
+        QVERIFY(!s.notWritten[0].reason.isEmpty());
+        QCOMPARE(rows(t.db()).size(), 0);
+        // The summary says it was not written, not that it could not be read.
+        const ImportReport::Text report = ImportReport::Summarize(s);
+        QVERIFY(report.problems);
+        QVERIFY(report.text.contains(ImportReport::kNotWritten));
+        QVERIFY(!report.text.contains(ImportReport::kUnreadable));
+        QVERIFY(report.text.contains(s.notWritten[0].reason));
+    }
+
+    void customSizeTooLargeIsSaidPlainly() {
+        QCOMPARE(
+            ImportReport::PlainReason(
+                "ImageMagick: cache resources exhausted `x.jpg' @ error/cache.c/OpenPixelCache"),
+            QStringLiteral("照片太大，本机内存不够处理；请选较小的转换尺寸"));
+        QCOMPARE(ImportReport::PlainReason("No space left on device"),
+                 QStringLiteral("No space left on device"));
+        QCOMPARE(PhotoImport::sizeProblem(640, 480), QString());
+        QCOMPARE(PhotoImport::sizeProblem(0, 0), QString());
+        const QString said = PhotoImport::sizeProblem(50000, 50000);
+        QVERIFY2(said.contains(QStringLiteral("50000*50000")) &&
+                     said.contains(QStringLiteral("太大")),
+                 qPrintable(said));
     }
 
     void sameTargetTwiceInOneBatch() {
@@ -305,7 +432,8 @@ private slots:
         TestInstall t;
         QTemporaryDir in;
         QVERIFY(writePicture(in.filePath("a.jpg"), QSize(30, 20)));
-        QVERIFY(writePicture(in.filePath("b.jpg"), QSize(30, 20)));
+        // Another picture: the same one would be left out as in the roster already.
+        QVERIFY(writePicture(in.filePath("b.jpg"), QSize(30, 20), Qt::blue, Qt::blue));
         t.exec(QStringLiteral("create trigger boom before insert on pztpb when new.xm='b' "
                               "begin select raise(abort, 'disk full'); end"));
         const ImportSummary s =

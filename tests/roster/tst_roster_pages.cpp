@@ -6,6 +6,7 @@
 #include "drawsetup/core/tglobal.h"
 #include "drawsetup/roster/capturecontroller.h"
 #include "drawsetup/roster/fakecapturedevice.h"
+#include "drawsetup/roster/importreport.h"
 #include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/roster/thumbnailloader.h"
 #include "drawsetup/ui/capturepage.h"
@@ -19,6 +20,7 @@
 #include "drawsetup/ui/xmsz.h"
 #include "drawsetup/ui/ysts.h"
 #include "player/fakemediabackend.h"
+#include "tests/common/shots.h"
 #include "tests/common/testinstall.h"
 #include "tests/roster/rosterfixtures.h"
 
@@ -29,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -54,6 +57,7 @@ struct Setup {
             questions << q;
             return answer;
         };
+        h.askDestructive = h.askQuestion; // the careful questions are answered alike
         h.showModal = [this](QDialog& d) { answerDialog(d); };
         window.capturePage()->setCaptureDevice(camera);
         window.show();
@@ -85,6 +89,7 @@ struct Setup {
     }
 
     void chooseFiles(QFileDialog& f) {
+        filters << f.selectedNameFilter();
         const QStringList pick = files.takeFirst();
         if (pick.isEmpty())
             return f.reject();
@@ -98,7 +103,7 @@ struct Setup {
 
     TGlobal global;
     TFormmain window;
-    QStringList messages, errors, questions, dialogs, typed;
+    QStringList messages, errors, questions, dialogs, typed, filters;
     QList<QStringList> files;
     QString conversion = QStringLiteral("rb2");
     QDate pickedDate;
@@ -154,6 +159,8 @@ private slots:
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->text(), CaptureController::kNoCamera);
         click(page, "SpeedButton1");
+        // No video: "摄像" does not stay pressed.
+        QVERIFY(!page->findChild<QPushButton*>("SpeedButton1")->isChecked());
         click(page, "Button1");
         QCOMPARE(s.errors, QStringList(2, CaptureController::kCheckCamera));
         QCOMPARE(inst.scalar("select count(*) from pztpb"), 0);
@@ -198,7 +205,11 @@ private slots:
         QCOMPARE(rows(inst.db()).size(), 3);
         s.answer = true;
         click(page, "Button2");
-        QCOMPARE(s.questions, QStringList(2, CapturePage::kDeleteLastQuestion));
+        // Both questions name the last person, with the number.
+        QCOMPARE(s.questions.size(), 2);
+        QCOMPARE(s.questions[0], s.questions[1]);
+        QVERIFY2(s.questions[0].contains(QStringLiteral("序号 3，姓名：3")),
+                 qPrintable(s.questions[0]));
         QCOMPARE(names(inst.db()), QStringList({"张三", "2"}));
         QCOMPARE(itemTexts(thumbs), QStringList({"1.jpg", "2.jpg"}));
     }
@@ -227,6 +238,7 @@ private slots:
         click(page, "SpeedButton8");
         QVERIFY(done.wait(20000));
         QCOMPARE(s.dialogs.size(), 4); // two open dialogs, each followed by the conversion choice
+        QVERIFY2(s.filters.last().contains(QStringLiteral("*.tif")), qPrintable(s.filters.last()));
         QCOMPARE(s.dialogs.last(), QStringLiteral("转换提示"));
         QCOMPARE(s.global.ConvertWidth, QStringLiteral("320"));
         QCOMPARE(s.global.ConvertHeight, QStringLiteral("240"));
@@ -236,7 +248,16 @@ private slots:
         QCOMPARE(page->countLabel()->text(), QStringLiteral("总数：2"));
         QCOMPARE(itemTexts(page->thumbnails()), QStringList({"王五.jpg", "赵六.jpg"}));
         QCOMPARE(s.errors.size(), 1);
-        QVERIFY(s.errors[0].startsWith(ImportPage::kNotImported));
+        // One summary: what was imported, and what could not be read.
+        QVERIFY2(s.errors[0].startsWith(QStringLiteral("导入完成：选择了 3 个文件，导入 2 张。")),
+                 qPrintable(s.errors[0]));
+        QVERIFY(s.errors[0].contains(ImportReport::kUnreadable));
+        if (!qEnvironmentVariableIsEmpty("VANTEO_SHOTS")) { // the summary as the real box shows it
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("drawsetup"), s.errors[0],
+                            QMessageBox::Ok, &s.window);
+            box.show();
+            SaveShot(&box, "setup-import-summary");
+        }
         QVERIFY(s.errors[0].contains(QStringLiteral("坏.jpg")));
         QCOMPARE(s.window.roster()->rowCount(), 2);
         QVERIFY(page->thumbnailLoader()->waitForDone(20000));
@@ -296,6 +317,40 @@ private slots:
         QCOMPARE(inst.scalar("select count(*) from pztpb"), 0);
         QCOMPARE(grid->model()->rowCount(), 0);
         QVERIFY(QDir(Paths::workFolder(inst.dir(), "photo")).isEmpty());
+    }
+
+    // The preview shows the row the buttons work on: it follows the keyboard,
+    // and after a delete or a new search it never shows someone who is gone.
+    void previewFollowsTheSelection() {
+        TestInstall inst;
+        inst.addPhotos(3);
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(
+                writePicture(Paths::workFile(inst.dir(), "photo", QStringLiteral("%1.jpg").arg(n)),
+                             QSize(20 + 10 * n, 30)));
+        Setup s(inst, new FakeCaptureDevice);
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        clickTab(s.window.pages(), "照片查询编辑");
+        RosterPage* page = s.window.rosterPage();
+        RosterGrid* grid = page->grid();
+        QCOMPARE(page->preview()->picture().size(), QSize(30, 30)); // the first row, shown
+        clickCell(grid, 0);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCOMPARE(page->preview()->picture().size(), QSize(40, 30));
+        SaveShot(&s.window, "setup-roster-page");
+
+        s.answer = true;
+        click(page, "SpeedButton6"); // 员工2 goes
+        QCOMPARE(names(inst.db()), QStringList({"员工1", "员工3"}));
+        QCOMPARE(grid->currentIndex().row(), 0); // the first row is chosen and shown
+        QCOMPARE(page->preview()->picture().size(), QSize(30, 30));
+        QVERIFY(page->preview()->picture().size() != QSize(40, 30));
+
+        page->nameField()->setText(QStringLiteral("nobody"));
+        click(page, "SpeedButton3");
+        QCOMPARE(grid->model()->rowCount(), 0);
+        QVERIFY(page->preview()->picture().isNull());
     }
 
     void datePickerFillsTheDateFields() {

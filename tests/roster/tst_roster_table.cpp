@@ -230,7 +230,18 @@ private slots:
         q.setParam(QStringLiteral("p"), outside);
         q.execSql();
 
-        QCOMPARE(RosterClear::ClearAll(t.db(), t.dir()), QString());
+        const RosterClear::Cleared done =
+            RosterClear::ClearAll(t.db(), t.dir(), QDateTime(QDate(2026, 12, 24), QTime(9, 5, 7)));
+        QCOMPARE(done.problem, QString());
+        QCOMPARE(done.people, 5);
+        QCOMPARE(done.backupFolder, Paths::workFolder(t.dir(), QStringLiteral("backup")) +
+                                        QStringLiteral("照片备份-2026-12-24-090507") +
+                                        QDir::separator());
+        // The photo folder's files are kept in the dated backup, with the list.
+        QVERIFY(QFile::exists(done.backupFolder + QStringLiteral("1.jpg")));
+        QVERIFY(QFile::exists(done.backupFolder + QStringLiteral("sub/x.txt")));
+        QVERIFY(QFile::exists(done.backupFolder + RosterClear::kListFile));
+        QCOMPARE(RosterClear::Backups(t.dir()), QStringList{done.backupFolder});
         QCOMPARE(t.scalar(QStringLiteral("select count(*) from pztpb")), 0);
         QCOMPARE(t.scalar(QStringLiteral("select count(*) from cjjlmxb")), 0);
         QCOMPARE(t.scalar(QStringLiteral("select sum(yjlrs) from cjjlb")), 0);
@@ -240,6 +251,56 @@ private slots:
         QVERIFY(photo.exists());
         QVERIFY(photo.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
         QVERIFY(QFile::exists(outside)); // never outside the photo folder
+    }
+
+    // Clearing is undone from the backup: files back in photo, rows in their
+    // old order with their names; a file outside photo was never moved.
+    void restoreUndoesTheClear() {
+        TestInstall t;
+        addFive(t);
+        t.exec(QStringLiteral("update pztpb set xm='张三', pdxm='N' where tpid=1"));
+        for (const RosterRow& r : RosterStore(t.db()).list()) {
+            const QString file = Paths::workFile(t.dir(), QStringLiteral("photo"),
+                                                 QStringLiteral("%1.jpg").arg(r.tpid));
+            QVERIFY(writePicture(file, QSize(4 + int(r.tpid), 4)));
+            Query& q = t.db().qedit;
+            q.setSql(QStringLiteral("update pztpb set pzpath= :p where iid= :i"));
+            q.setParam(QStringLiteral("p"), file);
+            q.setParam(QStringLiteral("i"), r.iid);
+            q.execSql();
+        }
+        const QString outside = t.dir() + QStringLiteral("mine.jpg");
+        QVERIFY(writePicture(outside, QSize(4, 4)));
+        Query& q = t.db().qedit;
+        q.setSql(QStringLiteral("update pztpb set pzpath= :p where tpid=5"));
+        q.setParam(QStringLiteral("p"), outside);
+        q.execSql();
+        const QVector<RosterRow> before = RosterStore(t.db()).list();
+
+        const RosterClear::Cleared done = RosterClear::ClearAll(t.db(), t.dir());
+        QCOMPARE(done.filesMoved, 5); // 5.jpg too, though its row names another file
+        QCOMPARE(t.scalar(QStringLiteral("select count(*) from pztpb")), 0);
+        // A new photo 1.jpg meanwhile: the restored one takes a free name.
+        QVERIFY(
+            writePicture(Paths::workFile(t.dir(), QStringLiteral("photo"), QStringLiteral("1.jpg")),
+                         QSize(9, 9)));
+
+        const RosterClear::Restored back = RosterClear::Restore(t.db(), t.dir(), done.backupFolder);
+        QCOMPARE(back.problem, QString());
+        QCOMPARE(back.people, 5);
+        const QVector<RosterRow> after = RosterStore(t.db()).list();
+        QCOMPARE(after.size(), 5);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(after[i].tpid, before[i].tpid);
+            QCOMPARE(after[i].xm, before[i].xm);
+            QCOMPARE(after[i].rq, before[i].rq);
+            QVERIFY2(QFile::exists(after[i].pzpath), qPrintable(after[i].pzpath));
+            QCOMPARE(QImage(after[i].pzpath).size(), i < 4 ? QSize(5 + i, 4) : QSize(4, 4));
+        }
+        QVERIFY(after[0].pzpath.endsWith(QStringLiteral("1 (2).jpg")));
+        QCOMPARE(after[4].pzpath, outside);
+        QVERIFY(!QFileInfo::exists(done.backupFolder));
+        QVERIFY(RosterClear::Backups(t.dir()).isEmpty());
     }
 
     void failedClearKeepsRowsAndFiles() {
@@ -254,6 +315,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, RosterClear::ClearAll(t.db(), t.dir()));
         QCOMPARE(t.scalar(QStringLiteral("select count(*) from pztpb")), 5);
         QVERIFY(QFile::exists(inPhoto));
+        QVERIFY(RosterClear::Backups(t.dir()).isEmpty()); // no backup left behind
     }
 };
 

@@ -1,0 +1,164 @@
+#include "datastore/drawlogstore.h"
+
+#include "datastore/dbhouse.h"
+#include "datastore/transaction.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QString jsonText(const QJsonObject& o) {
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+DrawLogEntry entryOf(const Query& q) {
+    DrawLogEntry e;
+    e.seq = q.intField(QStringLiteral("seq"));
+    e.at = q.textField(QStringLiteral("at"));
+    e.event = q.textField(QStringLiteral("event"));
+    e.prize = q.textField(QStringLiteral("prize"));
+    e.tpid = q.intField(QStringLiteral("tpid"));
+    e.name = q.textField(QStringLiteral("name"));
+    e.eligible = q.intField(QStringLiteral("eligible"));
+    e.eligibleSha256 = q.textField(QStringLiteral("eligible_sha256"));
+    e.detail = q.textField(QStringLiteral("detail"));
+    e.program = q.textField(QStringLiteral("program"));
+    e.prev = q.textField(QStringLiteral("prev"));
+    e.hash = q.textField(QStringLiteral("hash"));
+    return e;
+}
+
+} // namespace
+
+QVector<DrawLogEntry> DrawLogStore::entries() {
+    Query& q = m_db.qlog;
+    q.setSql(QStringLiteral("select * from vanteo_drawlog order by seq "));
+    q.open();
+    QVector<DrawLogEntry> list;
+    list.reserve(q.rowCount());
+    for (q.first(); !q.eof(); q.next())
+        list.push_back(entryOf(q));
+    q.close();
+    return list;
+}
+
+DrawLogEntry DrawLogStore::last() {
+    Query& q = m_db.qlog;
+    q.setSql(QStringLiteral("select * from vanteo_drawlog order by seq desc limit 1"));
+    q.open();
+    DrawLogEntry e;
+    e.hash = DrawLogEntry::kNoHash;
+    if (!q.isEmpty())
+        e = entryOf(q);
+    q.close();
+    return e;
+}
+
+void DrawLogStore::append(DrawLogEntry e) {
+    Transaction tx(m_db);
+    const DrawLogEntry tail = last();
+    e.seq = tail.seq + 1;
+    e.prev = tail.hash;
+    e.at = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    e.program = QCoreApplication::applicationName();
+    if (e.detail.isEmpty())
+        e.detail = QStringLiteral("{}");
+    e.hash = e.computeHash();
+    Query& q = m_db.qlog;
+    q.setSql(QStringLiteral(
+        "insert into vanteo_drawlog(seq,at,event,prize,tpid,name,eligible,eligible_sha256,"
+        "detail,program,prev,hash) values(:seq,:at,:event,:prize,:tpid,:name,:eligible,"
+        ":sha,:detail,:program,:prev,:hash)"));
+    q.setParam(QStringLiteral("seq"), e.seq);
+    q.setParam(QStringLiteral("at"), e.at);
+    q.setParam(QStringLiteral("event"), e.event);
+    q.setParam(QStringLiteral("prize"), e.prize);
+    q.setParam(QStringLiteral("tpid"), e.tpid);
+    q.setParam(QStringLiteral("name"), e.name);
+    q.setParam(QStringLiteral("eligible"), e.eligible);
+    q.setParam(QStringLiteral("sha"), e.eligibleSha256);
+    q.setParam(QStringLiteral("detail"), e.detail);
+    q.setParam(QStringLiteral("program"), e.program);
+    q.setParam(QStringLiteral("prev"), e.prev);
+    q.setParam(QStringLiteral("hash"), e.hash);
+    q.execSql();
+    tx.commit();
+}
+
+void DrawLogStore::appendBegin() {
+    QJsonArray records;
+    for (const WinnerRow& r : WinnerStore(m_db).records())
+        records.append(QJsonObject{{DrawLogKeys::kRecord, r.iid},
+                                   {DrawLogKeys::kPrize, r.mc},
+                                   {DrawLogKeys::kName, r.xm},
+                                   {DrawLogKeys::kPhoto, r.pzpath},
+                                   {DrawLogKeys::kGoods, r.zxnr}});
+    QJsonArray progress;
+    for (const ProgressRow& p : PrizeStore(m_db).progressRows())
+        progress.append(QJsonArray{p.mc, p.yjlrs, p.wcbz});
+    DrawLogEntry e;
+    e.event = DrawLogEvents::kBegin;
+    e.detail = jsonText({{DrawLogKeys::kRecords, records}, {DrawLogKeys::kProgress, progress}});
+    append(e);
+}
+
+void DrawLogStore::appendStart(const QString& prize, const QVector<qint64>& numbers,
+                               qint64 highest) {
+    DrawLogEntry e;
+    e.event = DrawLogEvents::kStart;
+    e.prize = prize;
+    e.eligible = numbers.size();
+    e.eligibleSha256 = DrawLogEntry::numbersDigest(numbers);
+    e.detail = jsonText({{DrawLogKeys::kHighest, highest}});
+    append(e);
+}
+
+void DrawLogStore::appendWinner(const PrizeDraw& prize, const PhotoRef& photo, qint64 record) {
+    DrawLogEntry e;
+    e.event = DrawLogEvents::kWinner;
+    e.prize = prize.mc;
+    e.tpid = photo.tpid;
+    e.name = photo.xm;
+    e.detail = jsonText({{DrawLogKeys::kRecord, record},
+                         {DrawLogKeys::kPhoto, photo.pzpath},
+                         {DrawLogKeys::kGoods, prize.zxnr},
+                         {DrawLogKeys::kWinners, prize.winners}});
+    append(e);
+}
+
+void DrawLogStore::appendVoid(const WinnerRow& row) {
+    DrawLogEntry e;
+    e.event = DrawLogEvents::kVoid;
+    e.prize = row.mc;
+    e.name = row.xm;
+    e.detail = jsonText({{DrawLogKeys::kRecord, row.iid}});
+    append(e);
+}
+
+void DrawLogStore::appendReset(const QString& event) {
+    DrawLogEntry e;
+    e.event = event;
+    append(e);
+}
+
+void DrawLogStore::appendPrizes(const QVector<PrizeDef>& prizes, const QString& removed) {
+    QJsonArray list;
+    for (const PrizeDef& p : prizes)
+        list.append(QJsonArray{p.mc, p.rs, p.zxnr});
+    QJsonObject detail{{DrawLogKeys::kPrizes, list}};
+    if (!removed.isEmpty())
+        detail.insert(DrawLogKeys::kRemoved, removed);
+    DrawLogEntry e;
+    e.event = DrawLogEvents::kPrizes;
+    e.prize = removed;
+    e.detail = jsonText(detail);
+    append(e);
+}
+
+void DrawLogStore::beginNewLog(Tdbhouse& db) {
+    DrawLogStore(db).appendBegin();
+}

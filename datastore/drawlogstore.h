@@ -1,0 +1,47 @@
+#pragma once
+
+#include "datastore/drawlogentry.h"
+#include "datastore/prizestore.h"
+#include "datastore/winnerstore.h"
+
+#include <QString>
+#include <QVector>
+
+class Tdbhouse;
+
+// The draw log (table vanteo_drawlog): entries are only ever appended, each
+// with the hash of the one before. The stores that change results append
+// their entry inside their own transaction, so a change and its entry land
+// together or not at all. Every failure throws DbError.
+class DrawLogStore {
+public:
+    explicit DrawLogStore(Tdbhouse& db) : m_db(db) {}
+
+    // Every entry, in the order appended.
+    QVector<DrawLogEntry> entries();
+    // The last entry; seq 0 and hash kNoHash when the log is empty.
+    DrawLogEntry last();
+
+    // The results as they stand now: every winner record and every prize's
+    // progress (for a log that starts on a database that has results).
+    void appendBegin();
+    // A start press for `prize`: who could win, by photo number, among 1..highest.
+    void appendStart(const QString& prize, const QVector<qint64>& numbers, qint64 highest);
+    // Winner record `record` for `photo`, of `prize`.
+    void appendWinner(const PrizeDraw& prize, const PhotoRef& photo, qint64 record);
+    // The record `row` is voided.
+    void appendVoid(const WinnerRow& row);
+    // Every result cleared: DrawLogEvents::kReset, or kClear with the roster.
+    void appendReset(const QString& event);
+    // The prize tables rewritten from `prizes`; `removed`, when not empty,
+    // names the prize whose winner records went in the same step.
+    void appendPrizes(const QVector<PrizeDef>& prizes, const QString& removed);
+
+    // Starts the log of a database that gained the table just now.
+    static void beginNewLog(Tdbhouse& db);
+
+private:
+    void append(DrawLogEntry entry);
+
+    Tdbhouse& m_db;
+};

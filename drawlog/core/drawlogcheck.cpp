@@ -1,0 +1,123 @@
+#include "drawlog/core/drawlogcheck.h"
+
+#include "datastore/drawlogstore.h"
+#include "datastore/transaction.h"
+#include "drawlog/core/resultsreplay.h"
+
+namespace {
+
+QString describe(const WinnerRow& r) {
+    return QStringLiteral("winner record %1 (%2, %3)").arg(r.iid).arg(r.mc, r.xm);
+}
+
+// The first difference between the stored records and the replayed ones.
+QString recordsDiffer(const QVector<WinnerRow>& stored, const QVector<WinnerRow>& logged) {
+    for (int i = 0; i < std::max(stored.size(), logged.size()); ++i) {
+        if (i >= logged.size() || (i < stored.size() && stored[i].iid < logged[i].iid))
+            return describe(stored[i]) + QStringLiteral(" is not in the log");
+        if (i >= stored.size() || stored[i].iid > logged[i].iid)
+            return describe(logged[i]) + QStringLiteral(" of the log is missing");
+        const WinnerRow& s = stored[i];
+        const WinnerRow& l = logged[i];
+        if (s.mc != l.mc || s.xm != l.xm || s.pzpath != l.pzpath || s.zxnr != l.zxnr)
+            return describe(s) + QStringLiteral(" differs from the log's (%1, %2)").arg(l.mc, l.xm);
+    }
+    return QString();
+}
+
+QString progressDiffers(const QVector<ProgressRow>& stored, const QVector<ProgressRow>& logged) {
+    for (int i = 0; i < std::max(stored.size(), logged.size()); ++i) {
+        if (i >= logged.size())
+            return QStringLiteral("progress row of %1 is not in the log").arg(stored[i].mc);
+        if (i >= stored.size())
+            return QStringLiteral("progress row of %1 of the log is missing").arg(logged[i].mc);
+        const ProgressRow& s = stored[i];
+        const ProgressRow& l = logged[i];
+        if (s.mc != l.mc || s.yjlrs != l.yjlrs || s.wcbz != l.wcbz)
+            return QStringLiteral("progress of %1 is %2 drawn, finished \"%3\"; the log gives "
+                                  "%4: %5 drawn, finished \"%6\"")
+                .arg(s.mc)
+                .arg(s.yjlrs)
+                .arg(s.wcbz, l.mc)
+                .arg(l.yjlrs)
+                .arg(l.wcbz);
+    }
+    return QString();
+}
+
+// Checks the chain; false (with the entry and why) at the first wrong entry.
+bool checkEntries(const QVector<DrawLogEntry>& entries, ResultsReplay* replay,
+                  DrawLogReport* report) {
+    QString prev = DrawLogEntry::kNoHash;
+    for (int i = 0; i < entries.size(); ++i) {
+        const DrawLogEntry& e = entries[i];
+        const qint64 expected = i + 1;
+        report->badEntry = e.seq;
+        if (e.seq != expected) {
+            report->problem =
+                e.seq > expected
+                    ? QStringLiteral("it comes right after entry %1: the entries between are "
+                                     "missing")
+                          .arg(expected - 1)
+                    : QStringLiteral("its number is out of order (%1 expected)").arg(expected);
+            return false;
+        }
+        if (e.prev != prev) {
+            report->problem = QStringLiteral("its previous hash is not the hash of entry %1 "
+                                             "(an entry before it was removed, inserted or "
+                                             "changed)")
+                                  .arg(e.seq - 1);
+            return false;
+        }
+        if (e.computeHash() != e.hash) {
+            report->problem =
+                QStringLiteral("its hash does not match its contents (the entry was changed)");
+            return false;
+        }
+        if (!replay->apply(e, &report->problem))
+            return false;
+        prev = e.hash;
+    }
+    report->badEntry = 0;
+    return true;
+}
+
+} // namespace
+
+const QString DrawLogReport::kUnreadable = QStringLiteral("抽奖记录读取失败");
+
+QString DrawLogReport::summary() const {
+    if (ok)
+        return QStringLiteral("抽奖记录 %1 条，校验码 %2").arg(entries).arg(head);
+    if (badEntry > 0)
+        return QStringLiteral("抽奖记录校验未通过：第 %1 条记录有误").arg(badEntry);
+    return QStringLiteral("抽奖记录校验未通过：中奖结果与记录不符");
+}
+
+DrawLogReport DrawLogCheck::run(Tdbhouse& db, const QString& head) {
+    DrawLogReport report;
+    Transaction tx(db); // one consistent reading of log and results
+    const QVector<DrawLogEntry> entries = DrawLogStore(db).entries();
+    const QVector<WinnerRow> records = WinnerStore(db).records();
+    const QVector<ProgressRow> progress = PrizeStore(db).progressRows();
+    tx.commit();
+
+    report.entries = entries.size();
+    report.head = entries.isEmpty() ? DrawLogEntry::kNoHash : entries.last().hash;
+    const QString wanted = head.trimmed().toLower();
+    for (const DrawLogEntry& e : entries)
+        if (!wanted.isEmpty() && e.hash == wanted)
+            report.headAt = e.seq;
+    ResultsReplay replay;
+    if (!checkEntries(entries, &replay, &report))
+        return report;
+    QString differs = recordsDiffer(records, replay.records());
+    if (differs.isEmpty())
+        differs = progressDiffers(progress, replay.progress());
+    if (!differs.isEmpty()) {
+        report.problem = differs;
+        return report;
+    }
+    report.ok = true;
+    return report;
+}

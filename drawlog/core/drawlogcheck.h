@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class Tdbhouse;
+
+// What checking the draw log found.
+struct DrawLogReport {
+    bool ok = false;
+    qint64 entries = 0;
+    QString head;        // hash of the last entry (DrawLogEntry::kNoHash when empty)
+    qint64 badEntry = 0; // the first entry that is wrong; 0 when the entries are sound
+    QString problem;     // what is wrong with that entry, or with the results; empty when ok
+    qint64 headAt = 0;   // the entry whose hash was asked for; 0 when not found
+
+    // One line for the windows: the head, or what is wrong.
+    QString summary() const;
+    // The windows' line when the log cannot be read at all.
+    static const QString kUnreadable;
+};
+
+// Checks the draw log of an open database: every entry follows the one
+// before (numbers 1, 2, ... and each one's prev is the hash of the one
+// before), every hash matches its entry, and replaying the entries gives
+// exactly the winner records and prize progress stored now. Reads only,
+// inside one transaction so the other program cannot write half way.
+// Throws DbError.
+class DrawLogCheck {
+public:
+    // With a `head` (a hash read out or photographed earlier) the report also
+    // tells which entry has that hash: the entries after it came later.
+    static DrawLogReport run(Tdbhouse& db, const QString& head = QString());
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "drawlog/core/drawlogcheck.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class Tdbhouse;
+
+// One winner on the exported sheet.
+struct SheetWinner {
+    QString prize;
+    int place = 0;   // 1..k within the prize, in the order drawn
+    qint64 tpid = 0; // photo number; 0 when not known
+    QString name;
+    QString goods;
+    QString photo; // the photo file
+    QDateTime at;  // when recorded, local time; invalid for winners from before the log
+};
+
+// The winners as the exports show them: per prize in drawing order, each
+// prize's winners in the order drawn, with the draw log's head.
+struct WinnerSheet {
+    QString title; // the draw screen's title
+    QVector<SheetWinner> winners;
+    DrawLogReport log;
+    QDateTime made; // local time of the reading
+
+    // Reads records, prizes, roster and log in one transaction. Throws DbError.
+    static WinnerSheet load(Tdbhouse& db);
+
+    // Column captions, and one winner's cells in that order.
+    static QStringList columns();
+    static QStringList cells(const SheetWinner& w);
+    // "抽奖记录校验码", and what goes with the head on every export: the
+    // number of entries, or what checking the log found wrong.
+    static QString headCaption();
+    QString logNote() const;
+    static QString timeText(const QDateTime& at);
+};

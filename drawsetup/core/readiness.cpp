@@ -1,0 +1,150 @@
+#include "drawsetup/core/readiness.h"
+
+#include "datastore/lookstore.h"
+#include "datastore/mediastore.h"
+#include "datastore/optionsstore.h"
+#include "datastore/prizestore.h"
+#include "datastore/rosterstore.h"
+#include "drawsetup/core/launcher.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QImageReader>
+#include <QtConcurrent/QtConcurrentFilter>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace Readiness {
+
+namespace {
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+bool fileThere(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+} // namespace
+
+QVector<Problem> CheckSetup(Tdbhouse& db, const QString& programDir) {
+    QVector<Problem> problems;
+    const qint64 people = RosterStore(db).count();
+    PrizeStore prizes(db);
+    const qint64 winners = prizes.totalWinners();
+    if (people == 0)
+        problems.push_back({QStringLiteral("名单里还没有人。"),
+                            QStringLiteral("在“拍照”或“导入现有照片”页加入参加抽奖的人。")});
+    if (prizes.definitions().isEmpty())
+        problems.push_back({QStringLiteral("还没有设置奖项。"),
+                            QStringLiteral("在“系统参数设置”的“奖项设置”页新增奖项。")});
+    else if (winners > people)
+        problems.push_back({QStringLiteral("各奖项一共要抽 %1 名中奖者，名单里只有 %2 人。")
+                                .arg(winners)
+                                .arg(people),
+                            QStringLiteral("在“奖项设置”页减少获奖人数，或加入更多的人。")});
+
+    bool found = false;
+    const QString background = MediaStore(db).background(&found);
+    if (background.isEmpty())
+        problems.push_back(
+            {QStringLiteral("还没有选择背景图。"), QStringLiteral("在“背景图设置”页选择背景图。")});
+    else if (!fileThere(background))
+        problems.push_back({QStringLiteral("背景图“%1”不存在。").arg(shown(background)),
+                            QStringLiteral("在“背景图设置”页重新选择背景图。")});
+
+    if (const std::optional<Look> look = LookStore(db).load();
+        look && !look->zppath.isEmpty() && !fileThere(look->zppath))
+        problems.push_back({QStringLiteral("照片背景图“%1”不存在。").arg(shown(look->zppath)),
+                            QStringLiteral("在“奖项字体设置”页重新选择照片背景，或清空它。")});
+
+    const std::optional<DrawTiming> options = OptionsStore(db).load();
+    MediaStore media(db);
+    if (options && options->playBackground) {
+        const QStringList music = media.playlistPaths();
+        QStringList missing;
+        for (const QString& path : music)
+            if (!fileThere(path))
+                missing << shown(path);
+        if (music.isEmpty())
+            problems.push_back({QStringLiteral("要播放背景音乐，但音乐列表是空的。"),
+                                QStringLiteral("在“背景音乐设置”页导入背景音乐，或在“其它选项设置”"
+                                               "页取消“是否播放背景音乐”。")});
+        else if (!missing.isEmpty())
+            problems.push_back({QStringLiteral("以下背景音乐文件不存在：\n") + missing.join('\n'),
+                                QStringLiteral("在“背景音乐设置”页删除这些记录后重新导入。")});
+    }
+    if (options && options->playWinnerSound) {
+        const QString sound = media.winnerSound();
+        if (!fileThere(sound))
+            problems.push_back(
+                {sound.isEmpty() ? QStringLiteral("要播放中奖音乐，但还没有选择中奖音乐。")
+                                 : QStringLiteral("中奖音乐“%1”不存在。").arg(shown(sound)),
+                 QStringLiteral("在“背景音乐设置”页选择中奖音乐，或在“其它选项设置”页取消"
+                                "“中奖时是否播放中奖音乐”。")});
+    }
+
+    const QString program = Launcher::programPath(programDir, Launcher::kDrawProgram);
+    const QFileInfo programInfo(program);
+    if (!programInfo.isFile() || !programInfo.isExecutable())
+        problems.push_back(
+            {QStringLiteral("抽奖界面程序“%1”不存在或不能运行。").arg(shown(program)),
+             QStringLiteral("重新安装本软件，或把抽奖程序放回安装文件夹。"), true});
+    return problems;
+}
+
+QStringList PhotoPaths(Tdbhouse& db) {
+    QStringList paths;
+    for (const RosterRow& r : RosterStore(db).list())
+        paths << r.pzpath;
+    return paths;
+}
+
+QStringList UnreadablePhotos(const QStringList& paths) {
+    return QtConcurrent::blockingFiltered(paths, [](const QString& path) {
+        QImageReader reader(path);
+        return !reader.canRead() || !reader.size().isValid();
+    });
+}
+
+QVector<Problem> PhotoProblems(const QStringList& unreadable) {
+    if (unreadable.isEmpty())
+        return {};
+    QStringList listed;
+    for (int i = 0; i < unreadable.size() && i < 20; ++i)
+        listed << shown(unreadable[i]);
+    if (unreadable.size() > 20)
+        listed << QStringLiteral("……另有 %1 张").arg(unreadable.size() - 20);
+    return {{QStringLiteral("%1 张照片无法读取，抽到时会显示空白：\n").arg(unreadable.size()) +
+                 listed.join('\n'),
+             QStringLiteral("在“照片查询编辑”页删除这些人后重新拍照或导入。")}};
+}
+
+QString Text(const QVector<Problem>& problems) {
+    if (problems.isEmpty())
+        return kReady;
+    QStringList parts;
+    int n = 0;
+    for (const Problem& p : problems)
+        parts << QStringLiteral("%1. %2\n   办法：%3").arg(++n).arg(p.what, p.todo);
+    return QStringLiteral("开始抽奖之前，请先处理以下问题：\n") + parts.join(QStringLiteral("\n"));
+}
+
+QVector<Problem> Run(Tdbhouse& db, const QString& programDir) {
+    const QVector<Problem> setup = CheckSetup(db, programDir);
+    const QStringList paths = PhotoPaths(db);
+    QFutureWatcher<QStringList> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcher<QStringList>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([paths] { return UnreadablePhotos(paths); }));
+    if (!watcher.isFinished())
+        loop.exec();
+    // The photos come first: they are what the draw shows.
+    QVector<Problem> all = PhotoProblems(watcher.result());
+    all += setup;
+    return all;
+}
+
+} // namespace Readiness

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class Tdbhouse;
+
+// Whether the draw can start: enough participants for the prizes, every photo
+// readable, background, photo-frame picture, music and winner sound present,
+// the draw screen's program there. Each problem in plain words, with what to do.
+namespace Readiness {
+
+struct Problem {
+    QString what;              // what is wrong
+    QString todo;              // what to do about it
+    bool blocksLaunch = false; // the draw screen cannot be started at all
+};
+
+// Everything but the photos' readability, from the database, the files it
+// names and the programs' folder (the database's thread).
+// Throws DbError.
+QVector<Problem> CheckSetup(Tdbhouse& db, const QString& programDir);
+
+// The roster's photo files (the database's thread). Throws DbError.
+QStringList PhotoPaths(Tdbhouse& db);
+// Those of the files that cannot be read as pictures (header read; any thread,
+// the files checked in parallel).
+QStringList UnreadablePhotos(const QStringList& paths);
+// The problem the unreadable photos make; none when the list is empty.
+QVector<Problem> PhotoProblems(const QStringList& unreadable);
+
+// All problems, one paragraph each; kReady when there are none.
+QString Text(const QVector<Problem>& problems);
+inline const QString kReady = QStringLiteral("检查完毕，一切就绪，可以开始抽奖。");
+
+// The whole check, the photos read on worker threads while the calling
+// thread handles its events; the photo problem first. Throws DbError.
+QVector<Problem> Run(Tdbhouse& db, const QString& programDir);
+
+} // namespace Readiness

@@ -1,0 +1,62 @@
+#include "drawsetup/roster/rostercontent.h"
+
+#include "datastore/rosterstore.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+namespace RosterContent {
+
+QString Digest(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (!hash.addData(&f))
+        return QString();
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool SameBytes(const QString& a, const QString& b) {
+    QFile fa(a);
+    QFile fb(b);
+    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 kChunk = 1 << 20;
+    while (!fa.atEnd()) {
+        if (fa.read(kChunk) != fb.read(kChunk))
+            return false;
+    }
+    return fb.atEnd();
+}
+
+Snapshot Snapshot::Read(Tdbhouse& db) {
+    Snapshot s;
+    RosterStore roster(db);
+    s.sources = roster.sourceDigests();
+    for (auto it = s.sources.cbegin(); it != s.sources.cend(); ++it)
+        s.digestOfPath.insert(it.value(), it.key());
+    for (const RosterRow& r : roster.list()) {
+        s.paths.insert(r.pzpath);
+        const QFileInfo info(r.pzpath);
+        if (info.isFile())
+            s.bySize.insert(info.size(), r.pzpath);
+    }
+    return s;
+}
+
+QString Snapshot::find(const QString& digest, const QString& file) const {
+    if (digest.isEmpty())
+        return QString();
+    if (const auto it = sources.constFind(digest); it != sources.cend())
+        return it.value();
+    const qint64 size = QFileInfo(file).size();
+    for (auto it = bySize.constFind(size); it != bySize.cend() && it.key() == size; ++it) {
+        if (SameBytes(file, it.value()))
+            return it.value();
+    }
+    return QString();
+}
+
+} // namespace RosterContent
