@@ -10,6 +10,8 @@ namespace SettingKeys {
 // Draw screen: the name under the rolling photo, the winner's name at the stop.
 inline const QString kShowRollingName = QStringLiteral("screen.rollingName");
 inline const QString kShowWinnerName = QStringLiteral("screen.winnerName");
+// Draw screen: the winner is picked at the press and the roll slows down to it.
+inline const QString kUntargetableFinish = QStringLiteral("screen.untargetableFinish");
 
 // Phone check-in: the event's secret that every phone request carries.
 inline const QString kCheckinToken = QStringLiteral("checkin.token");

@@ -1,5 +1,6 @@
 #include "imaging/photoprefetcher.h"
 
+#include "imaging/photocache.h"
 #include "imaging/photoloader.h"
 
 #include <QElapsedTimer>
@@ -35,6 +36,7 @@ struct PhotoPrefetcher::State {
     int capacity = 32;
     int readLimitMs = 3000;
     Loader loader;
+    QString cacheFolder;
 
     void evict() {
         // Called with the lock held: drop the least recently used entries.
@@ -80,6 +82,11 @@ void PhotoPrefetcher::setTarget(const QSize& box, bool enlarge) {
     m_pool->clear(); // decodes for the old size that have not started yet
 }
 
+void PhotoPrefetcher::setCacheFolder(const QString& folder) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->cacheFolder = folder;
+}
+
 QSize PhotoPrefetcher::box() const {
     QMutexLocker lock(&m_state->mutex);
     return m_state->box;
@@ -105,8 +112,9 @@ void PhotoPrefetcher::request(qint64 key, const QString& path) {
     const QSize box = s.box;
     const bool enlarge = s.enlarge;
     const quint64 generation = s.generation;
+    const QString cacheFolder = s.cacheFolder;
     std::shared_ptr<State> shared = m_state;
-    m_pool->start([shared, key, path, box, enlarge, generation] {
+    m_pool->start([shared, key, path, box, enlarge, generation, cacheFolder] {
         {
             QMutexLocker l(&shared->mutex);
             auto found = shared->entries.find(key);
@@ -114,7 +122,11 @@ void PhotoPrefetcher::request(qint64 key, const QString& path) {
                 return; // dropped before it started
             found->startedMs = shared->clock.elapsed();
         }
-        QImage img = shared->loader(path, box, enlarge);
+        QImage img;
+        if (!cacheFolder.isEmpty())
+            img = PhotoCache(cacheFolder).load(path, box, enlarge);
+        if (img.isNull())
+            img = shared->loader(path, box, enlarge);
         QMutexLocker l(&shared->mutex);
         auto found = shared->entries.find(key);
         if (found == shared->entries.end() || found->generation != generation || found->ready)

@@ -30,6 +30,9 @@ public:
     // Drops every prepared picture when the target size or mode changes.
     void setTarget(const QSize& box, bool enlarge);
     QSize box() const;
+    // Pictures prepared ahead in this PhotoCache folder are used when sound
+    // and fresh; anything else is decoded from the photo. Empty: no cache.
+    void setCacheFolder(const QString& folder);
 
     // Starts preparing `path` unless it is ready or under way.
     void request(qint64 key, const QString& path);

@@ -25,7 +25,7 @@ constexpr int kLookahead = 12;
 }
 
 DrawEngine::DrawEngine(Tdbhouse& db, QRandomGenerator* rng)
-    : m_db(db), m_picker(rng ? rng : QRandomGenerator::system()) {
+    : m_db(db), m_rng(rng ? rng : QRandomGenerator::system()), m_picker(m_rng) {
 }
 
 QString DrawEngine::PrizeCaption(const QString& mc, qint64 drawn, qint64 winners) {
@@ -46,6 +46,10 @@ QString DrawEngine::startupCaption() {
 
 DrawEngine::PressResult DrawEngine::press() {
     PressResult r;
+    if (m_state == State::Finishing) {
+        r.outcome = Outcome::NothingShown; // the screen is still coming to rest
+        return r;
+    }
     const qint64 needed = PrizeStore(m_db).totalWinners();
     const qint64 photos = RosterStore(m_db).highestNumber();
     if (photos < needed) {
@@ -81,15 +85,41 @@ DrawEngine::PressResult DrawEngine::press() {
         r.outcome = Outcome::Started;
         return r;
     }
-    if (!m_shownThisDraw) {
-        r.outcome = Outcome::NothingShown;
-        return r;
+    return stop(prize);
+}
+
+DrawEngine::PressResult DrawEngine::stop(const PrizeProgress& prize) {
+    if (!m_untargetableFinish) {
+        if (!m_shownThisDraw) {
+            PressResult r;
+            r.caption = PrizeCaption(prize.prize.mc, prize.drawn, prize.prize.winners);
+            r.prize = prize.prize.mc;
+            r.outcome = Outcome::NothingShown;
+            return r;
+        }
+        return RecordWinner(prize, m_currentPhotoNo);
     }
-    return RecordWinner(prize);
+    // The winner comes from the random source now, uniform over everyone
+    // who can win: what the screen shows at this moment plays no part.
+    const qint64 tpid = m_picker.pick(-1).tpid;
+    PressResult r = RecordWinner(prize, tpid);
+    if (r.outcome == Outcome::Recorded) {
+        m_state = State::Finishing;
+        m_finishTpid = tpid;
+        r.finishMs = kFinishMinMs + int(m_rng->bounded(kFinishMaxMs - kFinishMinMs + 1));
+    }
+    return r;
+}
+
+void DrawEngine::finishShown() {
+    if (m_state != State::Finishing)
+        return;
+    m_currentPhotoNo = m_finishTpid;
+    m_state = State::ShowingWinner;
 }
 
 void DrawEngine::prepare() {
-    if (m_state == State::Rolling)
+    if (m_state == State::Rolling || m_state == State::Finishing)
         return;
     if (loadEligible())
         m_queue.clear();
@@ -168,13 +198,12 @@ RollPhoto DrawEngine::PickRollingPhoto() {
     return p;
 }
 
-DrawEngine::PressResult DrawEngine::RecordWinner(const PrizeProgress& prize) {
+DrawEngine::PressResult DrawEngine::RecordWinner(const PrizeProgress& prize, qint64 tpid) {
     PressResult r;
     r.prize = prize.prize.mc;
     r.caption = PrizeCaption(prize.prize.mc, prize.drawn, prize.prize.winners);
     m_state = State::ShowingWinner;
     m_queue.clear();
-    const qint64 tpid = m_currentPhotoNo;
     try {
         if (WinnerStore(m_db).record(prize.prize, tpid, &r.winner) ==
             WinnerStore::Recorded::AlreadyWon) {

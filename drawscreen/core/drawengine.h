@@ -14,7 +14,8 @@ class Tdbhouse;
 // its events here and shows what comes back; tests and tools drive it directly.
 class DrawEngine {
 public:
-    enum class State { Idle, Rolling, ShowingWinner, AllDrawn };
+    // Finishing: the winner is stored and the roll slows down to rest on it.
+    enum class State { Idle, Rolling, Finishing, ShowingWinner, AllDrawn };
 
     enum class Outcome {
         CapacityFailed, // the prizes need more winners than there are photos
@@ -32,7 +33,14 @@ public:
         QString message; // text for a message box, if any
         RollPhoto winner;
         QString prize;
+        // With the untargetable finish: how long the roll slows down before
+        // it rests on the winner (0 when the stop shows the winner at once).
+        int finishMs = 0;
     };
+
+    // How long the roll slows down after a stop with the untargetable finish.
+    static constexpr int kFinishMinMs = 2000;
+    static constexpr int kFinishMaxMs = 4000;
 
     static const QString kCapacityMessage;
     static const QString kAllDrawnCaption;
@@ -42,9 +50,15 @@ public:
     explicit DrawEngine(Tdbhouse& db, QRandomGenerator* rng = nullptr);
 
     void setHighestPhotoNo(qint64 n) { m_highestPhotoNo = n; }
+    // Off: a stop records the photo on the screen. On: a stop records a
+    // participant picked by the random source at the press, whatever the
+    // screen shows, and the roll then slows down to rest on the winner.
+    void setUntargetableFinish(bool on) { m_untargetableFinish = on; }
+    bool untargetableFinish() const { return m_untargetableFinish; }
     qint64 highestPhotoNo() const { return m_highestPhotoNo; }
     State state() const { return m_state; }
     bool isRolling() const { return m_state == State::Rolling; }
+    bool isFinishing() const { return m_state == State::Finishing; }
     qint64 currentPhotoNo() const { return m_currentPhotoNo; }
     bool shownThisDraw() const { return m_shownThisDraw; }
 
@@ -63,6 +77,8 @@ public:
     // One of the upcoming photos is on the screen instead of the next: the
     // ones before it (not ready yet) keep their places.
     void markShown(qint64 tpid);
+    // The slowed-down roll has come to rest on the winner of the last stop.
+    void finishShown();
     // nextPhoto() then markShown(), for callers that show without preparing.
     RollPhoto PickRollingPhoto();
     // Between draws: reads who can win and picks the first photos of the next
@@ -80,13 +96,17 @@ private:
     bool loadEligible(); // true when someone joined the set
     void keepEligibleInQueue();
     void refill(int depth);
-    PressResult RecordWinner(const PrizeProgress& prize);
+    PressResult RecordWinner(const PrizeProgress& prize, qint64 tpid);
+    PressResult stop(const PrizeProgress& prize);
 
     Tdbhouse& m_db;
+    QRandomGenerator* m_rng;
     EligiblePicker m_picker;
     std::deque<RollPhoto> m_queue;
     State m_state = State::Idle;
     qint64 m_highestPhotoNo = 0;
     qint64 m_currentPhotoNo = 0;
     bool m_shownThisDraw = false;
+    bool m_untargetableFinish = false;
+    qint64 m_finishTpid = 0;
 };

@@ -35,5 +35,6 @@ ScreenSetup LoadScreenSetup(Tdbhouse& db) {
     SettingsStore settings(db);
     s.showRollingName = settings.flag(SettingKeys::kShowRollingName, true);
     s.showWinnerName = settings.flag(SettingKeys::kShowWinnerName, true);
+    s.untargetableFinish = settings.flag(SettingKeys::kUntargetableFinish, false);
     return s;
 }

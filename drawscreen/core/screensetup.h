@@ -18,8 +18,9 @@ struct ScreenSetup {
     bool playBackgroundMusic = false;
     bool playWinnerSound = false;
     QString winnerSoundPath;
-    bool showRollingName = true; // under the rolling photo
-    bool showWinnerName = true;  // large, when the roll stops
+    bool showRollingName = true;     // under the rolling photo
+    bool showWinnerName = true;      // large, when the roll stops
+    bool untargetableFinish = false; // the winner picked at the press, shown slowing down
 };
 
 // Reads the draw screen's set-up through the stores. Throws DbError.

@@ -2,8 +2,10 @@
 
 #include "datastore/database.h"
 #include "datastore/dberror.h"
+#include "datastore/rosterstore.h"
 #include "datastore/startup.h"
 #include "datastore/winnerstore.h"
+#include "drawscreen/core/finishschedule.h"
 #include "drawscreen/core/winnerslist.h"
 #include "drawscreen/ui/checkinbadge.h"
 #include "drawscreen/ui/photoframe.h"
@@ -12,6 +14,7 @@
 #include "drawscreen/ui/winnersound.h"
 #include "imaging/artwork.h"
 #include "imaging/palette.h"
+#include "imaging/photocache.h"
 #include "widgets/messageboxes.h"
 
 #include "player/musicplayer.h"
@@ -70,6 +73,11 @@ TFormmaincj::TFormmaincj(Tdbhouse& db, const QString& installDir, QWidget* paren
     Timer4.setSingleShot(true);
     Timer4.setInterval(1400);
     m_pauseTimer.setSingleShot(true);
+    m_finishTimer.setSingleShot(true);
+    m_cacheTimer.setSingleShot(true);
+    m_cacheTimer.setInterval(2000);
+    connect(&m_cacheTimer, &QTimer::timeout, this, &TFormmaincj::startCacheWork);
+    connect(&m_finishTimer, &QTimer::timeout, this, &TFormmaincj::finishTick);
     connect(&tgdjg, &QTimer::timeout, this, &TFormmaincj::tgdjgTimer);
     connect(&tcjjg, &QTimer::timeout, this, &TFormmaincj::tcjjgTimer);
     connect(&Timer4, &QTimer::timeout, this, &TFormmaincj::Timer4Timer);
@@ -167,12 +175,15 @@ void TFormmaincj::FormShow() {
     tcjjg.setInterval(m_setup.autoStopMs);
     tgdjg.setInterval(std::max(m_setup.rollIntervalMs, kMinRollIntervalMs));
     m_engine.setHighestPhotoNo(m_setup.highestPhotoNo);
+    m_engine.setUntargetableFinish(m_setup.untargetableFinish);
     // The look as stored is what scales with the window from now on.
     FormResizer1.record(this, {Image2, lts, lstart, lxm, Label4, lbt, imagev1});
     m_captionFont = lts->font();
     fitStage();
     m_prefetch.setTarget(photoBox(), m_setup.look.stretch);
+    m_prefetch.setCacheFolder(PhotoCache::folderOf(m_installDir));
     prepareNextDraw();
+    m_cacheTimer.start();
     m_music->player()->setLoopPlaylist(true);
     m_music->player()->setPlaylist(m_setup.playlist);
     Timer4.start();
@@ -267,6 +278,7 @@ void TFormmaincj::resizeEvent(QResizeEvent* event) {
     if (m_shown) {
         m_prefetch.setTarget(photoBox(), m_setup.look.stretch);
         requestUpcoming();
+        m_cacheTimer.start(); // the cache follows the frame's new size
     }
 }
 
@@ -313,6 +325,7 @@ void TFormmaincj::lstartClick() {
         m_stopWhenShown = false;
         imagev1->setNameStyle(m_setup.showRollingName ? PhotoFrame::NameStyle::Rolling
                                                       : PhotoFrame::NameStyle::None);
+        setCacheWorkPaused(true);
         tgdjg.start();
         if (m_setup.autoStopMs > 0)
             tcjjg.start(m_setup.autoStopMs);
@@ -327,11 +340,11 @@ void TFormmaincj::lstartClick() {
         break;
     case DrawEngine::Outcome::Recorded:
         stopRolling();
-        lxm->setText(r.winner.xm);
-        // The winner's name as the roster has it, large for the hall.
-        imagev1->setPhoto(imagev1->photo(), r.winner.xm);
-        imagev1->setNameStyle(m_setup.showWinnerName ? PhotoFrame::NameStyle::Winner
-                                                     : PhotoFrame::NameStyle::None);
+        if (r.finishMs > 0) {
+            beginFinish(r);
+            break;
+        }
+        showWinner(r.winner);
         startPause();
         requestUpcoming(); // the next draw's first photos, during the pause
         emit winnerRecorded();
@@ -345,12 +358,80 @@ void TFormmaincj::lstartClick() {
     }
 }
 
+void TFormmaincj::showWinner(const RollPhoto& winner) {
+    lxm->setText(winner.xm);
+    // The winner's name as the roster has it, large for the hall.
+    imagev1->setPhoto(imagev1->photo(), winner.xm);
+    imagev1->setNameStyle(m_setup.showWinnerName ? PhotoFrame::NameStyle::Winner
+                                                 : PhotoFrame::NameStyle::None);
+}
+
+void TFormmaincj::beginFinish(const DrawEngine::PressResult& r) {
+    // The winner is stored; the roll slows down through further photos and
+    // comes to rest on it. Input waits as in the pause after a stop.
+    holdInput();
+    lstart->hide();
+    m_finishWinner = r.winner;
+    m_prefetch.request(r.winner.tpid, r.winner.pzpath);
+    m_finishDelays = FinishSchedule::delays(r.finishMs, tgdjg.interval());
+    m_finishTimer.start(m_finishDelays.takeFirst());
+}
+
+void TFormmaincj::finishTick() {
+    if (!m_engine.isFinishing())
+        return;
+    m_prefetch.request(m_finishWinner.tpid, m_finishWinner.pzpath); // keep it at hand
+    if (!m_finishDelays.isEmpty()) {
+        showNextRollingPhoto();
+        m_finishTimer.start(m_finishDelays.takeFirst());
+        return;
+    }
+    QImage photo;
+    if (!m_prefetch.take(m_finishWinner.tpid, &photo)) {
+        // Not read yet (a slow share): rest a moment longer, never on another.
+        m_finishTimer.start(std::max(20, tgdjg.interval()));
+        return;
+    }
+    photo.setDevicePixelRatio(devicePixelRatioF());
+    imagev1->setPhoto(photo, m_finishWinner.xm);
+    m_engine.finishShown();
+    lstart->show();
+    showWinner(m_finishWinner);
+    m_pauseTimer.start(std::max(0, m_setup.rollIntervalMs) + 1200);
+    requestUpcoming(); // the next draw's first photos, during the pause
+    emit winnerRecorded();
+}
+
 void TFormmaincj::stopRolling() {
     tgdjg.stop();
     tcjjg.stop();
     m_stopWhenShown = false;
     lstart->show();
     m_checkinBadge->setIdle(true);
+    setCacheWorkPaused(false);
+}
+
+void TFormmaincj::startCacheWork() {
+    // Everyone who can still win, prepared at the frame's size while nothing
+    // rolls; the settings program prepares new photos at the same size.
+    if (!IsDatabaseOpen(dbhouse) || photoBox().isEmpty())
+        return;
+    QStringList sources;
+    try {
+        for (const RollPhoto& p : RosterStore(dbhouse).eligible(m_setup.highestPhotoNo))
+            sources << p.pzpath;
+    } catch (const DbError& e) {
+        qCWarning(lcScreen) << "listing photos for the cache:" << e.message();
+        return;
+    }
+    const PhotoCache cache(PhotoCache::folderOf(m_installDir));
+    cache.rememberBox(photoBox(), m_setup.look.stretch);
+    m_cacheBuilder.build(cache.folder(), sources, photoBox(), m_setup.look.stretch);
+    setCacheWorkPaused(m_engine.isRolling());
+}
+
+void TFormmaincj::setCacheWorkPaused(bool paused) {
+    m_cacheBuilder.setPaused(paused);
 }
 
 void TFormmaincj::prepareNextDraw() {
@@ -373,8 +454,15 @@ void TFormmaincj::requestUpcoming() {
 void TFormmaincj::tgdjgTimer() {
     if (!m_engine.isRolling())
         return;
+    showNextRollingPhoto();
+    if (m_stopWhenShown && m_engine.shownThisDraw())
+        lstartClick();
+}
+
+bool TFormmaincj::showNextRollingPhoto() {
     // The first upcoming photo that is ready is shown; one still being read
     // keeps its place for a later step. The tick never waits.
+    bool shownNew = false;
     const QVector<RollPhoto> upcoming = m_engine.upcoming(kTickLookahead);
     const qint64 shown = m_engine.currentPhotoNo();
     const bool onlyOne = std::all_of(upcoming.begin(), upcoming.end(),
@@ -388,11 +476,11 @@ void TFormmaincj::tgdjgTimer() {
         photo.setDevicePixelRatio(devicePixelRatioF());
         imagev1->setPhoto(photo, p.xm);
         m_engine.markShown(p.tpid);
+        shownNew = true;
         break;
     }
     requestUpcoming();
-    if (m_stopWhenShown && m_engine.shownThisDraw())
-        lstartClick();
+    return shownNew;
 }
 
 void TFormmaincj::tcjjgTimer() {
@@ -400,16 +488,20 @@ void TFormmaincj::tcjjgTimer() {
     lstartClick();
 }
 
-void TFormmaincj::startPause() {
-    // The winner stays frozen on the screen: input waits, painting goes on.
+void TFormmaincj::holdInput() {
     m_pausing = true;
     lstart->setEnabled(false);
     m_pendingKey = 0;
+}
+
+void TFormmaincj::startPause() {
+    // The winner stays frozen on the screen: input waits, painting goes on.
+    holdInput();
     m_pauseTimer.start(std::max(0, m_setup.rollIntervalMs) + 1200);
 }
 
 void TFormmaincj::endPause() {
-    if (!m_pausing)
+    if (!m_pausing || m_engine.isFinishing())
         return;
     m_pauseTimer.stop();
     m_pausing = false;

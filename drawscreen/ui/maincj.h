@@ -5,6 +5,7 @@
 #include "drawscreen/core/drawengine.h"
 #include "drawscreen/core/screensetup.h"
 #include "drawscreen/ui/formresizer.h"
+#include "imaging/photocachebuilder.h"
 #include "imaging/photoprefetcher.h"
 
 #include <QTimer>
@@ -50,6 +51,9 @@ public:
     void N1Click();
     void Image2Click();
     void endPause(); // the pause after a stop is over
+    // One step of the roll slowing down after a stop with the untargetable
+    // finish; the last one rests on the winner.
+    void finishTick();
 
     DrawEngine& engine() { return m_engine; }
     PhotoFrame* photoFrame() const { return imagev1; }
@@ -59,9 +63,13 @@ public:
     PictureLabel* trophy() const { return Image2; }
     const ScreenSetup& setup() const { return m_setup; }
     bool isPausing() const { return m_pausing; }
+    bool isFinishing() const { return m_engine.isFinishing(); }
+    QTimer& finishTimer() { return m_finishTimer; }
     QTimer& rollTimer() { return tgdjg; }
     QTimer& autoStopTimer() { return tcjjg; }
     PhotoPrefetcher& prefetcher() { return m_prefetch; }
+    PhotoCacheBuilder& cacheBuilder() { return m_cacheBuilder; }
+    void startCacheWork(); // prepares the display cache while the screen is idle
     PlayerPanel* musicPanel() const { return m_music; }
     CheckinBadge* checkinBadge() const { return m_checkinBadge; }
     void refreshCaption(); // after the winners list closes
@@ -93,12 +101,19 @@ private:
     void requestUpcoming();
     void prepareNextDraw();
     void startPause();
+    void holdInput();
+    void setCacheWorkPaused(bool paused);
+    void showWinner(const RollPhoto& winner);
+    void beginFinish(const DrawEngine::PressResult& r);
+    bool showNextRollingPhoto();
 
     Tdbhouse& dbhouse;
     QString m_installDir;
     DrawEngine m_engine;
     ScreenSetup m_setup;
     PhotoPrefetcher m_prefetch;
+    PhotoCacheBuilder m_cacheBuilder;
+    QTimer m_cacheTimer; // starts the cache work once the size has settled
     FormResizer FormResizer1;
 
     PictureLabel* Image1 = nullptr;
@@ -115,6 +130,9 @@ private:
     QTimer tgdjg;
     QTimer Timer4;
     QTimer m_pauseTimer;
+    QTimer m_finishTimer;
+    QVector<int> m_finishDelays; // what is left of the slowing down
+    RollPhoto m_finishWinner;
     WinnerSound* m_sound = nullptr;
     PlayerPanel* m_music = nullptr;
     CheckinBadge* m_checkinBadge = nullptr; // the phone check-in's code while idle

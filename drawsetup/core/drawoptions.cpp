@@ -1,6 +1,8 @@
 #include "drawsetup/core/drawoptions.h"
 
 #include "datastore/optionsstore.h"
+#include "datastore/settingsstore.h"
+#include "datastore/transaction.h"
 
 #include <optional>
 
@@ -26,6 +28,7 @@ DrawOptions LoadDrawOptions(Tdbhouse& db) {
         o.playBackground = t->playBackground;
         o.playWinnerSound = t->playWinnerSound;
     }
+    o.untargetableFinish = SettingsStore(db).flag(SettingKeys::kUntargetableFinish, false);
     return o;
 }
 
@@ -42,6 +45,9 @@ OptionsSaveResult SaveDrawOptions(Tdbhouse& db, const DrawOptions& options) {
     if (!gdjg)
         return {Kind::ConversionFailed, OptionTexts::notAnInteger(options.rollInterval)};
 
+    Transaction tx(db);
     OptionsStore(db).save({*cjjg, *gdjg, options.playBackground, options.playWinnerSound});
+    SettingsStore(db).setFlag(SettingKeys::kUntargetableFinish, options.untargetableFinish);
+    tx.commit();
     return {Kind::Saved, OptionTexts::kSaved};
 }

@@ -12,6 +12,9 @@ struct DrawOptions {
     QString rollInterval = QStringLiteral("100"); // gdjg, milliseconds between photos
     bool playBackground = true;                   // sfbfback
     bool playWinnerSound = true;                  // sfbfzj
+    // The winner is picked at the press and the roll slows down to it
+    // (a setting of our own, off unless chosen).
+    bool untargetableFinish = false;
 };
 
 namespace OptionTexts {
@@ -23,6 +26,7 @@ QString notAnInteger(const QString& text);
 } // namespace OptionTexts
 
 // Reads "select * from qtcsb "; a flag counts as set only when it is exactly "Y".
+// The untargetable finish comes from the suite's own settings.
 // Throws DbError.
 DrawOptions LoadDrawOptions(Tdbhouse& db);
 

@@ -15,6 +15,7 @@
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
 #include "drawsetup/ui/xmsz.h"
+#include "imaging/photocacherefresh.h"
 #include "widgets/sharppixmap.h"
 
 #include <QComboBox>
@@ -238,6 +239,8 @@ void CapturePage::storePhoto(const QImage& picture) {
         return;
     }
     addThumbnail(ImageEnMView1, picture, Paths::fileNamePart(r.pzpath));
+    if (m_ctx.displayCache)
+        m_ctx.displayCache->refresh({r.pzpath});
 }
 
 void CapturePage::ImageEnMView1ImageSelect(int index) {

@@ -18,6 +18,7 @@
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
 #include "drawsetup/ui/ysts.h"
+#include "imaging/photocacherefresh.h"
 #include "widgets/sharppixmap.h"
 
 #include <QDate>
@@ -173,6 +174,8 @@ void ImportPage::importDone() {
         for (const RosterRow& r : m_ctx.roster->model()->rows())
             paths << r.pzpath;
         fillWall(paths);
+        if (m_ctx.displayCache)
+            m_ctx.displayCache->refresh(paths);
         pg1->setValue(0);
         Label31->setText(QStringLiteral("总数：") + QString::number(m_ctx.roster->rowCount()));
     } catch (const DbError& e) {

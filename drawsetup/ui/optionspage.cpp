@@ -30,6 +30,11 @@ OptionsPage::OptionsPage(SetupContext& context, QWidget* parent) : QWidget(paren
     cbb2 = new QCheckBox(QStringLiteral("中奖时是否播放中奖音乐"), this);
     cbb2->setObjectName(QStringLiteral("cbb2"));
     cbb2->setChecked(defaults.playWinnerSound);
+    m_untargetableFinish = new QCheckBox(
+        QStringLiteral("停止时由随机数抽出中奖者，照片减速滚动2~4秒后停在中奖者上（无法看准按键）"),
+        this);
+    m_untargetableFinish->setObjectName(QStringLiteral("untargetableFinish"));
+    m_untargetableFinish->setChecked(defaults.untargetableFinish);
     SpeedButton20 = button(this, "SpeedButton20", QStringLiteral("保存设置"));
     SpeedButtonCheck = button(this, "SpeedButtonCheck", QStringLiteral("开始抽奖前检查"));
     SpeedButtonCheck->setToolTip(
@@ -61,6 +66,7 @@ OptionsPage::OptionsPage(SetupContext& context, QWidget* parent) : QWidget(paren
              Qt::red));
     page->addWidget(cbb1);
     page->addWidget(cbb2);
+    page->addWidget(m_untargetableFinish);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(SpeedButton20);
     buttons->addWidget(SpeedButtonCheck);
@@ -79,6 +85,7 @@ void OptionsPage::loadPage() {
         Edit15->setText(o.rollInterval);
         cbb1->setChecked(o.playBackground);
         cbb2->setChecked(o.playWinnerSound);
+        m_untargetableFinish->setChecked(o.untargetableFinish);
         m_loaded = o;
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
@@ -91,6 +98,7 @@ DrawOptions OptionsPage::shown() const {
     o.rollInterval = Edit15->text();
     o.playBackground = cbb1->isChecked();
     o.playWinnerSound = cbb2->isChecked();
+    o.untargetableFinish = m_untargetableFinish->isChecked();
     return o;
 }
 
@@ -98,7 +106,8 @@ bool OptionsPage::hasUnsavedEdits() const {
     const DrawOptions o = shown();
     return o.interval != m_loaded.interval || o.rollInterval != m_loaded.rollInterval ||
            o.playBackground != m_loaded.playBackground ||
-           o.playWinnerSound != m_loaded.playWinnerSound;
+           o.playWinnerSound != m_loaded.playWinnerSound ||
+           o.untargetableFinish != m_loaded.untargetableFinish;
 }
 
 void OptionsPage::SpeedButton20Click() {

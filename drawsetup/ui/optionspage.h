@@ -10,7 +10,8 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-// The inner page "其它选项设置": draw timing and the two music switches.
+// The inner page "其它选项设置": draw timing, the two music switches
+// and how a stop finds its winner.
 class OptionsPage : public QWidget, public EditedPage {
     Q_OBJECT
 public:
@@ -26,6 +27,7 @@ public:
     QLineEdit* rollIntervalField() const { return Edit15; }
     QCheckBox* backgroundMusicBox() const { return cbb1; }
     QCheckBox* winnerMusicBox() const { return cbb2; }
+    QCheckBox* untargetableFinishBox() const { return m_untargetableFinish; }
 
 private:
     DrawOptions shown() const;
@@ -36,6 +38,7 @@ private:
     QLineEdit* Edit15 = nullptr;
     QCheckBox* cbb1 = nullptr;
     QCheckBox* cbb2 = nullptr;
+    QCheckBox* m_untargetableFinish = nullptr;
     QPushButton* SpeedButton20 = nullptr;
     QPushButton* SpeedButtonCheck = nullptr;
     bool m_checking = false;

@@ -16,6 +16,7 @@
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
 #include "drawsetup/ui/xgxm.h"
+#include "imaging/photocacherefresh.h"
 
 #include <QApplication>
 #include <QDir>
@@ -178,6 +179,8 @@ void RosterPage::SpeedButton5Click() {
     editor.hooks = m_ctx.hooks;
     if (editor.loadPicture())
         m_ctx.hooks.showModal(editor);
+    if (m_ctx.displayCache)
+        m_ctx.displayCache->refresh({path}); // an edited photo is prepared again
     if (hasRows())
         imageev2->loadFile(current("pzpath").toString());
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class PhotoCacheRefresh;
 class RosterView;
 class TGlobal;
 class Tdbhouse;
@@ -15,5 +16,6 @@ struct SetupContext {
     QString installDir; // with trailing separator
     QString programDir; // where the other programs of the suite are started from
     MessageHooks hooks;
-    RosterView* roster = nullptr; // the rows both roster grids show
+    RosterView* roster = nullptr;              // the rows both roster grids show
+    PhotoCacheRefresh* displayCache = nullptr; // new and edited photos for the draw screen
 };

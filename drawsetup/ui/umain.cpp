@@ -21,12 +21,14 @@
 #include "player/ui/playerpanel.h"
 #include "widgets/messageboxes.h"
 
+#include "imaging/photocacherefresh.h"
 #include <QDate>
 #include <QDialog>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
+
 #include <QListWidget>
 #include <QScreen>
 #include <QTabWidget>
@@ -39,6 +41,8 @@ TFormmain::TFormmain(Tdbhouse& db, TGlobal& global, const QString& installDir,
     m_roster = new RosterModel(this);
     m_rosterView = std::make_unique<RosterView>(db, m_roster);
     m_ctx.roster = m_rosterView.get();
+    m_displayCache = std::make_unique<PhotoCacheRefresh>(installDir);
+    m_ctx.displayCache = m_displayCache.get();
     m_player = new PlayerPanel(PlayerPanel::Host::MusicPage, musicBackend);
 
     setWindowTitle(QStringLiteral("Tavro抽奖软件参数设置"));

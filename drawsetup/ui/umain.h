@@ -10,6 +10,7 @@ class CapturePage;
 class HelpPage;
 class ImportPage;
 class MediaBackend;
+class PhotoCacheRefresh;
 class PlayerPanel;
 class QTabWidget;
 class RosterModel;
@@ -63,6 +64,7 @@ private:
     SetupContext m_ctx;
     RosterModel* m_roster = nullptr;
     std::unique_ptr<RosterView> m_rosterView;
+    std::unique_ptr<PhotoCacheRefresh> m_displayCache;
     PlayerPanel* m_player = nullptr;
     QTabWidget* PageControl1 = nullptr;
     CapturePage* TabSheet1 = nullptr;

@@ -2,10 +2,13 @@
 #include "datastore/dbhouse.h"
 #include "drawscreen/core/drawengine.h"
 #include "drawscreen/core/eligiblepicker.h"
+#include "drawscreen/core/finishschedule.h"
 #include "tests/common/testinstall.h"
 
 #include <QRandomGenerator>
 #include <QTest>
+
+#include <numeric>
 
 using Outcome = DrawEngine::Outcome;
 
@@ -53,6 +56,10 @@ private slots:
     void photosPreparedAheadFollowTheRoster();
     void pickIsUniform_data();
     void pickIsUniform();
+    void untargetableStopIgnoresWhatIsShown();
+    void untargetableStopStoresAtThePress();
+    void finishSlowsDownToItsLength_data();
+    void finishSlowsDownToItsLength();
 };
 
 void TestDrawEngine::prizesAreDrawnInOrderWithTheirCaptions() {
@@ -325,6 +332,94 @@ void TestDrawEngine::pickIsUniform() {
         chi2 += (it.value() - expected) * (it.value() - expected) / expected;
     QCOMPARE(counts.size(), n);
     QVERIFY2(chi2 < 27.88, qPrintable(QString("chi2 = %1 (9 df, p = 0.001)").arg(chi2)));
+}
+
+void TestDrawEngine::untargetableStopIgnoresWhatIsShown() {
+    // The operator stops whenever photo X is on the screen. Over many presses
+    // X wins no more often than any other: the winner's place counted from X
+    // in the roster is uniform (chi-squared, 4 degrees of freedom).
+    QRandomGenerator rng(4711);
+    const int n = 5;
+    Roster roster(n, QStringLiteral("N"), &rng);
+    auto& [inst, e] = roster;
+    QVERIFY(inst.isValid());
+    inst.addPrize("幸运奖", 1);
+    inst.exec("pragma synchronous=off"); // many commits; their durability is not under test
+    e.setUntargetableFinish(true);
+    const int presses = 500;
+    QVector<int> counts(n);
+    for (int i = 0; i < presses; ++i) {
+        inst.exec("update pztpb set zjbz='N'"); // everyone can win again
+        inst.exec("update cjjlb set yjlrs=0, wcbz='N'");
+        QCOMPARE(e.press().outcome, Outcome::Started);
+        for (int t = 1 + i % 4; t > 0; --t)
+            e.PickRollingPhoto();
+        const qint64 shown = e.currentPhotoNo();
+        const auto r = e.press();
+        QCOMPARE(r.outcome, Outcome::Recorded);
+        ++counts[int((r.winner.tpid - shown + n) % n)];
+        e.finishShown();
+        QCOMPARE(e.currentPhotoNo(), r.winner.tpid);
+    }
+    double chi2 = 0;
+    const double expected = double(presses) / n;
+    for (int c : counts)
+        chi2 += (c - expected) * (c - expected) / expected;
+    QVERIFY2(chi2 < 18.47, qPrintable(QString("chi2 = %1, X won %2 of %3 (4 df, p = 0.001)")
+                                          .arg(chi2)
+                                          .arg(counts[0])
+                                          .arg(presses)));
+}
+
+void TestDrawEngine::untargetableStopStoresAtThePress() {
+    QRandomGenerator rng(99);
+    Roster roster(6, QStringLiteral("N"), &rng);
+    auto& [inst, e] = roster;
+    QVERIFY(inst.isValid());
+    inst.addPrize("一等奖", 1);
+    e.setUntargetableFinish(true);
+    QCOMPARE(e.press().outcome, Outcome::Started);
+    // No photo shown yet: the winner does not depend on the screen anyway.
+    const auto r = e.press();
+    QCOMPARE(r.outcome, Outcome::Recorded);
+    QVERIFY(r.finishMs >= DrawEngine::kFinishMinMs && r.finishMs <= DrawEngine::kFinishMaxMs);
+    QVERIFY(e.isFinishing());
+    QCOMPARE(
+        inst.scalar(
+            QString("select count(*) from pztpb where zjbz='Y' and tpid=%1").arg(r.winner.tpid)),
+        1);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+    // The slowing roll shows others; a press meanwhile changes nothing.
+    for (const RollPhoto& p : e.upcoming(8))
+        QVERIFY(p.tpid != r.winner.tpid);
+    e.PickRollingPhoto();
+    QCOMPARE(e.press().outcome, Outcome::NothingShown);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+    e.finishShown();
+    QCOMPARE(e.state(), DrawEngine::State::ShowingWinner);
+    QCOMPARE(e.currentPhotoNo(), r.winner.tpid);
+    QCOMPARE(e.press().outcome, Outcome::AllDrawn);
+}
+
+void TestDrawEngine::finishSlowsDownToItsLength_data() {
+    QTest::addColumn<int>("totalMs");
+    QTest::addColumn<int>("intervalMs");
+    QTest::newRow("fastest roll, shortest finish") << 2000 << 10;
+    QTest::newRow("usual roll") << 3000 << 100;
+    QTest::newRow("slow roll, longest finish") << 4000 << 500;
+    QTest::newRow("interval longer than the finish") << 2000 << 5000;
+}
+
+void TestDrawEngine::finishSlowsDownToItsLength() {
+    QFETCH(int, totalMs);
+    QFETCH(int, intervalMs);
+    const QVector<int> d = FinishSchedule::delays(totalMs, intervalMs);
+    QVERIFY(!d.isEmpty());
+    QCOMPARE(std::accumulate(d.begin(), d.end(), 0), totalMs);
+    for (int i = 1; i < d.size(); ++i)
+        QVERIFY(d[i] >= d[i - 1]);
+    if (intervalMs < 300)
+        QVERIFY2(d.size() >= 5, "a visible slowing down, not a jump");
 }
 
 QTEST_GUILESS_MAIN(TestDrawEngine)

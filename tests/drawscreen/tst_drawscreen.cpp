@@ -7,13 +7,16 @@
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/picturelabel.h"
 #include "drawscreen/ui/singleinstance.h"
+#include "imaging/photocache.h"
 #include "player/musicplayer.h"
 #include "player/ui/playerpanel.h"
 #include "tests/common/testinstall.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QLabel>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -79,6 +82,8 @@ private slots:
     void missingDatabaseNamesTheFile();
     void playlistLoadsInPlayOrder();
     void secondInstanceRaisesTheFirst();
+    void untargetableFinishRestsOnTheRecordedWinner();
+    void idleScreenPreparesTheCacheAndADamagedOneChangesNothing();
 };
 
 void TestDrawScreen::spaceTwiceStoresAWinner() {
@@ -431,6 +436,89 @@ void TestDrawScreen::secondInstanceRaisesTheFirst() {
     TestInstall other;
     SingleInstance elsewhere(other.dir());
     QVERIFY(elsewhere.claim());
+}
+
+void TestDrawScreen::untargetableFinishRestsOnTheRecordedWinner() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 6);
+    inst.addPhotos(6);
+    inst.addPrize("一等奖", 2);
+    SettingsStore(inst.db()).setFlag(SettingKeys::kUntargetableFinish, true);
+    Screen s(inst);
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    s.roll();
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    // Stored at the press, before the screen shows it.
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+    const qint64 winner = inst.scalar("select tpid from pztpb where zjbz='Y'");
+    QVERIFY(s.window.isFinishing());
+    QVERIFY(s.window.isPausing());
+    QVERIFY(s.window.finishTimer().isActive());
+    QVERIFY(!s.window.rollTimer().isActive());
+    QTest::keyClick(&s.window, Qt::Key_Space); // held until the roll has come to rest
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+
+    int steps = 0;
+    QSet<qint64> passed;
+    while (s.window.isFinishing() && steps < 200) {
+        s.window.prefetcher().waitForIdle();
+        s.window.finishTick();
+        passed << s.window.engine().currentPhotoNo();
+        ++steps;
+    }
+    QVERIFY(!s.window.isFinishing());
+    QVERIFY2(passed.size() > 2, "the roll slows down through further photos");
+    QCOMPARE(s.window.engine().currentPhotoNo(), winner);
+    QCOMPARE(s.window.photoFrame()->name(), QStringLiteral("员工%1").arg(winner));
+    const QImage& shown = s.window.photoFrame()->photo();
+    QVERIFY(!shown.isNull());
+    const QColor seen = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    QVERIFY2(std::abs(seen.hsvHue() - int(winner * 30 % 360)) <= 8,
+             qPrintable(QString("hue %1 for photo %2").arg(seen.hsvHue()).arg(winner)));
+    QVERIFY(s.window.isPausing());
+    s.window.endPause(); // the Space held meanwhile starts the next draw
+    QVERIFY(s.window.engine().isRolling());
+    QCOMPARE(s.window.prizeCaption()->text(), QStringLiteral("一等奖(2/2)"));
+    QVERIFY(s.errors.isEmpty());
+}
+
+void TestDrawScreen::idleScreenPreparesTheCacheAndADamagedOneChangesNothing() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 4);
+    inst.addPhotos(4);
+    inst.addPrize("一等奖", 1);
+    Screen s(inst);
+    s.window.startCacheWork(); // what the idle screen does once its size settles
+    QVERIFY(s.window.cacheBuilder().waitForDone(60000));
+    const PhotoCache cache(PhotoCache::folderOf(inst.dir()));
+    QSize box;
+    bool enlarge = false;
+    QVERIFY(cache.rememberedBox(&box, &enlarge));
+    QCOMPARE(box, s.window.prefetcher().box());
+    for (int i = 1; i <= 4; ++i)
+        QVERIFY(
+            !cache
+                 .load(Paths::workFile(inst.dir(), "photo", QString("%1.jpg").arg(i)), box, enlarge)
+                 .isNull());
+    // Every entry damaged: the draw rolls from the photos and stores its winner.
+    QDirIterator it(cache.folder(), {"*.jpg"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("damaged");
+    }
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QVERIFY(s.window.cacheBuilder().isPaused()); // the cores are the roll's now
+    s.roll();
+    QVERIFY(!s.window.photoFrame()->photo().isNull());
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+    QCOMPARE(inst.scalar("select tpid from pztpb where zjbz='Y'"),
+             s.window.engine().currentPhotoNo());
+    QVERIFY(!s.window.cacheBuilder().isPaused());
+    QVERIFY(s.errors.isEmpty());
 }
 
 QTEST_MAIN(TestDrawScreen)

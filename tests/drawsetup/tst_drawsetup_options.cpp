@@ -1,5 +1,6 @@
 // Options, reset, launching the other programs, and the program's own formats.
 #include "datastore/dbhouse.h"
+#include "datastore/settingsstore.h"
 #include "drawsetup/core/drawoptions.h"
 #include "drawsetup/core/drawreset.h"
 #include "drawsetup/core/launcher.h"
@@ -52,6 +53,7 @@ private slots:
     void launchOfAMissingProgramFailsQuietly();
     void formatsAreFixed();
     void globalSizesReadAsNumbers();
+    void untargetableFinishIsOffUntilChosen();
 };
 
 void TestOptions::saveStoresFieldsAndFlags_data() {
@@ -224,6 +226,21 @@ void TestOptions::globalSizesReadAsNumbers() {
     g.ConvertHeight = "abc";
     QCOMPARE(g.convertWidthValue(), 640);
     QCOMPARE(g.convertHeightValue(), 0);
+}
+
+void TestOptions::untargetableFinishIsOffUntilChosen() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    QVERIFY(!LoadDrawOptions(inst.db()).untargetableFinish);
+    DrawOptions o = LoadDrawOptions(inst.db());
+    o.untargetableFinish = true;
+    QCOMPARE(SaveDrawOptions(inst.db(), o).kind, OptionsSaveResult::Kind::Saved);
+    QVERIFY(LoadDrawOptions(inst.db()).untargetableFinish);
+    QVERIFY(SettingsStore(*inst.openAnother()).flag(SettingKeys::kUntargetableFinish, false));
+    o.untargetableFinish = false;
+    o.interval.clear(); // refused: nothing is written
+    QCOMPARE(SaveDrawOptions(inst.db(), o).kind, OptionsSaveResult::Kind::Refused);
+    QVERIFY(LoadDrawOptions(inst.db()).untargetableFinish);
 }
 
 QTEST_GUILESS_MAIN(TestOptions)

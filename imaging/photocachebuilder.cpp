@@ -1,0 +1,122 @@
+#include "imaging/photocachebuilder.h"
+
+#include "imaging/photocache.h"
+
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+#include <QVector>
+#include <QWaitCondition>
+
+// Shared with the workers, so one that comes back from a stuck read after
+// the builder is gone finds it still there.
+struct PhotoCacheBuilder::State {
+    mutable QMutex mutex;
+    QWaitCondition wake;     // work, resume or stop
+    QWaitCondition finished; // the work is through
+    QString folder;
+    QStringList sources;
+    QSize box;
+    bool enlarge = true;
+    int next = 0;
+    int done = 0;
+    int busy = 0;
+    quint64 generation = 0;
+    bool paused = false;
+    bool stopping = false;
+    QVector<QThread*> threads;
+
+    void run() {
+        QMutexLocker lock(&mutex);
+        while (!stopping) {
+            if (paused || next >= sources.size()) {
+                wake.wait(&mutex);
+                continue;
+            }
+            const QString source = sources[next++];
+            const PhotoCache cache(folder);
+            const QSize b = box;
+            const bool e = enlarge;
+            const quint64 g = generation;
+            ++busy;
+            lock.unlock();
+            cache.make(source, b, e);
+            lock.relock();
+            --busy;
+            if (g == generation)
+                ++done;
+            if (next >= sources.size() && busy == 0)
+                finished.wakeAll();
+        }
+    }
+};
+
+PhotoCacheBuilder::PhotoCacheBuilder(int threads) : m_state(std::make_shared<State>()) {
+    if (threads <= 0)
+        threads = QThread::idealThreadCount();
+    for (int i = 0; i < std::max(1, threads); ++i) {
+        std::shared_ptr<State> shared = m_state;
+        QThread* t = QThread::create([shared] { shared->run(); });
+        t->start(QThread::IdlePriority);
+        m_state->threads << t;
+    }
+}
+
+PhotoCacheBuilder::~PhotoCacheBuilder() {
+    {
+        QMutexLocker lock(&m_state->mutex);
+        m_state->stopping = true;
+        m_state->wake.wakeAll();
+    }
+    // A photo takes a fraction of a second; a worker stuck on a file that
+    // does not answer is left behind and ends with the process.
+    const QDeadlineTimer deadline(1000);
+    for (QThread* t : m_state->threads)
+        if (t->wait(deadline))
+            delete t;
+}
+
+void PhotoCacheBuilder::build(const QString& cacheFolder, const QStringList& sources,
+                              const QSize& box, bool enlarge) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->folder = cacheFolder;
+    m_state->sources = sources;
+    m_state->box = box;
+    m_state->enlarge = enlarge;
+    m_state->next = 0;
+    m_state->done = 0;
+    ++m_state->generation;
+    m_state->wake.wakeAll();
+}
+
+void PhotoCacheBuilder::setPaused(bool paused) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->paused = paused;
+    m_state->wake.wakeAll();
+}
+
+bool PhotoCacheBuilder::isPaused() const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->paused;
+}
+
+int PhotoCacheBuilder::done() const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->done;
+}
+
+int PhotoCacheBuilder::total() const {
+    QMutexLocker lock(&m_state->mutex);
+    return m_state->sources.size();
+}
+
+bool PhotoCacheBuilder::waitForDone(int timeoutMs) {
+    QMutexLocker lock(&m_state->mutex);
+    const QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer::Forever
+                                                : QDeadlineTimer(timeoutMs));
+    while (m_state->next < m_state->sources.size() || m_state->busy > 0)
+        if (!m_state->finished.wait(&m_state->mutex, deadline))
+            return false;
+    return true;
+}
