@@ -73,14 +73,19 @@ QVector<PhotoRef> RosterStore::eligible(qint64 highest) {
     q.open();
     QVector<PhotoRef> photos;
     photos.reserve(q.rowCount());
+    // Columns by position: this read runs at every start press, on rosters
+    // of up to 100,000.
+    const int tpidColumn = q.columnIndex(QStringLiteral("tpid"));
+    const int xmColumn = q.columnIndex(QStringLiteral("xm"));
+    const int pathColumn = q.columnIndex(QStringLiteral("pzpath"));
     qint64 last = 0;
-    for (q.first(); !q.eof(); q.next()) {
-        PhotoRef p{q.intField(QStringLiteral("tpid")), q.textField(QStringLiteral("xm")),
-                   q.textField(QStringLiteral("pzpath"))};
-        if (p.tpid == last)
+    for (int r = 0; r < q.rowCount(); ++r) {
+        const qint64 tpid = q.value(r, tpidColumn).toLongLong();
+        if (tpid == last)
             continue; // a duplicated number is one photo to the draw
-        last = p.tpid;
-        photos.push_back(std::move(p));
+        last = tpid;
+        photos.push_back(
+            {tpid, q.value(r, xmColumn).toString(), q.value(r, pathColumn).toString()});
     }
     q.close();
     return photos;

@@ -8,4 +8,10 @@ QString outputExtension(OutputType type) {
     return QString::fromLatin1(ext[int(type)]);
 }
 
+QByteArray formatName(OutputType type) {
+    static const char* const names[] = {"BMP", "JPEG", "PNG", "TIFF", "GIF",
+                                        "PCX", "TGA",  "WMF", "ICO"};
+    return QByteArray(names[int(type)]);
+}
+
 } // namespace Imaging

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -38,15 +39,17 @@ enum class ResampleFilter {
 
 enum class ResizeMode {
     Off,
-    Exact, // exactly width x height, whatever the picture's proportions
+    Exact, // stretched to exactly width x height, whatever the picture's proportions
     Fit,   // the largest size with the picture's proportions inside width x height
-    Fill,  // exactly width x height: the picture covers it, proportions kept, centre kept
+    Fill,  // the smallest size with the picture's proportions that covers width x
+           // height, then cut to it around the centre
 };
-
-enum class Adjust { Increase, Decrease, Unchanged };
 
 // Pictures bigger than this many pixels (after shrink-on-load) are refused.
 inline constexpr quint64 kDefaultPixelLimit = 100'000'000;
+
+// Icons hold at most this many pixels each way.
+inline constexpr int kMaxIconSide = 256;
 
 struct ConvertOptions {
     OutputType type = OutputType::Jpeg;
@@ -58,17 +61,14 @@ struct ConvertOptions {
     ResampleFilter filter = ResampleFilter::Lanczos3;
     int width = 0;
     int height = 0;
-    bool rotate90 = false; // a quarter turn counter-clockwise, after the resize
-    Adjust brightness = Adjust::Unchanged;
-    Adjust contrast = Adjust::Unchanged;
-    int amount = 0; // 0..100, shared by brightness and contrast
+    int rotation = 0;   // degrees counter-clockwise after the resize: 0, 90, 180 or 270
+    int brightness = 0; // -100..100, added to red, green and blue (0..255 scale)
+    int contrast = 0;   // -100..100: more (above 0) or less (below 0) contrast
+    int dpi = 0;        // resolution written into the file; 0: none of our own
     quint64 pixelLimit = kDefaultPixelLimit;
-    // A damaged picture (truncated, corrupt data) fails instead of being read
-    // as far as it goes, and the limit counts the pixels as stored, before
-    // any shrink-on-load.
-    bool strict = false;
 };
 
 QString outputExtension(OutputType type); // ".jpg"
+QByteArray formatName(OutputType type);   // "JPEG", the name its reader goes by
 
 } // namespace Imaging

@@ -29,7 +29,11 @@ const QHash<QString, QByteArray>& extensionReaders() {
 } // namespace
 
 void ensureMagick() {
-    std::call_once(g_init, [] { Magick::InitializeMagick(nullptr); });
+    std::call_once(g_init, [] {
+        Magick::InitializeMagick(nullptr);
+        Magick::ResourceLimits::memory(kMagickMemory);
+        Magick::ResourceLimits::map(0); // beyond that, files read and written, not mapped
+    });
 }
 
 QByteArray readerForExtension(const QString& fileName) {
@@ -53,15 +57,46 @@ bool isAcceptedPictureFormat(const QByteArray& magick) {
     return accepted.contains(magick);
 }
 
-QString magickReason(const Magick::Exception& e) {
-    QString text = QString::fromLocal8Bit(e.what());
-    const int colon = text.indexOf(QLatin1String(": "));
-    if (text.startsWith(QLatin1String("Magick")) && colon >= 0)
-        text = text.mid(colon + 2);
+QString plainReason(const QString& magickText) {
+    QString text = magickText;
+    // "program: reason `file' @ error/coder.c/Function/123"
     const int at = text.lastIndexOf(QLatin1String(" @ "));
     if (at > 0)
         text.truncate(at);
-    return text.trimmed();
+    const int colon = text.indexOf(QLatin1String(": "));
+    if (colon > 0 && !text.left(colon).contains(QLatin1Char(' ')))
+        text = text.mid(colon + 2);
+    const int quote = text.indexOf(QLatin1Char('`'));
+    if (quote >= 0 && text.indexOf(QLatin1Char('\''), quote) > quote)
+        text = text.left(quote) + text.mid(text.indexOf(QLatin1Char('\''), quote) + 1);
+    text = text.trimmed();
+    static const struct {
+        const char* phrase;
+        const char* plain;
+    } kPlain[] = {
+        {"negative or zero image size", "文件中图片的宽或高为零"},
+        {"improper image header", "文件开头不像这种类型的图片"},
+        {"insufficient image data", "文件中的图片数据不足"},
+        {"no decode delegate", "无法读取这种图片"},
+        {"no encode delegate", "无法写入这种图片"},
+        {"No image was loaded", "无法从文件中读出图片"},
+        {"Premature end of JPEG file", "文件在图片结束前被截断"},
+        {"premature end of data segment", "图片数据提前中断"},
+        {"bad Huffman code", "图片数据错乱，无法解码"},
+        {"unexpected end-of-file", "文件在图片结束前被截断"},
+        {"CRC error", "图片数据已损坏（校验和不符）"},
+        {"cache resources exhausted", "内存不足，无法处理这么大的图片"},
+        {"memory allocation failed", "内存不足，无法处理这么大的图片"},
+        {"width or height exceeds limit", "图片超出了允许的大小"},
+    };
+    for (const auto& p : kPlain)
+        if (text.contains(QLatin1String(p.phrase), Qt::CaseInsensitive))
+            return QString::fromUtf8(p.plain);
+    return text.isEmpty() ? QStringLiteral("无法读取图片") : text;
+}
+
+QString magickReason(const Magick::Exception& e) {
+    return plainReason(QString::fromLocal8Bit(e.what()));
 }
 
 PictureProbe probePicture(const QString& path) {
@@ -95,7 +130,9 @@ PictureProbe probePicture(const QString& path) {
             return p;
         }
         p.size = QSize(int(probe.columns()), int(probe.rows()));
-        p.turned = probe.orientation() >= MagickCore::LeftTopOrientation;
+        const int orientation = int(probe.orientation());
+        p.orientation = orientation >= 1 && orientation <= 8 ? orientation : 1;
+        p.turned = p.orientation >= int(MagickCore::LeftTopOrientation);
         if (p.size.isEmpty())
             p.reason = QStringLiteral("文件中没有图片");
     } catch (const Magick::Exception& e) {

@@ -1,5 +1,7 @@
 #include "imaging/photoloader.h"
 
+#include "imaging/jpegscale.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -19,12 +21,11 @@ namespace {
 // within a few percent of the wanted size, decode at it and make up the small
 // difference afterwards: far cheaper than decoding twice as large to shrink.
 QSize jpegFriendlySize(const QSize& stored, const QSize& wanted) {
-    for (int k : {8, 4, 2}) {
-        const QSize s((stored.width() + k - 1) / k, (stored.height() + k - 1) / k);
-        if (s.width() >= wanted.width() * 0.9 && s.height() >= wanted.height() * 0.9)
-            return s.width() < wanted.width() ? s : wanted;
-    }
-    return wanted;
+    const int divisor = JpegScale::divisorFor(stored, wanted, 0.9);
+    if (divisor == 1)
+        return wanted;
+    const QSize s = JpegScale::shrunk(stored, divisor);
+    return s.width() < wanted.width() ? s : wanted;
 }
 
 } // namespace

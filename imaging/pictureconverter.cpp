@@ -1,18 +1,23 @@
 #include "imaging/pictureconverter.h"
 
+#include "imaging/convertplan.h"
+#include "imaging/jpegcodec.h"
+#include "imaging/jpegscale.h"
+#include "imaging/magickconvert.h"
 #include "imaging/magickenv.h"
-#include "imaging/pictureadjust.h"
+#include "imaging/pixelbudget.h"
+#include "imaging/rasterconvert.h"
+#include "imaging/resample.h"
 
 #include <Magick++.h>
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
-#include <QSize>
+#include <QStorageInfo>
 
 #include <algorithm>
-#include <cmath>
 
 Q_LOGGING_CATEGORY(lcConvert, "vanteo.imaging.convert", QtWarningMsg)
 
@@ -28,253 +33,268 @@ ConvertResult failure(Status status, const QString& reason) {
     return r;
 }
 
-MagickCore::FilterTypes filterFor(ResampleFilter f) {
-    switch (f) {
-    case ResampleFilter::None:
-    case ResampleFilter::Nearest:
-        return MagickCore::PointFilter;
-    case ResampleFilter::Triangle:
-    case ResampleFilter::Linear:
-    case ResampleFilter::FastLinear:
-    case ResampleFilter::Bilinear:
-        return MagickCore::TriangleFilter;
-    case ResampleFilter::Hermite:
-        return MagickCore::HermiteFilter;
-    case ResampleFilter::Bell:
-        return MagickCore::QuadraticFilter;
-    case ResampleFilter::Spline:
-        return MagickCore::SplineFilter;
-    case ResampleFilter::Lanczos3:
-        return MagickCore::LanczosFilter;
-    case ResampleFilter::Mitchell:
-        return MagickCore::MitchellFilter;
-    case ResampleFilter::Bicubic:
-        return MagickCore::CatromFilter;
-    }
-    return MagickCore::LanczosFilter;
+QString megabytes(quint64 bytes) {
+    return QString::number((bytes + (1 << 20) - 1) >> 20);
 }
 
-// The size the picture gets from the resize step, for a picture of w x h.
-QSize targetSize(const ConvertOptions& o, int w, int h) {
-    if (o.resize == ResizeMode::Off || o.width <= 0 || o.height <= 0 || w <= 0 || h <= 0)
-        return {w, h};
-    if (o.resize == ResizeMode::Exact)
-        return {o.width, o.height};
-    const double scale = o.resize == ResizeMode::Fill
-                             ? std::max(double(o.width) / w, double(o.height) / h)
-                             : std::min(double(o.width) / w, double(o.height) / h);
-    return {std::max(1, int(std::lround(w * scale))), std::max(1, int(std::lround(h * scale)))};
+ConvertResult tooManyPixels(const QSize& upright, quint64 limit) {
+    return failure(Status::TooLarge, QStringLiteral("图片有 %1 x %2 像素，超过了 %3 像素的上限")
+                                         .arg(upright.width())
+                                         .arg(upright.height())
+                                         .arg(limit));
 }
 
-// libjpeg decodes at k/8 of the size; ImageMagick asks for 1/floor(min ratio).
-QSize jpegDecodeSize(QSize stored, QSize hint) {
-    const int denom = std::max(1, int(std::min(double(stored.width()) / hint.width(),
-                                               double(stored.height()) / hint.height())));
-    int k = 8;
-    while (k > 1 && (k - 1) * denom >= 8)
-        --k;
-    return {(stored.width() * k + 7) / 8, (stored.height() * k + 7) / 8};
+ConvertResult tooMuchMemory(quint64 needed, quint64 limit = PixelBudget::shared().capacity()) {
+    return failure(Status::TooLarge,
+                   QStringLiteral("转换这张图片约需 %1 MB 内存，超过了同时可用的 %2 MB；"
+                                  "选小一些的目标尺寸也许可以")
+                       .arg(megabytes(needed), megabytes(limit)));
 }
 
-// Cuts the middle width x height out of a picture that covers it.
-void cropToCentre(Magick::Image& image, const QSize& size) {
-    const int w = int(image.columns());
-    const int h = int(image.rows());
-    if (w <= size.width() && h <= size.height())
-        return;
-    const int cw = std::min(w, size.width());
-    const int ch = std::min(h, size.height());
-    image.crop(
-        Magick::Geometry(size_t(cw), size_t(ch), ssize_t((w - cw) / 2), ssize_t((h - ch) / 2)));
-    image.page(Magick::Geometry(0, 0, 0, 0));
-}
+// One picture's way through the pipeline. Without a `preview` the result is
+// encoded; with it the shaped picture is handed back instead.
+class Conversion {
+public:
+    Conversion(const QString& source, const ConvertOptions& o, QImage* preview)
+        : m_source(source), m_o(o), m_preview(preview) {}
 
-std::string writerFor(const ConvertOptions& o) {
-    switch (o.type) {
-    case OutputType::Bmp:
-        return o.color == ColorMode::Bit32 ? "BMP" : "BMP3";
-    case OutputType::Jpeg:
-        return "JPEG";
-    case OutputType::Png:
-        return o.color == ColorMode::TrueColor ? "PNG24"
-               : o.color == ColorMode::Bit32   ? "PNG32"
-                                               : "PNG";
-    case OutputType::Tiff:
-        return "TIFF";
-    case OutputType::Gif:
-        return "GIF";
-    case OutputType::Pcx:
-        return "PCX";
-    case OutputType::Tga:
-        return "TGA";
-    case OutputType::Wmf:
-        return "WMF";
-    case OutputType::Ico:
-        return "ICO";
-    }
-    return {};
-}
+    QSize upright() const { return m_probe.upright(); }
 
-MagickCore::CompressionType tiffCompressionFor(TiffCompression c) {
-    switch (c) {
-    case TiffCompression::None:
-        return MagickCore::NoCompression;
-    // ImageMagick writes CCITT bilevel data as one-dimensional Group 3.
-    case TiffCompression::Ccitt1D:
-    case TiffCompression::G3Fax1D:
-    case TiffCompression::G3Fax2D:
-        return MagickCore::FaxCompression;
-    case TiffCompression::G4Fax:
-        return MagickCore::Group4Compression;
-    case TiffCompression::Lzw:
-        return MagickCore::LZWCompression;
-    case TiffCompression::PackBits:
-        return MagickCore::RLECompression;
-    }
-    return MagickCore::LZWCompression;
-}
-
-void setWriteParameters(Magick::Image& image, const ConvertOptions& o) {
-    switch (o.type) {
-    case OutputType::Bmp:
-        image.compressType(MagickCore::NoCompression);
-        break;
-    case OutputType::Jpeg:
-        if (image.matte()) {
-            image.backgroundColor(Magick::Color("white"));
-            image.alphaChannel(MagickCore::RemoveAlphaChannel);
+    ConvertResult run() {
+        const qint64 fileSize = QFileInfo(m_source).size();
+        if (quint64(fileSize) > PixelBudget::shared().capacity())
+            return tooMuchMemory(quint64(fileSize));
+        m_probe = probePicture(m_source);
+        if (!m_probe.ok())
+            return failure(m_probe.unsupported ? Status::Unsupported : Status::ReadFailed,
+                           m_probe.reason);
+        m_plan = planSizes(m_o, m_probe.upright());
+        m_fileBytes = quint64(m_probe.bytes.size());
+        ConvertResult r;
+        if (m_probe.format == "JPEG") {
+            JpegReader reader(m_probe.bytes);
+            if (!reader.headerOk())
+                return failure(Status::Damaged, plainReason(reader.error()));
+            r = reader.supported() ? viaJpegReader(reader) : viaMagick();
+        } else {
+            r = viaMagick();
         }
-        if (isGrayMode(o.color))
-            image.type(MagickCore::GrayscaleType);                // stored with one grey sample
-        image.quality(size_t(std::clamp(o.jpegQuality, 1, 100))); // 0 would mean "default"
-        break;
-    case OutputType::Png:
-        image.defineValue("png", "compression-level",
-                          std::to_string(std::clamp(o.pngCompression, 0, 9)));
-        break;
-    case OutputType::Tiff: {
-        const auto c = tiffCompressionFor(o.tiffCompression);
-        if ((c == MagickCore::FaxCompression || c == MagickCore::Group4Compression) &&
-            image.type() != MagickCore::BilevelType) {
-            image.colorSpace(MagickCore::GRAYColorspace);
-            image.type(MagickCore::BilevelType); // fax coding holds black and white only
+        if (r.ok() && m_plan.iconHeld)
+            r.notes << QStringLiteral("Icons are at most %1 x %1 pixels: size held to %2 x %3")
+                           .arg(kMaxIconSide)
+                           .arg(m_plan.final.width())
+                           .arg(m_plan.final.height());
+        return r;
+    }
+
+private:
+    // Only the tone and colour steps and the writers of other types need
+    // ImageMagick; a JPEG kept in its colours is written straight back.
+    bool writesWithoutMagick() const {
+        return m_o.type == OutputType::Jpeg && m_o.brightness == 0 && m_o.contrast == 0 &&
+               (m_o.color == ColorMode::Unchanged || m_o.color == ColorMode::TrueColor);
+    }
+
+    ConvertResult viaJpegReader(JpegReader& reader) {
+        const QSize stored = reader.size();
+        const QSize want = m_probe.turned ? m_plan.scaled.transposed() : m_plan.scaled;
+        const int divisor = m_plan.resamples() ? JpegScale::divisorFor(stored, want) : 1;
+        const QSize decoded = JpegScale::shrunk(stored, divisor);
+        if (area(decoded) > m_o.pixelLimit)
+            return tooManyPixels(m_probe.upright(), m_o.pixelLimit);
+        const bool direct = writesWithoutMagick() || m_preview;
+        // The decoded picture (and a progressive file's coefficients), the
+        // resample's buffers and result, one turned or cut copy, and the
+        // encoded file; these must fit. ImageMagick's share, when it writes,
+        // may spill beyond (into its temporary file) and is held to the budget.
+        const bool copies =
+            m_probe.orientation != 1 || m_o.rotation % 360 != 0 || m_plan.final != m_plan.scaled;
+        const quint64 raster = m_fileBytes + reader.memoryFor(divisor) +
+                               (decoded != want ? resampleMemory(decoded, want, 3) : 0) +
+                               (copies ? area(m_plan.scaled) * 3 : 0) + area(m_plan.final) * 3;
+        // A preview only shows the picture small: one that would take more
+        // than a share of the budget is not worth it.
+        const quint64 capacity =
+            m_preview ? PixelBudget::shared().capacity() / 4 : PixelBudget::shared().capacity();
+        if (raster > capacity)
+            return tooMuchMemory(raster, capacity);
+        const quint64 needed =
+            direct
+                ? raster
+                : std::min(raster + magickMemory(m_plan.final, m_plan.final, m_plan.final, false) +
+                               kMagickWorkMemory,
+                           capacity);
+        PixelBudget::Reservation room = PixelBudget::shared().reserve(needed);
+        if (!room.ok())
+            return tooMuchMemory(needed);
+
+        QImage picture = reader.decode(divisor);
+        if (picture.isNull())
+            return failure(Status::Damaged, reader.error());
+        if (!reader.damage().isEmpty())
+            return failure(Status::Damaged, reader.damage());
+        if (picture.size() != want)
+            picture = resampled(picture, want, m_o.filter);
+        picture = oriented(picture, m_probe.orientation);
+        picture = cutAroundCentre(picture, m_plan.final);
+        picture = turnedCounterClockwise(picture, m_o.rotation);
+        if (picture.isNull())
+            return tooMuchMemory(needed);
+        if (m_preview) {
+            *m_preview = picture;
+            return {};
         }
-        image.compressType(c);
-        break;
+        ConvertResult r;
+        if (direct) {
+            if (m_o.color == ColorMode::TrueColor)
+                picture = picture.convertToFormat(QImage::Format_RGB888);
+            QString error;
+            r.data =
+                encodeJpeg(picture, m_o.jpegQuality, m_o.dpi > 0 ? m_o.dpi : reader.dpi(), &error);
+            r.format = "JPEG";
+            if (r.data.isEmpty())
+                return failure(Status::WriteFailed, error);
+            return r;
+        }
+        try {
+            Magick::Image image = toMagick(picture);
+            picture = QImage();
+            return encoded(image);
+        } catch (const Magick::Exception& e) {
+            return failure(Status::WriteFailed, magickReason(e));
+        }
     }
-    default:
-        break;
+
+    ConvertResult viaMagick() {
+        QSize decoded = m_probe.size;
+        QSize jpegAtLeast;
+        if (m_probe.format == "JPEG" && m_plan.resamples()) { // the CMYK ones
+            jpegAtLeast = m_probe.turned ? m_plan.scaled.transposed() : m_plan.scaled;
+            decoded = JpegScale::shrunk(decoded, JpegScale::divisorFor(decoded, jpegAtLeast));
+        }
+        if (area(decoded) > m_o.pixelLimit)
+            return tooManyPixels(m_probe.upright(), m_o.pixelLimit);
+        // ImageMagick keeps what goes beyond its share in a temporary file:
+        // a picture that needs more than the whole budget takes all of it.
+        const quint64 needed = std::min(
+            m_fileBytes +
+                magickMemory(decoded, m_plan.scaled, m_plan.final, m_probe.orientation != 1) +
+                kMagickWorkMemory + (m_preview ? area(m_plan.final) * 4 : 0),
+            PixelBudget::shared().capacity());
+        PixelBudget::Reservation room = PixelBudget::shared().reserve(needed);
+        if (!room.ok())
+            return tooMuchMemory(needed);
+
+        Magick::Image image;
+        const MagickRead read = readWithMagick(image, m_probe, jpegAtLeast);
+        if (!read.ok)
+            return failure(read.damaged ? Status::Damaged : Status::ReadFailed, read.reason);
+        try {
+            shapeWithMagick(image, m_plan, m_o);
+            if (m_preview) {
+                *m_preview = toQImage(image);
+                return {};
+            }
+            return encoded(image);
+        } catch (const Magick::Exception& e) {
+            return failure(Status::WriteFailed, magickReason(e));
+        }
     }
+
+    ConvertResult encoded(Magick::Image& image) {
+        const std::string writer = writerFor(m_o);
+        if (!Magick::CoderInfo(writer).isWritable())
+            return failure(
+                Status::WriteFailed,
+                QStringLiteral("无法写入 %1 文件").arg(outputExtension(m_o.type).mid(1).toUpper()));
+        ConvertResult r;
+        r.data = finishWithMagick(image, m_o);
+        r.format = formatName(m_o.type);
+        if (r.data.isEmpty())
+            return failure(Status::WriteFailed, QStringLiteral("没有写出任何数据"));
+        return r;
+    }
+
+    const QString m_source;
+    const ConvertOptions& m_o;
+    QImage* m_preview;
+    PictureProbe m_probe;
+    SizePlan m_plan;
+    quint64 m_fileBytes = 0;
+};
+
+bool diskIsFull(const QString& folder, qint64 needed) {
+    const QStorageInfo storage(folder);
+    return storage.isValid() && storage.bytesAvailable() >= 0 &&
+           storage.bytesAvailable() < needed + 4096;
 }
 
 } // namespace
 
 ConvertResult encodePicture(const QString& source, const ConvertOptions& o) {
-    const PictureProbe probe = probePicture(source);
-    if (!probe.ok())
-        return failure(probe.unsupported ? Status::Unsupported : Status::ReadFailed, probe.reason);
-    const QByteArray& reader = probe.reader;
-    const QByteArray& found = probe.format;
-    const Magick::Blob blob(probe.bytes.constData(), size_t(probe.bytes.size()));
-
-    Magick::Image image;
+    ensureMagick();
     try {
-        const QSize stored = probe.size;
-        const bool turned = probe.turned;
-        QSize decoded = stored;
-        image.quiet(!o.strict); // strict: warnings such as a premature end of data throw
-        image.magick(reader.toStdString());
-        image.subRange(1);
-        if (found == "JPEG" && o.resize != ResizeMode::Off) {
-            const QSize upright = turned ? stored.transposed() : stored;
-            QSize hint = targetSize(o, upright.width(), upright.height());
-            if (turned)
-                hint.transpose();
-            if (hint.width() > 0 && hint.height() > 0 && hint.width() < stored.width() &&
-                hint.height() < stored.height()) {
-                image.defineValue(
-                    "jpeg", "size",
-                    QStringLiteral("%1x%2").arg(hint.width()).arg(hint.height()).toStdString());
-                decoded = jpegDecodeSize(stored, hint);
-            }
-        }
-        const QSize counted = o.strict ? stored : decoded;
-        const quint64 pixels = quint64(counted.width()) * quint64(counted.height());
-        if (pixels > o.pixelLimit)
-            return failure(Status::TooLarge,
-                           QStringLiteral("图片有 %1 x %2 像素，超过了 %3 像素的上限")
-                               .arg(stored.width())
-                               .arg(stored.height())
-                               .arg(o.pixelLimit));
-        try {
-            image.read(blob);
-        } catch (const Magick::WarningCorruptImage&) {
-            throw;
-        } catch (const Magick::Warning&) {
-            // A harmless warning (strict reading only): the picture is there.
-        }
-        image.quiet(true); // strict is about the reading only
-        if (image.columns() == 0 || image.rows() == 0)
-            return failure(Status::ReadFailed, QStringLiteral("文件中没有图片"));
-    } catch (const Magick::Exception& e) {
-        return failure(Status::ReadFailed, magickReason(e));
+        return Conversion(source, o, nullptr).run();
+    } catch (const std::bad_alloc&) {
+        return failure(Status::TooLarge, QStringLiteral("内存不足，无法处理这么大的图片"));
     }
+}
 
-    ConvertResult result;
-    try {
-        image.autoOrient();
-        if (image.colorSpace() != MagickCore::sRGBColorspace &&
-            image.colorSpace() != MagickCore::GRAYColorspace)
-            image.colorSpace(MagickCore::sRGBColorspace);
-        image.strip();
-        const QSize size = targetSize(o, int(image.columns()), int(image.rows()));
-        if (size != QSize(int(image.columns()), int(image.rows()))) {
-            Magick::Geometry g(size_t(size.width()), size_t(size.height()));
-            g.aspect(true);
-            image.filterType(filterFor(o.filter));
-            image.resize(g);
-        }
-        if (o.resize == ResizeMode::Fill && o.width > 0 && o.height > 0)
-            cropToCentre(image, QSize(o.width, o.height));
-        if (o.rotate90)
-            image.rotate(-90);
-        if (o.brightness != Adjust::Unchanged)
-            addBrightness(image, o.brightness == Adjust::Increase ? o.amount : -o.amount);
-        if (o.contrast != Adjust::Unchanged)
-            applyContrast(image, o.contrast == Adjust::Increase ? o.amount : -o.amount);
-        reduceColors(image, o.color);
-
-        const std::string writer = writerFor(o);
-        if (!Magick::CoderInfo(writer).isWritable())
-            return failure(Status::WriteFailed,
-                           QStringLiteral("无法写入 %1 文件").arg(QString::fromStdString(writer)));
-        setWriteParameters(image, o);
-        image.magick(writer);
-        Magick::Blob out;
-        image.write(&out);
-        result.data = QByteArray(static_cast<const char*>(out.data()), qsizetype(out.length()));
-    } catch (const Magick::Exception& e) {
-        return failure(Status::WriteFailed, magickReason(e));
+bool saveAtomically(const QString& target, const QByteArray& data, SaveError* error) {
+    QSaveFile file(target);
+    // Unbuffered, so a failing write reports the system's own reason
+    // ("No space left on device") instead of a later, vaguer one.
+    bool saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    QString reason;
+    QFileDevice::FileError code = QFileDevice::NoError;
+    // A short write says nothing of why; writing on after it brings the
+    // system's reason out.
+    qint64 done = 0;
+    while (saved && done < data.size()) {
+        const qint64 n = file.write(data.constData() + done, data.size() - done);
+        if (n <= 0)
+            break;
+        done += n;
     }
-    if (result.data.isEmpty())
-        return failure(Status::WriteFailed, QStringLiteral("没有写出任何数据"));
-    return result;
+    if (saved && done != data.size()) {
+        saved = false;
+        reason = file.errorString(); // before cancelling, which replaces it
+        code = file.error();
+        file.cancelWriting();
+    }
+    if (saved && !file.commit()) {
+        saved = false;
+        reason = file.errorString();
+        code = file.error();
+    }
+    if (!saved && reason.isEmpty()) {
+        reason = file.errorString();
+        code = file.error();
+    }
+    if (saved)
+        return true;
+    const QFileInfo folder(QFileInfo(target).absolutePath());
+    const bool folderGone = !folder.isDir();
+    const bool full = code == QFileDevice::ResourceError ||
+                      (!folderGone && diskIsFull(folder.absoluteFilePath(), data.size()));
+    if (folderGone)
+        reason = QStringLiteral("文件夹 %1 不存在")
+                     .arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+    else if (full && !reason.contains(QLatin1String("space"), Qt::CaseInsensitive))
+        reason = QStringLiteral("磁盘已满（%1）").arg(reason);
+    if (error) {
+        error->reason = reason;
+        error->stopsTheRest = folderGone || full || !folder.isWritable();
+    }
+    qCDebug(lcConvert) << "cannot write" << target << reason;
+    return false;
 }
 
 bool saveAtomically(const QString& target, const QByteArray& data, QString* reason) {
-    QSaveFile file(target);
-    bool saved = file.open(QIODevice::WriteOnly);
-    if (saved && file.write(data) != data.size()) {
-        saved = false;
-        file.cancelWriting();
-    }
-    if (saved)
-        saved = file.commit();
-    if (!saved) {
-        if (reason)
-            *reason = file.errorString();
-        qCDebug(lcConvert) << "cannot write" << target << file.errorString();
-    }
+    SaveError error;
+    const bool saved = saveAtomically(target, data, &error);
+    if (!saved && reason)
+        *reason = error.reason;
     return saved;
 }
 
@@ -286,26 +306,35 @@ ConvertResult convertPicture(const QString& source, const QString& target,
     ConvertResult result = encodePicture(source, options);
     if (!result.ok())
         return result;
-    QString reason;
-    if (!saveAtomically(target, result.data, &reason))
-        return failure(Status::WriteFailed, reason);
+    SaveError error;
+    if (!saveAtomically(target, result.data, &error))
+        return failure(Status::WriteFailed, error.reason);
     return result;
 }
 
-} // namespace Imaging
-
-namespace Imaging {
-
-QImage previewPicture(const QString& path, const QSize& box) {
+Preview previewOf(const QString& path, const QSize& box) {
+    ensureMagick();
     ConvertOptions o;
-    o.type = OutputType::Png;
-    o.pngCompression = 0;
     o.resize = ResizeMode::Fit;
     o.filter = ResampleFilter::Triangle;
     o.width = box.width();
     o.height = box.height();
-    const ConvertResult r = encodePicture(path, o);
-    return r.ok() ? QImage::fromData(r.data, "PNG") : QImage();
+    Preview p;
+    Conversion conversion(path, o, &p.image);
+    try {
+        p.reason = conversion.run().reason;
+    } catch (const std::bad_alloc&) {
+        p.reason = QStringLiteral("内存不足，无法处理这么大的图片");
+    }
+    if (!p.reason.isEmpty())
+        p.image = QImage();
+    else
+        p.upright = conversion.upright();
+    return p;
+}
+
+QImage previewPicture(const QString& path, const QSize& box) {
+    return previewOf(path, box).image;
 }
 
 } // namespace Imaging

@@ -119,11 +119,14 @@ PictureHeader tiff(const QByteArray& d) {
     for (int i = 0; i < count && b.has(ifd + 2 + 12 * i, 12); ++i) {
         const qsizetype e = ifd + 2 + 12 * i;
         const quint32 tag = b.u16(e), type = b.u16(e + 2), n = b.u32(e + 4);
-        // A single short sits in the first half of the value field.
-        const quint32 first = type == 3 ? b.u16(e + 8) : b.u32(e + 8);
+        // The first value: in the value field when all values fit in its four
+        // bytes (a SHORT in its first half), else where the field points.
+        const quint32 size = type == 3 || type == 8 ? 2 : type == 4 || type == 9 ? 4 : 1;
+        const qsizetype at = quint64(size) * n <= 4 ? e + 8 : qsizetype(b.u32(e + 8));
+        const quint32 first = size == 2 ? b.u16(at) : size == 4 ? b.u32(at) : b.u8(at);
         switch (tag) {
-        case 258: // BitsPerSample: inline when it fits, else at an offset
-            h.bitsPerSample = int(type == 3 && n > 2 ? b.u16(first) : first);
+        case 258: // BitsPerSample, one value per sample
+            h.bitsPerSample = int(first);
             break;
         case 259:
             h.tiffCompression = int(first);

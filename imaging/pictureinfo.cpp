@@ -37,8 +37,9 @@ PictureInfo describePicture(const QByteArray& data, const QByteArray& magickHint
         info.magick = QByteArray::fromStdString(image.magick());
         info.description = QString::fromStdString(image.format()) + QStringLiteral(" (") +
                            mainExtension(info.magick) + QLatin1Char(')');
-        info.width = int(image.columns());
-        info.height = int(image.rows());
+        const bool turned = image.orientation() >= MagickCore::LeftTopOrientation;
+        info.width = int(turned ? image.rows() : image.columns());
+        info.height = int(turned ? image.columns() : image.rows());
         double dpi = image.xResolution();
         if (image.resolutionUnits() == Magick::PixelsPerCentimeterResolution)
             dpi *= 2.54;

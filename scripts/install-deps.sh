@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ pkg-config make
   qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins qt6-svg-dev
-  libmagick++-6.q16-dev imagemagick
+  libmagick++-6.q16-dev imagemagick libjpeg-dev
   libsqlcipher-dev sqlcipher
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   xvfb xauth xdotool fonts-wqy-microhei

@@ -1,8 +1,9 @@
 // Converts 40 photos of 4000 x 3000 to JPEG fitted in 800 x 600 at quality 85,
-// with the converter's batch and with mogrify and vipsthumbnail on the same
-// files, and prints files per second for each and our ratio to each.
-#include "qxconv/core/batchconverter.h"
-
+// with the converter's command line (qxconv --batch, beside this program) and
+// with mogrify and vipsthumbnail on the same files, and prints files per
+// second for each and our ratio to each. On a machine others are busy with,
+// files per second say little about two cores, so the CPU time each takes
+// per file is printed too, with the same ratios.
 #include <Magick++.h>
 
 #include <QCoreApplication>
@@ -13,10 +14,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <random>
 #include <vector>
 
@@ -78,44 +82,61 @@ double filesPerSecond(qint64 ms) {
     return ms > 0 ? kFiles * 1000.0 / double(ms) : 0.0;
 }
 
-double oursOnce(const QStringList& files, const QString& out, int threads, int magickThreads = 0) {
-    Qxconv::BatchRequest r;
-    for (const QString& f : files)
-        r.items.push_back({f, true});
-    r.outputFolder = out;
-    r.threads = threads;
-    r.magickThreads = magickThreads;
-    r.options.type = Imaging::OutputType::Jpeg;
-    r.options.jpegQuality = 85;
-    r.options.resize = Imaging::ResizeMode::Fit;
-    r.options.filter = Imaging::ResampleFilter::Lanczos3;
-    r.options.width = 800;
-    r.options.height = 600;
-    QElapsedTimer t;
-    t.start();
-    const Qxconv::BatchResult result = Qxconv::BatchConverter().run(r);
-    const qint64 ms = t.elapsed();
-    if (result.converted != kFiles)
-        std::fprintf(stderr, "only %d of %d files converted\n", result.converted, kFiles);
-    return filesPerSecond(ms);
+struct Rate {
+    double filesPerSecond = 0.0;
+    double cpuMsPerFile = 0.0; // user and system time of the program, per file
+};
+
+// CPU time of the finished child processes so far, in milliseconds.
+double childCpuMs() {
+#ifdef Q_OS_UNIX
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+#else
+    return 0.0;
+#endif
 }
 
-// Runs a tool over the files; 0 when it is missing or fails.
-double toolOnce(const QString& tool, const QStringList& args) {
-    const QString exe =
-        QStandardPaths::findExecutable(tool, {QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+// Runs a program over the files; zero when it is missing or fails.
+Rate runOnce(const QString& exe, const QStringList& args) {
     if (exe.isEmpty())
-        return 0.0;
+        return {};
     QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    const double cpuBefore = childCpuMs();
     QElapsedTimer t;
     t.start();
     p.start(exe, args);
     if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(tool),
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(exe),
                      p.readAllStandardError().constData());
-        return 0.0;
+        return {};
     }
-    return filesPerSecond(t.elapsed());
+    return {filesPerSecond(t.elapsed()), (childCpuMs() - cpuBefore) / kFiles};
+}
+
+Rate oursOnce(const QStringList& files, const QString& out, int threads) {
+    const QString exe = QCoreApplication::applicationDirPath() + QStringLiteral("/qxconv");
+    QStringList args{QStringLiteral("--batch"),  QStringLiteral("--type"),
+                     QStringLiteral("jpg"),      QStringLiteral("--quality"),
+                     QStringLiteral("85"),       QStringLiteral("--size"),
+                     QStringLiteral("800x600"),  QStringLiteral("--keep-aspect"),
+                     QStringLiteral("--filter"), QStringLiteral("lanczos3"),
+                     QStringLiteral("--output"), out};
+    if (threads > 0)
+        args << QStringLiteral("--threads") << QString::number(threads);
+    const Rate rate = runOnce(exe, args + files);
+    if (QDir(out).entryList(QDir::Files).size() != kFiles)
+        std::fprintf(stderr, "not every file was converted\n");
+    return rate;
+}
+
+Rate toolOnce(const QString& tool, const QStringList& args) {
+    return runOnce(
+        QStandardPaths::findExecutable(tool, {QStringLiteral("/usr/bin"), QStringLiteral("/bin")}),
+        args);
 }
 
 // Every contender reads the files from the page cache.
@@ -150,31 +171,30 @@ int main(int argc, char* argv[]) {
         return out;
     };
 
-    const double ours = std::invoke([&] { return oursOnce(files, outFolder("ours"), 0); });
-    const double oursOne = std::invoke([&] { return oursOnce(files, outFolder("ours1"), 1); });
-    const double oursUnlimited =
-        std::invoke([&] { return oursOnce(files, outFolder("ours2"), 0, 2); });
-    const double mogrify = std::invoke([&] {
-        return toolOnce(QStringLiteral("mogrify"),
-                        QStringList{QStringLiteral("-path"), outFolder("mogrify"),
-                                    QStringLiteral("-resize"), QStringLiteral("800x600"),
-                                    QStringLiteral("-quality"), QStringLiteral("85")} +
-                            files);
-    });
-    const double vips = std::invoke([&] {
-        return toolOnce(QStringLiteral("vipsthumbnail"),
-                        QStringList{QStringLiteral("--size"), QStringLiteral("800x600"),
-                                    QStringLiteral("-o"),
-                                    outFolder("vips") + QStringLiteral("/%s.jpg[Q=85]")} +
-                            files);
-    });
+    const Rate ours = oursOnce(files, outFolder("ours"), 0);
+    const Rate oursOne = oursOnce(files, outFolder("ours1"), 1);
+    const Rate mogrify = toolOnce(QStringLiteral("mogrify"),
+                                  QStringList{QStringLiteral("-path"), outFolder("mogrify"),
+                                              QStringLiteral("-resize"), QStringLiteral("800x600"),
+                                              QStringLiteral("-quality"), QStringLiteral("85")} +
+                                      files);
+    const Rate vips = toolOnce(QStringLiteral("vipsthumbnail"),
+                               QStringList{QStringLiteral("--size"), QStringLiteral("800x600"),
+                                           QStringLiteral("-o"),
+                                           outFolder("vips") + QStringLiteral("/%s.jpg[Q=85]")} +
+                                   files);
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
 
-    print("convert_ours", ours, "files/s");
-    print("convert_ours_one_thread", oursOne, "files/s");
-    print("convert_ours_magick_threads_2", oursUnlimited, "files/s");
-    print("convert_mogrify", mogrify, "files/s");
-    print("convert_vipsthumbnail", vips, "files/s");
-    print("convert_ratio_to_mogrify", mogrify > 0 ? ours / mogrify : 0.0, "x");
-    print("convert_ratio_to_vipsthumbnail", vips > 0 ? ours / vips : 0.0, "x");
+    print("convert_ours", ours.filesPerSecond, "files/s");
+    print("convert_ours_one_thread", oursOne.filesPerSecond, "files/s");
+    print("convert_mogrify", mogrify.filesPerSecond, "files/s");
+    print("convert_vipsthumbnail", vips.filesPerSecond, "files/s");
+    print("convert_ratio_to_mogrify", ratio(ours.filesPerSecond, mogrify.filesPerSecond), "x");
+    print("convert_ratio_to_vipsthumbnail", ratio(ours.filesPerSecond, vips.filesPerSecond), "x");
+    print("convert_ours_cpu", ours.cpuMsPerFile, "ms/file");
+    print("convert_mogrify_cpu", mogrify.cpuMsPerFile, "ms/file");
+    print("convert_vipsthumbnail_cpu", vips.cpuMsPerFile, "ms/file");
+    print("convert_cpu_ratio_to_mogrify", ratio(mogrify.cpuMsPerFile, ours.cpuMsPerFile), "x");
+    print("convert_cpu_ratio_to_vipsthumbnail", ratio(vips.cpuMsPerFile, ours.cpuMsPerFile), "x");
     return 0;
 }

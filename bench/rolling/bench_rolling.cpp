@@ -1,8 +1,12 @@
-// Rolling on a large roster: the real engine and draw screen, offscreen, on a
-// demo installation of 4000x3000 photos with 90% of the participants already
-// won. Prints tick times (pick plus drawing the photo into the frame, on the
-// window's thread), the share of ticks that showed a new photo, the time to
-// be ready for Space and the memory, at 1,000 and at 10,000 participants.
+// Rolling on a large roster: the real engine and draw screen, offscreen, on
+// demo installations with 90% of the participants already won.
+// - 10,000 participants of dense 4000x3000 photos: the time to build the
+//   display cache for all of them, then, rolling from the cache, the share of
+//   ticks that showed a new photo and the tick time (pick plus drawing the
+//   photo into the frame, on the window's thread) at 100, 50, 20 and 10 ms.
+// - 100,000 participants of small photos: launch to ready for Space, the
+//   start press (reading who can win) and the memory.
+// Installations are kept in the temporary folder between runs.
 #include "bench/benchutil.h"
 #include "datastore/database.h"
 #include "datastore/optionsstore.h"
@@ -11,6 +15,8 @@
 #include "datastore/winnerstore.h"
 #include "drawscreen/ui/maincj.h"
 #include "drawscreen/ui/photoframe.h"
+#include "imaging/photocache.h"
+#include "imaging/photocachebuilder.h"
 #include "tools/demoinstall.h"
 
 #include <QApplication>
@@ -20,9 +26,11 @@
 
 namespace {
 
-QString prepareInstallation(int participants) {
-    const QString dir =
-        QDir::tempPath() + QStringLiteral("/vanteo-bench-%1-4000x3000").arg(participants);
+QString prepareInstallation(int participants, const QSize& photoSize) {
+    const QString dir = QDir::tempPath() + QStringLiteral("/vanteo-bench-%1-%2x%3")
+                                               .arg(participants)
+                                               .arg(photoSize.width())
+                                               .arg(photoSize.height());
     Database database;
     Tdbhouse& db = database.house();
     bool ready = false;
@@ -32,7 +40,7 @@ QString prepareInstallation(int participants) {
         DemoOptions o;
         o.folder = dir;
         o.participants = participants;
-        o.photoSize = QSize(4000, 3000);
+        o.photoSize = photoSize;
         o.distinctPhotos = 120;
         o.force = true;
         o.quiet = true;
@@ -52,44 +60,37 @@ QString prepareInstallation(int participants) {
     return dir + "/";
 }
 
-// `appStartMs` is how long the application object took to come up at the
-// first line of main(); added to the window's start it is launch to ready.
-void run(int participants, int ticks, double appStartMs) {
-    const QString dir = prepareInstallation(participants);
-    const QString n = QString::number(participants);
-
-    QElapsedTimer startClock;
-    startClock.start();
-    Database database;
-    TFormmaincj window(database.house(), dir);
-    window.hooks.showMessage = [](const QString& m) { qWarning("message: %s", qPrintable(m)); };
-    window.hooks.showError = [](const QString& m) { qWarning("error: %s", qPrintable(m)); };
-    window.hooks.askQuestion = [](const QString&) { return false; };
-    window.show();
-    const double startMs = startClock.nsecsElapsed() / 1e6;
-    window.Timer4Timer();
-    window.resize(1920, 1080);
-    // The operator presses Space a moment after the screen is up.
+void settle(int ms) {
     QElapsedTimer idle;
     idle.start();
-    while (idle.elapsed() < 1500)
+    while (idle.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
 
-    QElapsedTimer pressClock;
-    pressClock.start();
+struct Window {
+    explicit Window(const QString& dir) : window(database.house(), dir) {
+        window.hooks.showMessage = [](const QString& m) { qWarning("message: %s", qPrintable(m)); };
+        window.hooks.showError = [](const QString& m) { qWarning("error: %s", qPrintable(m)); };
+        window.hooks.askQuestion = [](const QString&) { return false; };
+    }
+    Database database;
+    TFormmaincj window;
+};
+
+// One draw rolled at `intervalMs` for `ticks` ticks, then stopped.
+void roll(TFormmaincj& window, int intervalMs, int ticks, const QString& tag) {
     window.lstartClick();
-    const double pressMs = pressClock.nsecsElapsed() / 1e6;
     if (!window.engine().isRolling())
         qFatal("the draw did not start");
-
+    window.rollTimer().stop(); // the ticks come from here, on time
     QVector<double> times;
     int fresh = 0;
-    qint64 last = 0;
+    qint64 last = window.engine().currentPhotoNo();
     QElapsedTimer wall;
     wall.start();
     for (int i = 0; i < ticks; ++i) {
-        // The window's loop runs between ticks, as it would at 100 ms.
-        const qint64 due = (i + 1) * 100;
+        // The window's loop runs between ticks, as it would between timer ticks.
+        const qint64 due = qint64(i + 1) * intervalMs;
         while (wall.elapsed() < due)
             QCoreApplication::processEvents(QEventLoop::AllEvents, int(due - wall.elapsed()));
         QElapsedTimer t;
@@ -101,18 +102,60 @@ void run(int participants, int ticks, double appStartMs) {
             ++fresh;
         last = window.engine().currentPhotoNo();
     }
-    window.rollTimer().stop();
-    window.autoStopTimer().stop();
+    window.lstartClick(); // the stop
+    window.endPause();
+    BenchUtil::print("fresh_pct_" + tag, 100.0 * fresh / ticks, "%");
+    BenchUtil::print("tick_p99_ms_" + tag, BenchUtil::percentile(times, 99), "ms");
+    BenchUtil::print("tick_p50_ms_" + tag, BenchUtil::percentile(times, 50), "ms");
+}
 
-    BenchUtil::print("start_ms_n" + n, startMs, "ms");
-    if (appStartMs >= 0)
-        BenchUtil::print("launch_to_ready_ms_n" + n, appStartMs + startMs, "ms");
-    BenchUtil::print("press_ms_n" + n, pressMs, "ms");
-    BenchUtil::print("tick_p50_ms_n" + n, BenchUtil::percentile(times, 50), "ms");
-    BenchUtil::print("tick_p99_ms_n" + n, BenchUtil::percentile(times, 99), "ms");
-    BenchUtil::print("fresh_pct_n" + n, 100.0 * fresh / ticks, "%");
-    BenchUtil::print("rss_mb_n" + n, BenchUtil::residentMb(), "MB");
-    window.hide();
+void runLargePhotos(int ticks) {
+    const QString dir = prepareInstallation(10000, QSize(4000, 3000));
+    Window w(dir);
+    w.window.show();
+    w.window.Timer4Timer();
+    w.window.resize(1920, 1080);
+    settle(300);
+    // The display cache for every participant, at the frame's size, as the
+    // draw screen and the settings program make it.
+    const QString cacheFolder = PhotoCache::folderOf(dir);
+    QDir(cacheFolder).removeRecursively();
+    QStringList sources;
+    for (const RosterRow& r : RosterStore(w.database.house()).list())
+        sources << r.pzpath;
+    PhotoCacheBuilder builder;
+    QElapsedTimer build;
+    build.start();
+    builder.build(cacheFolder, sources, w.window.photoFrame()->size(),
+                  w.window.setup().look.stretch);
+    builder.waitForDone();
+    BenchUtil::print("cache_build_s_n10000", build.nsecsElapsed() / 1e9, "s");
+    w.window.cacheBuilder().setPaused(true); // nothing else competes with the rolling
+    for (int interval : {100, 50, 20, 10})
+        roll(w.window, interval, std::max(ticks, 2000 / interval),
+             QStringLiteral("n10000_%1ms").arg(interval));
+    BenchUtil::print("rss_mb_n10000", BenchUtil::residentMb(), "MB");
+}
+
+void runManyParticipants(double appStartMs) {
+    const QString dir = prepareInstallation(100000, QSize(120, 160));
+    QElapsedTimer startClock;
+    startClock.start();
+    Window w(dir);
+    w.window.show();
+    const double startMs = startClock.nsecsElapsed() / 1e6;
+    w.window.cacheBuilder().setPaused(true);
+    QElapsedTimer pressClock;
+    pressClock.start();
+    w.window.lstartClick();
+    const double pressMs = pressClock.nsecsElapsed() / 1e6;
+    if (!w.window.engine().isRolling())
+        qFatal("the draw did not start");
+    BenchUtil::print("launch_to_ready_ms_n100000", appStartMs + startMs, "ms");
+    BenchUtil::print("press_ms_n100000", pressMs, "ms");
+    BenchUtil::print("rss_mb_n100000", BenchUtil::residentMb(), "MB");
+    w.window.rollTimer().stop();
+    w.window.autoStopTimer().stop();
 }
 
 } // namespace
@@ -125,8 +168,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const double appStartMs = sinceLaunch.nsecsElapsed() / 1e6;
     const int ticks = argc > 1 ? std::max(10, atoi(argv[1])) : 200;
-    run(10000, ticks, appStartMs);
-    run(1000, ticks, -1);
+    // The large roster first: launch to ready is measured on a fresh process.
+    runManyParticipants(appStartMs);
+    runLargePhotos(ticks);
     BenchUtil::print("rss_peak_mb", BenchUtil::residentMb(true), "MB");
     return 0;
 }

@@ -21,8 +21,14 @@ Prepared Prepare(const QString& source, const QString& tempFile, const Options& 
     Prepared p;
     p.source = source;
     p.tempFile = tempFile;
+    const PictureCheck::Outcome check = PictureCheck::Decode(source, options.pixelLimit);
+    if (!check.ok) {
+        p.reason = check.reason;
+        p.tooLarge =
+            quint64(check.size.width()) * quint64(check.size.height()) > options.pixelLimit;
+        return p;
+    }
     if (options.convert) {
-        // The conversion reads strictly: it is the check and the work in one decoding.
         Imaging::ConvertOptions o;
         o.type = Imaging::OutputType::Jpeg;
         o.jpegQuality = 95;
@@ -30,21 +36,14 @@ Prepared Prepare(const QString& source, const QString& tempFile, const Options& 
         o.filter = Imaging::ResampleFilter::None;
         o.width = options.width;
         o.height = options.height;
+        o.dpi = options.dpi;
         o.pixelLimit = options.pixelLimit;
-        o.strict = true;
         const Imaging::ConvertResult r = Imaging::convertPicture(source, tempFile, o);
         p.ok = r.ok();
         p.reason = r.reason;
         p.tooLarge = r.status == Imaging::ConvertResult::Status::TooLarge;
         p.writeFailed = r.status == Imaging::ConvertResult::Status::WriteFailed;
-        if (!p.ok)
-            QFile::remove(tempFile);
     } else {
-        const PictureCheck::Outcome check = PictureCheck::Decode(source, options.pixelLimit);
-        if (!check.ok) {
-            p.reason = check.reason;
-            return p;
-        }
         QFile::remove(tempFile);
         QFile in(source);
         p.ok = in.copy(tempFile);

@@ -19,9 +19,10 @@ struct Options {
     bool convert = true; // false: the file is copied as it is
     int width = 640;     // conversion target; 0 or less keeps the picture's size
     int height = 480;
-    // Exact stretches to width x height; Fill keeps the proportions and cuts
-    // the middle out.
-    Imaging::ResizeMode resize = Imaging::ResizeMode::Exact;
+    // Fit: inside width x height with the picture's proportions; Fill: cover
+    // it and cut the rest around the centre; Exact: stretched to it.
+    Imaging::ResizeMode resize = Imaging::ResizeMode::Fit;
+    int dpi = 200; // written into the converted JPEG
     quint64 pixelLimit = PictureCheck::kPixelLimit;
     QDate today = QDate::currentDate();
 };
@@ -55,10 +56,9 @@ struct Outcome {
 // Where the file goes in the photo folder.
 QString TargetPath(const QString& installDir, const QString& source, const Options& options);
 
-// Converts the picture (exactly width x height, point sampled, JPEG quality
-// 95), reading it strictly: a damaged picture or one of more than pixelLimit
-// pixels fails. Or, without conversion, checks that it decodes in full
-// (within the pixel limit) and copies it into tempFile.
+// Checks that the picture decodes in full (within the pixel limit), then
+// converts it (upright, resized as the options say, point sampled, JPEG
+// quality 95 at the options' dpi) or copies it into tempFile.
 Prepared Prepare(const QString& source, const QString& tempFile, const Options& options);
 
 // Skips the file when its target is already in the roster; otherwise, in one

@@ -144,6 +144,7 @@ void ImportPage::SpeedButton8Click() {
         return;
     ImportFile::Options options;
     options.convert = choice.converts();
+    options.resize = choice.fills() ? Imaging::ResizeMode::Fill : Imaging::ResizeMode::Fit;
     if (options.convert) {
         choice.applyChoice(m_ctx.global);
         options.width = m_ctx.global.convertWidthValue();

@@ -5,6 +5,7 @@
 #include "drawsetup/ui/widgetkit.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -50,6 +51,10 @@ TFormysts::TFormysts(QWidget* parent) : QDialog(parent) {
     g->addWidget(label(group, QStringLiteral("*")), 2, 2);
     g->addWidget(Edit2, 2, 3);
     g->addWidget(rb5, 3, 0, 1, 4);
+    cbFill = new QCheckBox(QStringLiteral("铺满所选尺寸（裁去多出的部分，不留边）"), group);
+    cbFill->setObjectName(QStringLiteral("cbFill"));
+    g->addWidget(cbFill, 4, 0, 1, 4);
+    connect(rb5, &QRadioButton::toggled, cbFill, &QWidget::setDisabled);
 
     BitBtn1 = button(this, "BitBtn1", QStringLiteral("确定"));
     BitBtn2 = button(this, "BitBtn2", QStringLiteral("取消"));
@@ -68,6 +73,10 @@ TFormysts::TFormysts(QWidget* parent) : QDialog(parent) {
 
 bool TFormysts::converts() const {
     return !rb5->isChecked();
+}
+
+bool TFormysts::fills() const {
+    return converts() && cbFill->isChecked();
 }
 
 void TFormysts::applyChoice(TGlobal& global) {

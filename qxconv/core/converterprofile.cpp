@@ -1,14 +1,23 @@
 #include "qxconv/core/converterprofile.h"
 
+#include "qxconv/core/profilefile.h"
+
 #include <QDir>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace Qxconv {
 namespace {
 
-bool readFlag(const QSettings& s, const QString& key, bool fallback) {
-    return s.value(key, fallback ? 1 : 0).toInt() != 0;
+const QString kForm = QStringLiteral("Form");
+const QString kConfigure = QStringLiteral("Configure");
+
+// A flag is a number: 0 is off, any other number on.
+bool readFlag(const ProfileFile& f, const QString& key, bool fallback) {
+    return f.number(kConfigure, key, fallback ? 1 : 0) != 0;
+}
+
+QString flag(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 } // namespace
@@ -22,40 +31,35 @@ QString ConverterProfile::defaultOutputFolder() {
 
 ConverterProfile ConverterProfile::load(const QString& file) {
     ConverterProfile p;
-    const QSettings s(file, QSettings::IniFormat);
-    p.left = s.value(QStringLiteral("Form/Left"), p.left).toInt();
-    p.top = s.value(QStringLiteral("Form/Top"), p.top).toInt();
-    p.windowState = s.value(QStringLiteral("Form/Window State"), p.windowState).toInt();
-    p.aspectRatio = readFlag(s, QStringLiteral("Configure/Aspect Ratio"), p.aspectRatio);
-    p.dither = readFlag(s, QStringLiteral("Configure/Dither"), p.dither);
-    p.quantize = readFlag(s, QStringLiteral("Configure/Quantize"), p.quantize);
-    p.resizeOutput = readFlag(s, QStringLiteral("Configure/Resize Output"), p.resizeOutput);
-    p.outputColor = s.value(QStringLiteral("Configure/OutputColor"), p.outputColor).toInt();
-    p.width = s.value(QStringLiteral("Configure/Dimensions Width"), p.width).toInt();
-    p.height = s.value(QStringLiteral("Configure/Dimensions Height"), p.height).toInt();
-    p.outputFolder = s.value(QStringLiteral("Configure/Output Folder"), p.outputFolder).toString();
+    const ProfileFile f = ProfileFile::read(file);
+    p.left = f.number(kForm, QStringLiteral("Left"), p.left);
+    p.top = f.number(kForm, QStringLiteral("Top"), p.top);
+    p.windowState = f.number(kForm, QStringLiteral("Window State"), p.windowState);
+    p.aspectRatio = readFlag(f, QStringLiteral("Aspect Ratio"), p.aspectRatio);
+    p.dither = readFlag(f, QStringLiteral("Dither"), p.dither);
+    p.quantize = readFlag(f, QStringLiteral("Quantize"), p.quantize);
+    p.resizeOutput = readFlag(f, QStringLiteral("Resize Output"), p.resizeOutput);
+    p.outputColor = f.number(kConfigure, QStringLiteral("OutputColor"), p.outputColor);
+    p.width = f.number(kConfigure, QStringLiteral("Dimensions Width"), p.width);
+    p.height = f.number(kConfigure, QStringLiteral("Dimensions Height"), p.height);
+    p.outputFolder = f.value(kConfigure, QStringLiteral("Output Folder"), p.outputFolder);
     return p;
 }
 
 bool ConverterProfile::save(const QString& file, QString* reason) const {
-    QSettings s(file, QSettings::IniFormat);
-    s.setValue(QStringLiteral("Form/Left"), left);
-    s.setValue(QStringLiteral("Form/Top"), top);
-    s.setValue(QStringLiteral("Form/Window State"), windowState);
-    s.setValue(QStringLiteral("Configure/Aspect Ratio"), aspectRatio ? 1 : 0);
-    s.setValue(QStringLiteral("Configure/Dither"), dither ? 1 : 0);
-    s.setValue(QStringLiteral("Configure/Quantize"), quantize ? 1 : 0);
-    s.setValue(QStringLiteral("Configure/Resize Output"), resizeOutput ? 1 : 0);
-    s.setValue(QStringLiteral("Configure/OutputColor"), outputColor);
-    s.setValue(QStringLiteral("Configure/Dimensions Width"), width);
-    s.setValue(QStringLiteral("Configure/Dimensions Height"), height);
-    s.setValue(QStringLiteral("Configure/Output Folder"), outputFolder);
-    s.sync();
-    if (s.status() == QSettings::NoError)
-        return true;
-    if (reason)
-        *reason = QStringLiteral("cannot write %1").arg(file);
-    return false;
+    ProfileFile f;
+    f.set(kForm, QStringLiteral("Left"), QString::number(left));
+    f.set(kForm, QStringLiteral("Top"), QString::number(top));
+    f.set(kForm, QStringLiteral("Window State"), QString::number(windowState));
+    f.set(kConfigure, QStringLiteral("Aspect Ratio"), flag(aspectRatio));
+    f.set(kConfigure, QStringLiteral("Dither"), flag(dither));
+    f.set(kConfigure, QStringLiteral("Quantize"), flag(quantize));
+    f.set(kConfigure, QStringLiteral("Resize Output"), flag(resizeOutput));
+    f.set(kConfigure, QStringLiteral("OutputColor"), QString::number(outputColor));
+    f.set(kConfigure, QStringLiteral("Dimensions Width"), QString::number(width));
+    f.set(kConfigure, QStringLiteral("Dimensions Height"), QString::number(height));
+    f.set(kConfigure, QStringLiteral("Output Folder"), outputFolder);
+    return f.write(file, reason);
 }
 
 } // namespace Qxconv

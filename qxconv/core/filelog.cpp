@@ -9,8 +9,12 @@
 namespace Qxconv {
 namespace {
 
-using Imaging::Adjust;
 using Status = Imaging::ConvertResult::Status;
+
+// A reason as a log line: a sentence with its " ..." ending.
+QString reasonLine(const QString& reason) {
+    return reason.left(1).toUpper() + reason.mid(1) + QStringLiteral(" ...");
+}
 
 void appendReadError(QStringList& lines, const FileOutcome& f) {
     const QFileInfo source(f.source);
@@ -19,8 +23,10 @@ void appendReadError(QStringList& lines, const FileOutcome& f) {
         const QString suffix = source.suffix();
         lines << (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toUpper()) +
                      QStringLiteral(" files are not supported ...");
+    } else if (f.result.status == Status::Damaged) {
+        lines << QStringLiteral("Damaged picture: %1 ...").arg(f.result.reason);
     } else {
-        lines << f.result.reason + QStringLiteral(" ...");
+        lines << reasonLine(f.result.reason);
     }
     lines << QString();
 }
@@ -31,15 +37,15 @@ void appendSteps(QStringList& lines, const Imaging::ConvertOptions& o) {
     if (o.resize != Imaging::ResizeMode::Off)
         lines << QStringLiteral("Resizing output file ...")
               << QStringLiteral("Image resized sucessfully ...");
-    if (o.rotate90)
-        lines << QStringLiteral("Image rotated 90 degrees ...");
-    if (o.brightness == Adjust::Increase)
+    if (o.rotation % 360 != 0)
+        lines << QStringLiteral("Image rotated %1 degrees ...").arg(o.rotation % 360);
+    if (o.brightness > 0)
         lines << QStringLiteral("Increasing image brightness ...");
-    else if (o.brightness == Adjust::Decrease)
+    else if (o.brightness < 0)
         lines << QStringLiteral("Decreasing image brightness ...");
-    if (o.contrast == Adjust::Increase)
+    if (o.contrast > 0)
         lines << QStringLiteral("Increasing image contrast ...");
-    else if (o.contrast == Adjust::Decrease)
+    else if (o.contrast < 0)
         lines << QStringLiteral("Decreasing image contrast ...");
 }
 
@@ -72,17 +78,22 @@ QStringList fileLogLines(const FileOutcome& f, const Imaging::ConvertOptions& o)
     QStringList lines{QStringLiteral("Reading %1 ...").arg(f.source)};
     const Status status = f.result.status;
     if (status == Status::Unsupported || status == Status::ReadFailed ||
-        status == Status::TooLarge) {
+        status == Status::Damaged || status == Status::TooLarge) {
         appendReadError(lines, f);
         return lines;
     }
     appendSteps(lines, o);
+    for (const QString& note : f.result.notes)
+        lines << note + QStringLiteral(" ...");
+    if (!f.renamedFrom.isEmpty())
+        lines << QStringLiteral("%1 is already an output of this batch: writing %2 instead ...")
+                     .arg(QFileInfo(f.renamedFrom).fileName(), QFileInfo(f.output).fileName());
     lines << QStringLiteral("Writing %1 ...").arg(f.output);
     if (!f.written) {
         lines << QStringLiteral("Error writing file ...");
         const QString reason = status == Status::WriteFailed ? f.result.reason : f.writeError;
         if (!reason.isEmpty())
-            lines << reason + QStringLiteral(" ...");
+            lines << reasonLine(reason);
     } else {
         lines << QStringLiteral("File written sucessfully ...");
         appendWrittenFile(lines, f, o);

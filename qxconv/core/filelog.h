@@ -13,6 +13,7 @@ namespace Qxconv {
 struct FileOutcome {
     QString source;
     QString output;
+    QString renamedFrom;           // the path it wanted, taken by an earlier file of the batch
     Imaging::ConvertResult result; // decoding and encoding
     bool written = false;          // the output file is in place
     QString writeError;            // why it is not

@@ -68,14 +68,10 @@ Imaging::ConvertOptions toConvertOptions(const TargetChoices& c) {
     o.filter = resize ? ResampleFilter(c.filter) : ResampleFilter::None;
     o.width = c.width.trimmed().toInt();
     o.height = c.height.trimmed().toInt();
-    o.rotate90 = c.rotate90;
-    o.brightness = c.brightness == 0   ? Adjust::Increase
-                   : c.brightness == 1 ? Adjust::Decrease
-                                       : Adjust::Unchanged;
-    o.contrast = c.contrast == 0   ? Adjust::Increase
-                 : c.contrast == 1 ? Adjust::Decrease
-                                   : Adjust::Unchanged;
-    o.amount = std::clamp(c.amount, 0, 100);
+    o.rotation = c.rotate90 ? 90 : 0;
+    const int amount = std::clamp(c.amount, 0, 100);
+    o.brightness = c.brightness == 0 ? amount : c.brightness == 1 ? -amount : 0;
+    o.contrast = c.contrast == 0 ? amount : c.contrast == 1 ? -amount : 0;
     return o;
 }
 

@@ -2,10 +2,13 @@
 
 #include "imaging/pictureconverter.h"
 #include "imaging/pictureinfo.h"
+#include "qxconv/core/batchrunner.h"
 #include "qxconv/core/batchtext.h"
 #include "qxconv/core/converterprofile.h"
+#include "qxconv/core/previewloader.h"
 #include "qxconv/ui/previewview.h"
 #include "qxconv/ui/sourcepanel.h"
+#include "qxconv/ui/statusform.h"
 #include "qxconv/ui/targetpanel.h"
 #include "widgets/messageboxes.h"
 
@@ -37,6 +40,8 @@ TForm1::TForm1(TfrmStatus* status, const QString& profilePath, const QString& lo
     chooseFolder = [this](const QString& start) {
         return QFileDialog::getExistingDirectory(this, start, start);
     };
+    runner = new Qxconv::BatchRunner(this);
+    previews = new Qxconv::PreviewLoader(this);
     buildLayout();
     connectHandlers();
     FormCreate();
@@ -76,6 +81,9 @@ void TForm1::connectHandlers() {
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TForm1::ShellListView1Change);
     connect(list, &QTreeView::clicked, this, &TForm1::ShellListView1Click);
+    connect(previews, &Qxconv::PreviewLoader::loaded, this, &TForm1::showSourcePreview);
+    connect(runner, &Qxconv::BatchRunner::fileDone, this, &TForm1::batchFileDone);
+    connect(runner, &Qxconv::BatchRunner::finished, this, &TForm1::batchDone);
 }
 
 void TForm1::FormCreate() {
@@ -155,6 +163,13 @@ void TForm1::showEvent(QShowEvent* e) {
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
+    // Quitting ends the program: a running batch stops after its current
+    // file, and the status window goes with the main window.
+    runner->cancel();
+    runner->waitForFinished();
+    previews->cancel();
+    if (frmStatus)
+        frmStatus->close();
     FormDestroy();
     QWidget::closeEvent(e);
 }
@@ -194,17 +209,34 @@ void TForm1::ShellListView1Change() {
         GroupBox2->edtInputFilename->setText(QFileInfo(FCurrentFile).fileName());
     }
     GroupBox2->InputFolderLabel->setText(QStringLiteral("源目录：") + FSourceFolder);
-    if (selected != 1 || !QFileInfo(FCurrentFile).isFile())
+    if (selected == 1 && QFileInfo(FCurrentFile).isFile())
+        previews->load(FCurrentFile, QSize(236, 176)); // decoded off the window's thread
+    else
+        previews->cancel();
+}
+
+// The preview of the file selected last: its picture, its description and,
+// when it can be shown, its upright size in the size boxes.
+void TForm1::showSourcePreview(const Qxconv::SourcePreview& p) {
+    if (p.path != FCurrentFile || GroupBox2->selectedCount() != 1)
         return;
-    const Imaging::PictureInfo info = Imaging::readPictureInfo(FCurrentFile);
-    if (!info.valid)
-        return;
-    GroupBox2->SourceImageEnView->setPicture(
-        Imaging::previewPicture(FCurrentFile, QSize(236, 176)));
-    GroupBox2->SourceImageEnView->setToolTip(Qxconv::sourceHint(info));
-    coupling.setReference(info.width, info.height);
-    GroupBox1->edtWidth->setValue(info.width);
-    GroupBox1->edtHeight->setValue(info.height);
+    PreviewView* view = GroupBox2->SourceImageEnView;
+    if (!p.info.valid) {
+        view->setToolTip(QStringLiteral("源图片\n") + p.info.error);
+    } else if (p.preview.image.isNull()) {
+        view->setToolTip(Qxconv::sourceHint(p.info) + QStringLiteral("\n") + p.preview.reason);
+    } else {
+        view->setPicture(p.preview.image);
+        view->setToolTip(Qxconv::sourceHint(p.info));
+        coupling.setReference(p.preview.upright.width(), p.preview.upright.height());
+        GroupBox1->edtWidth->setValue(p.preview.upright.width());
+        GroupBox1->edtHeight->setValue(p.preview.upright.height());
+    }
+    emit previewShown();
+}
+
+bool TForm1::previewLoading() const {
+    return previews->isLoading();
 }
 
 void TForm1::ShellListView1Click() {

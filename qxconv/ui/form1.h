@@ -10,12 +10,18 @@
 
 class QLabel;
 class QPushButton;
+namespace Qxconv {
+class BatchRunner;
+class PreviewLoader;
+struct SourcePreview;
+} // namespace Qxconv
 class SourcePanel;
 class TargetPanel;
 class TfrmStatus;
 
 // The converter's main window: the source list on the left, the target
-// choices on the right, and the start button.
+// choices on the right, and the start button. Batches and previews run off
+// the window's thread; the window stays responsive throughout.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +45,9 @@ public:
     void TrackBar2Change();
     void ConvertSelectedFiles();
 
+    bool batchRunning() const;
+    bool previewLoading() const;
+
     SourcePanel* GroupBox2;
     TargetPanel* GroupBox1;
     QPushButton* btnStart;
@@ -53,9 +62,15 @@ public:
     Qxconv::SizeCoupling coupling; // FRefWidth, FRefHeight, FSyncing
 
     Qxconv::BatchResult lastRun;
+    Qxconv::BatchRunner* runner;
+    Qxconv::PreviewLoader* previews;
     // Replaceable so tests can answer the dialogs.
     MessageHooks hooks; // information
     std::function<QString(const QString& start)> chooseFolder;
+
+signals:
+    void previewShown(); // the source preview asked for last has arrived
+    void batchFinished();
 
 protected:
     bool event(QEvent* e) override;
@@ -67,10 +82,14 @@ private:
     void connectHandlers();
     void applyProfile();
     void showPreviews(bool visible);
+    void showSourcePreview(const Qxconv::SourcePreview& preview);
+    void batchFileDone(int position, const QStringList& lines);
+    void batchDone();
 
     QString m_profilePath;
     QString m_logPath;
     int m_savedState = 0;
     bool m_centred = false;
     bool m_saved = false;
+    int m_selectedAtStart = 0;
 };

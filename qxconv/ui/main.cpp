@@ -1,13 +1,17 @@
+#include "qxconv/core/batchcli.h"
 #include "qxconv/core/programfiles.h"
+#include "qxconv/core/terminal.h"
 #include "qxconv/ui/form1.h"
 #include "qxconv/ui/splashform.h"
 #include "qxconv/ui/statusform.h"
 #include "widgets/uilanguage.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStyleFactory>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -19,9 +23,19 @@ void pause(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, ms - int(timer.elapsed()));
 }
 
+// qxconv --batch ...: no window and no display needed.
+int runBatch(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("QXConvert"));
+    return Qxconv::runCommandLine(QCoreApplication::arguments().mid(1), stdout, stderr,
+                                  Qxconv::isTerminal(stderr));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc > 1)
+        return runBatch(argc, argv);
     QApplication app(argc, argv);
     UseChineseLanguage(app);
     auto splash = std::make_unique<TfrmSplash>();

@@ -82,4 +82,65 @@ inline QByteArray pixelBomb(int w, int h) {
            pngChunk("IEND", {});
 }
 
+// A JPEG marked with EXIF orientation `orientation` (1..8) right after its start.
+inline QByteArray withExifOrientation(const QByteArray& jpeg, int orientation) {
+    QByteArray exif = QByteArray::fromHex("ffe10022") + QByteArray("Exif\0\0", 6) +
+                      QByteArray::fromHex("4d4d002a00000008000101120003000000010000000000000000");
+    exif[2 + 2 + 6 + 8 + 2 + 8 + 1] = char(orientation); // the SHORT value's low byte
+    return jpeg.left(2) + exif + jpeg.mid(2);
+}
+
+// A w x h JPEG of quality 90 with its left half red and its right half blue.
+inline QByteArray halvesJpeg(int w, int h) {
+    Magick::InitializeMagick(nullptr);
+    Magick::Image image(Magick::Geometry(size_t(w), size_t(h)), Magick::Color("blue"));
+    image.fillColor(Magick::Color("red"));
+    image.draw(Magick::DrawableRectangle(0, 0, w / 2 - 1, h - 1));
+    image.quality(90);
+    return encode(image, "JPEG");
+}
+
+// A JPEG whose frame header claims `w` x `h` pixels while its data hold a
+// small picture: harmless on disk, enormous for a reader that trusts it.
+inline QByteArray jpegClaiming(int w, int h) {
+    Magick::InitializeMagick(nullptr);
+    Magick::Image image = colourful(64, 48);
+    image.quality(80);
+    QByteArray jpeg = encode(image, "JPEG");
+    for (qsizetype at = 2; at + 9 < jpeg.size();) {
+        const quint8 marker = quint8(jpeg[at + 1]);
+        if (marker == 0xC0 || marker == 0xC2) {
+            jpeg[at + 5] = char(h >> 8);
+            jpeg[at + 6] = char(h & 0xff);
+            jpeg[at + 7] = char(w >> 8);
+            jpeg[at + 8] = char(w & 0xff);
+            break;
+        }
+        at += 2 + ((quint8(jpeg[at + 2]) << 8) | quint8(jpeg[at + 3]));
+    }
+    return jpeg;
+}
+
+// A photo-like JPEG (many colours, so its data are dense) and the three ways
+// such a file is found damaged: cut in half, its end marker gone, garbage
+// written over its data after the header.
+inline QByteArray denseJpeg() {
+    Magick::InitializeMagick(nullptr);
+    Magick::Image image = colourful(320, 240);
+    image.quality(92);
+    return encode(image, "JPEG");
+}
+
+inline QByteArray damagedJpeg(const QString& how) {
+    QByteArray jpeg = denseJpeg();
+    if (how == "cut in half")
+        return jpeg.left(jpeg.size() / 2);
+    if (how == "no end marker")
+        return jpeg.left(jpeg.size() - 2);
+    const qsizetype start = jpeg.indexOf(QByteArray::fromHex("ffda")) + 40; // into the data
+    for (qsizetype i = start; i < start + 400 && i < jpeg.size() - 2; ++i)
+        jpeg[i] = char((i * 37) & 0xff);
+    return jpeg;
+}
+
 } // namespace Fixtures

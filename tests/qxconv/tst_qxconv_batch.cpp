@@ -1,4 +1,5 @@
 // Batch runs: log lines, order, the same-folder guard, failures mid-batch, the log file.
+#include "imaging/pictureinfo.h"
 #include "qxconv/core/batchconverter.h"
 #include "qxconv/core/targetchoices.h"
 #include "tests/qxconv/fixtures.h"
@@ -241,6 +242,179 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, expected);
         QCOMPARE(outputPathFor(source, folder, Imaging::OutputType::Jpeg), expected);
+    }
+
+    void damagedFilesFail_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cut in half") << "cut in half";
+        QTest::newRow("no end marker") << "no end marker";
+        QTest::newRow("garbage after the header") << "garbage";
+    }
+
+    void damagedFilesFail() {
+        QFETCH(QString, how);
+        QVERIFY(Fixtures::writeFile(inSource("damaged.jpg"), Fixtures::damagedJpeg(how)));
+        QVERIFY(Fixtures::writeFile(inSource("whole.jpg"), Fixtures::denseJpeg()));
+        const BatchResult result =
+            BatchConverter().run(request({"damaged.jpg", "whole.jpg"}, Imaging::OutputType::Png));
+        QCOMPARE(result.converted, 1);
+        QCOMPARE(result.failed, 1);
+        QCOMPARE(result.failures[0].source, inSource("damaged.jpg"));
+        QVERIFY(result.failures[0].reason.startsWith("图片已损坏："));
+        const qsizetype at = result.log.indexOf("Error reading damaged.jpg ...");
+        QVERIFY(at > 0);
+        QVERIFY2(result.log[at + 1].startsWith("Damaged picture: "),
+                 qPrintable(result.log[at + 1]));
+        QVERIFY(!result.log.contains("Writing " + out + "/damaged.png ..."));
+        QVERIFY(!QFile::exists(out + "/damaged.png"));
+    }
+
+    // Within one batch no output overwrites another; earlier runs' files are
+    // overwritten as always.
+    void sameNameInOneBatch() {
+        QVERIFY(Fixtures::writePicture(inSource("a.jpg"), 30, 20, "JPEG"));
+        QVERIFY(Fixtures::writePicture(inSource("a.png"), 20, 30));
+        QVERIFY(Fixtures::writeFile(inSource("a.tif"), "broken")); // fails: takes no name
+        QVERIFY(Fixtures::writePicture(inSource("A.bmp"), 10, 10, "BMP3"));
+        QVERIFY(Fixtures::writeFile(out + "/a.gif", "from an earlier run"));
+        const BatchResult result = BatchConverter().run(
+            request({"a.jpg", "a.png", "a.tif", "A.bmp"}, Imaging::OutputType::Gif));
+        QCOMPARE(result.converted, 3);
+        QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
+                 QStringList({"A (3).gif", "a (2).gif", "a.gif"}));
+        QCOMPARE(Imaging::readPictureInfo(out + "/a.gif").width, 30);
+        QCOMPARE(Imaging::readPictureInfo(out + "/a (2).gif").width, 20);
+        QCOMPARE(Imaging::readPictureInfo(out + "/A (3).gif").width, 10);
+        const QStringList& log = result.log;
+        QVERIFY(log.contains("a.gif is already an output of this batch: writing a (2).gif "
+                             "instead ..."));
+        QVERIFY(log.contains("Writing " + out + "/a (2).gif ..."));
+        QVERIFY(log.contains("A.gif is already an output of this batch: writing A (3).gif "
+                             "instead ..."));
+    }
+
+    void everyTypeReadsBackRight_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("lines");
+        const QStringList common{"Dimensions: 40 x 30 pixels ...", "Color: 16 Million colors ...",
+                                 "BitsPerSample: 8 ...", "SamplesPerPixel: 3 ..."};
+        QTest::newRow("bmp") << 0 << common;
+        QTest::newRow("jpeg") << 1 << common + QStringList{"JPEG Quality: 90 ..."};
+        QTest::newRow("png") << 2 << common + QStringList{"PNG Compression: 5 ..."};
+        QTest::newRow("tiff") << 3 << common + QStringList{"TIFF Compression: LZW compression ..."};
+        QTest::newRow("gif") << 4
+                             << QStringList{"Dimensions: 40 x 30 pixels ...",
+                                            "Color: 256 colors ...", "ColorMapCount: 256 ..."};
+        QTest::newRow("pcx") << 5 << common;
+        QTest::newRow("tga") << 6 << common;
+        QTest::newRow("ico") << 8
+                             << QStringList{"Dimensions: 40 x 30 pixels ...",
+                                            "Color: 32 Million colors ..."};
+    }
+
+    // Each type offered is read back with its own reader: sizes and depths as written.
+    void everyTypeReadsBackRight() {
+        QFETCH(int, type);
+        QFETCH(QStringList, lines);
+        QVERIFY(Fixtures::writePicture(inSource("p.png"), 40, 30));
+        TargetChoices c;
+        c.outputType = type;
+        c.outputColor = 5; // true colour
+        c.resize = false;
+        BatchRequest r = request({"p.png"});
+        r.options = toConvertOptions(c);
+        const BatchResult result = BatchConverter().run(r);
+        QCOMPARE(result.converted, 1);
+        for (const QString& line : lines)
+            QVERIFY2(result.log.contains(line), qPrintable(line + "\n" + result.log.join('\n')));
+    }
+
+    void iconsAreHeldTo256() {
+        QVERIFY(Fixtures::writePicture(inSource("p.png"), 40, 30));
+        TargetChoices c;
+        c.outputType = 8; // ICO at the window's 360 x 480
+        c.width = "360";
+        c.height = "480";
+        BatchRequest r = request({"p.png"});
+        r.options = toConvertOptions(c);
+        const BatchResult result = BatchConverter().run(r);
+        QCOMPARE(result.converted, 1);
+        QVERIFY(
+            result.log.contains("Icons are at most 256 x 256 pixels: size held to 192 x 256 ..."));
+        QVERIFY(result.log.contains("Dimensions: 192 x 256 pixels ..."));
+    }
+
+    void wmfIsNotWritten() {
+        QVERIFY(Fixtures::writePicture(inSource("p.png"), 40, 30));
+        const BatchResult result =
+            BatchConverter().run(request({"p.png"}, Imaging::OutputType::Wmf));
+        QCOMPARE(result.failed, 1);
+        const qsizetype at = result.log.indexOf("Error writing file ...");
+        QCOMPARE(result.log[at + 1], QString("无法写入 WMF 文件 ..."));
+    }
+
+    void outputFolderIsMadeWhole() {
+        QVERIFY(Fixtures::writePicture(inSource("p.png"), 40, 30));
+        BatchRequest r = request({"p.png"});
+        r.outputFolder = tmp.filePath("Pictures/converted/deeper");
+        QCOMPARE(BatchConverter().run(r).converted, 1);
+        QVERIFY(QFile::exists(tmp.filePath("Pictures/converted/deeper/p.jpg")));
+    }
+
+    void emptyOutputFolderIsRefused_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks") << "   ";
+    }
+
+    void emptyOutputFolderIsRefused() {
+        QFETCH(QString, folder);
+        QVERIFY(Fixtures::writePicture(inSource("p.png"), 40, 30));
+        BatchRequest r = request({"p.png"});
+        r.outputFolder = folder;
+        r.logFile = tmp.filePath("qxconv.log");
+        const BatchResult result = BatchConverter().run(r);
+        QVERIFY(!result.started);
+        QVERIFY(!result.error.isEmpty());
+        QVERIFY(!QFile::exists("/p.jpg"));
+        QVERIFY(!QFile::exists(tmp.filePath("qxconv.log")));
+    }
+
+    // A missing folder fails every later file the same way: the batch stops
+    // at the first, with the system's reason, without decoding the rest.
+    void missingFolderStopsTheBatch() {
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(Fixtures::writePicture(inSource(QString("%1.png").arg(i)), 40, 30));
+        BatchRequest r = request({"0.png", "1.png", "2.png", "3.png"});
+        r.threads = 1;
+        r.logFile = tmp.filePath("qxconv.log");
+        const BatchResult result = BatchConverter().run(r, [&](int position, const QStringList&) {
+            if (position == 0)
+                QDir(out).removeRecursively(); // the folder goes away after the first file
+        });
+        QCOMPARE(result.converted, 1);
+        QCOMPARE(result.failed, 1);
+        QCOMPARE(result.notVisited, 2);
+        QVERIFY(result.stopReason.contains("不存在"));
+        QVERIFY(result.log.contains("Conversion stopped: " + result.stopReason + " ..."));
+        QVERIFY(!result.log.contains("Reading " + inSource("2.png") + " ..."));
+        QVERIFY(QFile::exists(tmp.filePath("qxconv.log"))); // the log lies elsewhere
+    }
+
+    void cancelLeavesTheRest() {
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(Fixtures::writePicture(inSource(QString("%1.png").arg(i)), 40, 30));
+        BatchConverter converter;
+        const BatchResult result = converter.run(
+            request({"0.png", "1.png", "2.png", "3.png", "4.png"}), [&](int position, auto&) {
+                if (position == 1)
+                    converter.cancel();
+            });
+        QVERIFY(result.cancelled);
+        QCOMPARE(result.converted, 2);
+        QCOMPARE(result.notVisited, 3);
+        QVERIFY(result.log.contains("Conversion cancelled: 3 files left out ..."));
+        QVERIFY(!QFile::exists(out + "/2.jpg"));
     }
 
     void nothingSelectedDoesNothing() {

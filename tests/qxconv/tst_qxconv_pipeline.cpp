@@ -2,12 +2,16 @@
 #include "imaging/magickenv.h"
 #include "imaging/pictureconverter.h"
 #include "imaging/pictureinfo.h"
+#include "imaging/pixelbudget.h"
 #include "tests/qxconv/fixtures.h"
 
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 using namespace Imaging;
 using Status = ConvertResult::Status;
@@ -165,10 +169,180 @@ private slots:
         o.resize = ResizeMode(mode);
         o.width = target.width();
         o.height = target.height();
-        o.rotate90 = rotate;
+        o.rotation = rotate ? 90 : 0;
         QVERIFY(convertPicture(source, path("sized.png"), o).ok());
         const PictureInfo info = readPictureInfo(path("sized.png"));
         QCOMPARE(QSize(info.width, info.height), expected);
+    }
+
+    void uprightSizes_data() {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<OutputType>("type"); // JPEG written straight, PNG through ImageMagick
+        QTest::addColumn<QSize>("upright");
+        QTest::addColumn<QPoint>("red"); // where the stored left half ends up, upright
+        // Stored 400 x 300, left half red.
+        for (OutputType t : {OutputType::Jpeg, OutputType::Png}) {
+            const char* kind = t == OutputType::Jpeg ? "jpeg" : "png";
+            QTest::addRow("%s as stored", kind) << 1 << t << QSize(400, 300) << QPoint(100, 150);
+            QTest::addRow("%s upside down", kind) << 3 << t << QSize(400, 300) << QPoint(300, 150);
+            QTest::addRow("%s turned clockwise", kind)
+                << 6 << t << QSize(300, 400) << QPoint(150, 100);
+            QTest::addRow("%s turned counter-clockwise", kind)
+                << 8 << t << QSize(300, 400) << QPoint(150, 300);
+        }
+    }
+
+    // Sizes everywhere are the upright size: the description, the resize
+    // target and the written picture; nothing is stretched across.
+    void uprightSizes() {
+        QFETCH(int, orientation);
+        QFETCH(OutputType, type);
+        QFETCH(QSize, upright);
+        QFETCH(QPoint, red);
+        const QString in = path(QStringLiteral("turned%1.jpg").arg(orientation));
+        QVERIFY(Fixtures::writeFile(
+            in, Fixtures::withExifOrientation(Fixtures::halvesJpeg(400, 300), orientation)));
+        const PictureInfo info = readPictureInfo(in);
+        QCOMPARE(QSize(info.width, info.height), upright);
+        ConvertOptions o;
+        o.type = type;
+        o.resize = ResizeMode::Exact; // the size boxes hold the upright size
+        o.width = upright.width();
+        o.height = upright.height();
+        const QString out = path("upright" + outputExtension(type));
+        const ConvertResult r = convertPicture(in, out, o);
+        QVERIFY2(r.ok(), qPrintable(r.reason));
+        const QImage written(out);
+        QCOMPARE(written.size(), upright);
+        const QColor c = written.pixelColor(red);
+        QVERIFY2(c.red() > 200 && c.blue() < 60, qPrintable(c.name()));
+        const QSize shown = previewOf(in, QSize(80, 80)).image.size();
+        QCOMPARE(shown.width() > shown.height(), upright.width() > upright.height());
+    }
+
+    void fillAndDensity_data() {
+        QTest::addColumn<OutputType>("type");
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("jpeg") << OutputType::Jpeg << 200;
+        QTest::newRow("png") << OutputType::Png << 150;
+    }
+
+    // Fill covers the target and cuts around the centre; the resolution asked
+    // for is written into the file.
+    void fillAndDensity() {
+        QFETCH(OutputType, type);
+        QFETCH(int, dpi);
+        const QString in = path("wide.jpg");
+        QVERIFY(Fixtures::writeFile(in, Fixtures::halvesJpeg(400, 100)));
+        ConvertOptions o;
+        o.type = type;
+        o.resize = ResizeMode::Fill;
+        o.width = 50;
+        o.height = 50;
+        o.dpi = dpi;
+        const QString out = path("filled" + outputExtension(type));
+        QVERIFY(convertPicture(in, out, o).ok());
+        const PictureInfo info = readPictureInfo(out);
+        QCOMPARE(QSize(info.width, info.height), QSize(50, 50));
+        QCOMPARE(info.dpi, dpi);
+        const QImage written(out); // the middle of 200 x 50: red left, blue right
+        QVERIFY(written.pixelColor(5, 25).red() > 200);
+        QVERIFY(written.pixelColor(45, 25).blue() > 200);
+    }
+
+    void damagedJpegs_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("named"); // a word of the reason
+        QTest::newRow("cut in half") << "cut in half"
+                                     << "截断";
+        QTest::newRow("no end marker") << "no end marker"
+                                       << "结束标记";
+        QTest::newRow("garbage after the header") << "garbage"
+                                                  << "错乱";
+    }
+
+    // A damaged picture is never a success, whichever way it is converted.
+    void damagedJpegs() {
+        QFETCH(QString, how);
+        QFETCH(QString, named);
+        const QString in = path("damaged.jpg");
+        QVERIFY(Fixtures::writeFile(in, Fixtures::damagedJpeg(how)));
+        for (OutputType type : {OutputType::Jpeg, OutputType::Gif}) {
+            ConvertOptions o;
+            o.type = type;
+            const ConvertResult r = encodePicture(in, o);
+            QCOMPARE(r.status, Status::Damaged);
+            QVERIFY2(r.reason.contains(named), qPrintable(r.reason));
+        }
+        QVERIFY(Fixtures::writeFile(path("whole.jpg"), Fixtures::denseJpeg()));
+        QVERIFY(encodePicture(path("whole.jpg"), ConvertOptions()).ok());
+    }
+
+    void damagedPngIsDamaged() {
+        const QByteArray png = Fixtures::encode(Fixtures::colourful(200, 150), "PNG");
+        QVERIFY(Fixtures::writeFile(path("cut.png"), png.left(png.size() / 2)));
+        ConvertOptions o;
+        o.type = OutputType::Bmp;
+        const ConvertResult r = encodePicture(path("cut.png"), o);
+        QCOMPARE(r.status, Status::Damaged);
+        QVERIFY(!r.reason.isEmpty());
+    }
+
+    // Every conversion reserves what it will need from one budget before it
+    // decodes: a picture that would need more than all of it is refused at
+    // once, while the same picture shrunk while reading passes.
+    void pixelBudget() {
+        PixelBudget& budget = PixelBudget::shared();
+        const quint64 capacity = budget.capacity();
+        budget.resetPeak();
+        QVERIFY(Fixtures::writeFile(path("claims.jpg"), Fixtures::jpegClaiming(65500, 65500)));
+        ConvertOptions o;
+        o.resize = ResizeMode::Fit;
+        o.width = 360;
+        o.height = 480;
+        const ConvertResult huge = encodePicture(path("claims.jpg"), o);
+        QCOMPARE(huge.status, Status::TooLarge);
+        QVERIFY2(huge.reason.contains("MB"), qPrintable(huge.reason));
+        QVERIFY(previewOf(path("claims.jpg"), QSize(236, 176)).image.isNull());
+
+        budget.setCapacity(6 << 20); // 6 MB
+        QVERIFY(Fixtures::writePicture(path("photo.jpg"), 1600, 1200, "JPEG"));
+        o.width = 160;
+        o.height = 120;
+        const ConvertResult small = encodePicture(path("photo.jpg"), o);
+        o.type = OutputType::Png;
+        o.resize = ResizeMode::Off;
+        const ConvertResult whole = encodePicture(path("photo.jpg"), o);
+        budget.setCapacity(capacity);
+        QVERIFY2(small.ok(), qPrintable(small.reason));
+        QCOMPARE(whole.status, Status::TooLarge);
+        QVERIFY2(budget.peak() <= 6u << 20, qPrintable(QString::number(budget.peak())));
+        QCOMPARE(budget.inUse(), quint64(0));
+    }
+
+    void budgetServesInOrder() {
+        PixelBudget budget(100);
+        PixelBudget::Reservation a = budget.reserve(60);
+        QVERIFY(a.ok());
+        QVERIFY(!budget.reserve(101).ok()); // never fits: refused at once
+        std::atomic<int> order{0};
+        int bigAt = 0, smallAt = 0;
+        std::thread big([&] {
+            PixelBudget::Reservation r = budget.reserve(90); // waits for a
+            bigAt = ++order;
+        });
+        QTRY_COMPARE(budget.waiting(), 1); // the big one queues first
+        std::thread small([&] {
+            PixelBudget::Reservation r = budget.reserve(20); // would fit now, but queues behind
+            smallAt = ++order;
+        });
+        a.release();
+        big.join();
+        small.join();
+        QCOMPARE(bigAt, 1);
+        QCOMPARE(smallAt, 2);
+        QCOMPARE(budget.inUse(), quint64(0));
+        QVERIFY(budget.peak() <= 100);
     }
 
     void rotationIsCounterClockwise() {
@@ -177,7 +351,7 @@ private slots:
         ConvertOptions o;
         o.type = OutputType::Png;
         o.color = ColorMode::TrueColor;
-        o.rotate90 = true;
+        o.rotation = 90;
         QVERIFY(convertPicture(source, path("turned.png"), o).ok());
         const QColor c = pixelOf(path("turned.png"), 0, 0);
         QVERIFY(c.red() > 240);
@@ -198,21 +372,19 @@ private slots:
     void tone_data() {
         QTest::addColumn<int>("brightness");
         QTest::addColumn<int>("contrast");
-        QTest::addColumn<int>("amount");
         QTest::addColumn<int>("dark"); // the two grey levels after the step
         QTest::addColumn<int>("light");
         // Flat picture: left half 100, right half 150; mean 125.
-        QTest::newRow("brighter") << 0 << 2 << 20 << 120 << 170;
-        QTest::newRow("darker") << 1 << 2 << 20 << 80 << 130;
-        QTest::newRow("more contrast") << 2 << 0 << 10 << 75 << 175;             // f = 2
-        QTest::newRow("contrast held to the range") << 2 << 0 << 50 << 0 << 255; // f = 6
-        QTest::newRow("less contrast") << 2 << 1 << 25 << 112 << 138;            // f = 1 - 5/10
+        QTest::newRow("brighter") << 20 << 0 << 120 << 170;
+        QTest::newRow("darker") << -20 << 0 << 80 << 130;
+        QTest::newRow("more contrast") << 0 << 10 << 75 << 175;             // f = 2
+        QTest::newRow("contrast held to the range") << 0 << 50 << 0 << 255; // f = 6
+        QTest::newRow("less contrast") << 0 << -25 << 112 << 138;           // f = 1 - 5/10
     }
 
     void tone() {
         QFETCH(int, brightness);
         QFETCH(int, contrast);
-        QFETCH(int, amount);
         QFETCH(int, dark);
         QFETCH(int, light);
         Magick::Image image(Magick::Geometry(20, 10),
@@ -222,9 +394,8 @@ private slots:
         QVERIFY(Fixtures::writeFile(path("flat.png"), Fixtures::encode(image, "PNG24")));
         ConvertOptions o;
         o.type = OutputType::Png;
-        o.brightness = Adjust(brightness);
-        o.contrast = Adjust(contrast);
-        o.amount = amount;
+        o.brightness = brightness;
+        o.contrast = contrast;
         QVERIFY(convertPicture(path("flat.png"), path("toned.png"), o).ok());
         const int left = pixelOf(path("toned.png"), 2, 2).red();
         const int right = pixelOf(path("toned.png"), 17, 2).green();
@@ -336,7 +507,7 @@ private slots:
         }();
         ConvertOptions o;
         o.type = OutputType::Png;
-        o.rotate90 = true;
+        o.rotation = 90;
         QCOMPARE(convertPicture(copy, copy, o).status, Status::WriteFailed);
         QFile f(copy);
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -1,10 +1,13 @@
-// Texts, size coupling, choices and the profile file.
+// Texts, size coupling, choices, the profile file and the command line's options.
+#include "imaging/magickenv.h"
 #include "qxconv/core/batchtext.h"
+#include "qxconv/core/commandline.h"
 #include "qxconv/core/converterprofile.h"
 #include "qxconv/core/programfiles.h"
 #include "qxconv/core/sizecoupling.h"
 #include "qxconv/core/targetchoices.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -160,6 +163,145 @@ private slots:
         QVERIFY(p.quantize);
         QCOMPARE(p.width, 800);
         QCOMPARE(p.height, 480);
+    }
+
+    // Keys are written as spelled, blanks and all; both spellings are read.
+    void profileKeysAsSpelled() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("qxconv.ini");
+        ConverterProfile p;
+        p.outputFolder = "c:\\temp";
+        QVERIFY(p.save(file));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        for (const char* line :
+             {"[Form]\r\n", "Window State=0\r\n", "[Configure]\r\n", "Aspect Ratio=1\r\n",
+              "Resize Output=1\r\n", "Dimensions Width=360\r\n", "Dimensions Height=480\r\n",
+              "Output Folder=c:\\temp\r\n"})
+            QVERIFY2(text.contains(line), line);
+        QVERIFY(!text.contains("%20"));
+        QCOMPARE(ConverterProfile::load(file).outputFolder, QString("c:\\temp"));
+        f.close();
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[configure]\r\nAspect%20Ratio=0\r\nResize Output=0\r\n");
+        f.close();
+        const ConverterProfile q = ConverterProfile::load(file);
+        QVERIFY(!q.aspectRatio && !q.resizeOutput);
+    }
+
+    void plainReasons_data() {
+        QTest::addColumn<QString>("magick");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("zero size")
+            << "qxconv: negative or zero image size `' @ error/image.c/SetImageExtent/2599"
+            << "文件中图片的宽或高为零";
+        QTest::newRow("header") << "tst: improper image header `x.png' @ error/png.c/ReadPNGImage/1"
+                                << "文件开头不像这种类型的图片";
+        QTest::newRow("memory")
+            << "qxconv: cache resources exhausted `' @ error/cache.c/OpenPixelCache/1"
+            << "内存不足，无法处理这么大的图片";
+        QTest::newRow("unknown kept") << "qxconv: something new `a.tga' @ error/tga.c/Read/9"
+                                      << "something new";
+    }
+
+    void plainReasons() {
+        QFETCH(QString, magick);
+        QFETCH(QString, plain);
+        QCOMPARE(Imaging::plainReason(magick), plain);
+    }
+
+    void commandLineOptions() {
+        QTemporaryDir dir;
+        const QString a = dir.filePath("a.png");
+        QFile(a).open(QIODevice::WriteOnly);
+        const CommandLine c = parseCommandLine({"--batch",
+                                                "--type",
+                                                "PNG",
+                                                "--color",
+                                                "gray256",
+                                                "--size",
+                                                "300x200",
+                                                "--keep-aspect",
+                                                "--rotate",
+                                                "270",
+                                                "--brightness",
+                                                "-20",
+                                                "--contrast",
+                                                "15",
+                                                "--quality",
+                                                "70",
+                                                "--tiff-compression",
+                                                "TIFF_PACKBITS",
+                                                "--png-compression",
+                                                "9",
+                                                "--filter",
+                                                "Mitchell",
+                                                "--output",
+                                                dir.filePath("out"),
+                                                a,
+                                                dir.path()});
+        QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
+        const Imaging::ConvertOptions& o = c.request.options;
+        QCOMPARE(o.type, Imaging::OutputType::Png);
+        QCOMPARE(o.color, Imaging::ColorMode::Gray256);
+        QCOMPARE(o.resize, Imaging::ResizeMode::Fit);
+        QCOMPARE(QSize(o.width, o.height), QSize(300, 200));
+        QCOMPARE(o.rotation, 270);
+        QCOMPARE(o.brightness, -20);
+        QCOMPARE(o.contrast, 15);
+        QCOMPARE(o.jpegQuality, 70);
+        QCOMPARE(o.tiffCompression, Imaging::TiffCompression::PackBits);
+        QCOMPARE(o.pngCompression, 9);
+        QCOMPARE(o.filter, Imaging::ResampleFilter::Mitchell);
+        QCOMPARE(c.request.items.size(), 2); // the file, and the folder's one file
+    }
+
+    void commandLineMistakes_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no --batch") << QStringList{"--output", "o", "x"} << "--batch";
+        QTest::newRow("no output") << QStringList{"--batch", "x"} << "--output";
+        QTest::newRow("no sources") << QStringList{"--batch", "--output", "o"} << "no files";
+        QTest::newRow("bad size") << QStringList{"--batch", "--size", "big", "--output", "o", "x"}
+                                  << "640x480";
+        QTest::newRow("bad turn") << QStringList{"--batch", "--rotate", "45", "--output", "o", "x"}
+                                  << "90, 180 or 270";
+        QTest::newRow("bad type") << QStringList{"--batch", "--type", "heic", "--output", "o", "x"}
+                                  << "bmp, jpg";
+        QTest::newRow("unknown") << QStringList{"--batch", "--fast", "--output", "o", "x"}
+                                 << "unknown option --fast";
+        QTest::newRow("missing value")
+            << QStringList{"--batch", "x", "--output"} << "needs a value";
+        QTest::newRow("aspect without size")
+            << QStringList{"--batch", "--keep-aspect", "--output", "o", "x"} << "needs --size";
+        QTest::newRow("missing source")
+            << QStringList{"--batch", "--output", "o", "/no/such/file.jpg"} << "no such file";
+    }
+
+    void commandLineMistakes() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, said);
+        const CommandLine c = parseCommandLine(args);
+        QVERIFY2(c.error.contains(said), qPrintable(c.error));
+    }
+
+    void commandLineTakesAProfile() {
+        QTemporaryDir dir;
+        ConverterProfile p;
+        p.outputColor = 5;
+        p.width = 640;
+        p.height = 480;
+        p.outputFolder = dir.filePath("from-profile");
+        QVERIFY(p.save(dir.filePath("qxconv.ini")));
+        QFile(dir.filePath("a.png")).open(QIODevice::WriteOnly);
+        const CommandLine c = parseCommandLine(
+            {"--batch", "--profile", dir.filePath("qxconv.ini"), dir.filePath("a.png")});
+        QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
+        QCOMPARE(c.request.options.color, Imaging::ColorMode::TrueColor);
+        QCOMPARE(c.request.options.resize, Imaging::ResizeMode::Exact);
+        QCOMPARE(c.request.options.width, 640);
+        QCOMPARE(c.request.outputFolder, QDir::toNativeSeparators(dir.filePath("from-profile")));
     }
 };
 

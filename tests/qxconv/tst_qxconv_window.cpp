@@ -1,4 +1,5 @@
 // The converter window offscreen: defaults, selection, size coupling, start and browse.
+#include "imaging/pixelbudget.h"
 #include "qxconv/ui/form1.h"
 #include "qxconv/ui/previewview.h"
 #include "qxconv/ui/sourcepanel.h"
@@ -6,6 +7,7 @@
 #include "qxconv/ui/targetpanel.h"
 #include "tests/qxconv/fixtures.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileSystemModel>
@@ -13,7 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -21,6 +25,17 @@
 #include <QTreeView>
 
 #include <memory>
+
+namespace {
+
+// With VANTEO_SHOTS set, saves a picture of the window there to look at.
+void shoot(QWidget* window, const QString& name) {
+    const QString dir = qEnvironmentVariable("VANTEO_SHOTS");
+    if (!dir.isEmpty())
+        window->grab().save(QDir(dir).filePath(name + ".png"));
+}
+
+} // namespace
 
 class TestWindow : public QObject {
     Q_OBJECT
@@ -52,6 +67,24 @@ class TestWindow : public QObject {
         list->selectionModel()->select(list->model()->index(row, 0, list->rootIndex()),
                                        QItemSelectionModel::ClearAndSelect |
                                            QItemSelectionModel::Rows);
+    }
+
+    // Selects one row and waits for its preview, decoded off the window's thread.
+    void previewRow(int row) {
+        QSignalSpy shown(form.get(), &TForm1::previewShown);
+        selectRow(row);
+        QVERIFY(form->previewLoading());
+        QVERIFY(shown.wait(20000));
+    }
+
+    // Presses the start button and waits for the batch, run off the window's thread.
+    void startAndWait() {
+        QSignalSpy finished(form.get(), &TForm1::batchFinished);
+        form->btnStartClick();
+        QVERIFY(form->batchRunning()); // the button returned while the batch runs
+        QVERIFY(!form->btnStart->isEnabled());
+        QVERIFY(finished.wait(60000));
+        QVERIFY(form->btnStart->isEnabled());
     }
 
     void clickRow(int row) {
@@ -119,7 +152,7 @@ private slots:
         QVERIFY(Fixtures::writePicture(src + "/big.png", 1024, 768));
         open();
         showFolder(src, 1);
-        selectRow(0);
+        previewRow(0);
         QCOMPARE(form->GroupBox1->edtWidth->value(), 1024);
         QCOMPARE(form->GroupBox1->edtHeight->value(), 768);
         QCOMPARE(form->GroupBox2->edtInputFilename->text(), QString("big.png"));
@@ -132,6 +165,100 @@ private slots:
         form->GroupBox1->cbAspectRatio->setChecked(false);
         form->GroupBox1->edtWidth->setValue(100);
         QCOMPARE(form->GroupBox1->edtHeight->value(), 600);
+    }
+
+    // A photo stored 400 x 300 and shown turned (EXIF 6): the boxes and the
+    // preview have it upright, and the converted file is not squashed.
+    void turnedPhotoIsUprightEverywhere() {
+        const QString src = tmp->filePath("src");
+        QVERIFY(Fixtures::writeFile(
+            src + "/phone.jpg", Fixtures::withExifOrientation(Fixtures::halvesJpeg(400, 300), 6)));
+        open();
+        showFolder(src, 1);
+        previewRow(0);
+        QCOMPARE(form->GroupBox1->edtWidth->value(), 300);
+        QCOMPARE(form->GroupBox1->edtHeight->value(), 400);
+        const QImage shown = form->GroupBox2->SourceImageEnView->picture();
+        QVERIFY(shown.height() > shown.width());
+        QVERIFY(form->GroupBox2->SourceImageEnView->toolTip().contains("尺寸：300 x 400 像素"));
+        shoot(form.get(), "converter-turned-photo");
+        form->GroupBox1->edtOutputFolder->setText(tmp->filePath("out"));
+        form->GroupBox1->cmbOutputTypeFilter->setCurrentIndex(2); // PNG
+        form->GroupBox1->cmbOutputColor->setCurrentIndex(5);      // true colour
+        startAndWait();
+        QCOMPARE(form->lastRun.converted, 1);
+        const QImage out(tmp->filePath("out/phone.png"));
+        QCOMPARE(out.size(), QSize(300, 400));
+        QVERIFY(out.pixelColor(150, 20).red() > 200); // the stored left half is on top
+    }
+
+    // A picture that claims 65500 x 65500 pixels is looked at off the window's
+    // thread and refused; the size boxes keep their numbers.
+    void hostilePreviewLeavesTheSize() {
+        const QString src = tmp->filePath("src");
+        QVERIFY(Fixtures::writeFile(src + "/claims.jpg", Fixtures::jpegClaiming(65500, 65500)));
+        open();
+        showFolder(src, 1);
+        previewRow(0);
+        QCOMPARE(form->GroupBox1->edtWidth->value(), 360);
+        QCOMPARE(form->GroupBox1->edtHeight->value(), 480);
+        QVERIFY(form->GroupBox2->SourceImageEnView->picture().isNull());
+        QVERIFY(form->GroupBox2->SourceImageEnView->toolTip().contains("65500 x 65500"));
+        QVERIFY(form->GroupBox2->SourceImageEnView->toolTip().contains("MB"));
+    }
+
+    void emptyOutputFolderIsRefused() {
+        const QString src = tmp->filePath("src");
+        QVERIFY(Fixtures::writePicture(src + "/a.png", 20, 20));
+        open();
+        showFolder(src, 1);
+        form->GroupBox1->edtOutputFolder->setText("  ");
+        form->btnStartClick();
+        QCOMPARE(messages, QStringList{"转换后图片存放目录不能为空！"});
+        QVERIFY(!form->batchRunning());
+        QVERIFY(status->isHidden());
+    }
+
+    // 取消 while the workers wait for memory: nothing more is converted.
+    void cancelStopsTheBatch() {
+        const QString src = tmp->filePath("src");
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(Fixtures::writePicture(src + QString("/%1.png").arg(i), 20, 20));
+        open();
+        showFolder(src, 3);
+        form->GroupBox1->edtOutputFolder->setText(tmp->filePath("out"));
+        Imaging::PixelBudget& budget = Imaging::PixelBudget::shared();
+        Imaging::PixelBudget::Reservation all = budget.reserve(budget.capacity());
+        QSignalSpy finished(form.get(), &TForm1::batchFinished);
+        form->btnStartClick();
+        QVERIFY(status->CancelBtn->isEnabled());
+        QVERIFY(!status->OKBtn->isEnabled());
+        status->CancelBtn->click();
+        all.release();
+        QVERIFY(finished.wait(20000));
+        QVERIFY(form->lastRun.cancelled);
+        QCOMPARE(form->lastRun.converted, 0);
+        QVERIFY(status->isVisible()); // the files left out are said there
+        QCOMPARE(status->CountLabel->text(), QString("已转换 0 个文件，失败 0 个，未转换 3 个"));
+        shoot(status.get(), "converter-status-cancelled");
+        QVERIFY(status->OKBtn->isEnabled());
+    }
+
+    // 退出 with the status window open ends the program: no window stays.
+    void quittingClosesEveryWindow() {
+        const QString src = tmp->filePath("src");
+        QVERIFY(Fixtures::writeFile(src + "/broken.png", "no picture"));
+        open();
+        showFolder(src, 1);
+        form->GroupBox1->edtOutputFolder->setText(tmp->filePath("out"));
+        startAndWait();
+        QVERIFY(status->isVisible());
+        shoot(status.get(), "converter-status-failed");
+        form->btnClose->click();
+        QVERIFY(!form->isVisible());
+        QVERIFY(!status->isVisible());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible(), qPrintable(w->windowTitle()));
     }
 
     void severalFilesSelected() {
@@ -175,7 +302,7 @@ private slots:
         form->GroupBox1->cbAspectRatio->setChecked(false);
         form->GroupBox1->edtWidth->setValue(36);
         form->GroupBox1->edtHeight->setValue(48);
-        form->btnStartClick();
+        startAndWait();
         QVERIFY(messages.isEmpty());
         QCOMPARE(form->lastRun.converted, 2);
         QVERIFY(QFile::exists(out + "/a.jpg"));
@@ -194,7 +321,7 @@ private slots:
         open();
         showFolder(src, 1);
         form->GroupBox1->edtOutputFolder->setText(tmp->filePath("out"));
-        form->btnStartClick();
+        startAndWait();
         QCOMPARE(form->lastRun.failed, 1);
         QVERIFY(status->isVisible());
         QVERIFY(status->lines().contains("Error reading broken.png ..."));

@@ -19,14 +19,17 @@
 #include <QtTest>
 
 using namespace RosterFixtures;
+using Imaging::ResizeMode;
 using ImportFile::Status;
 
 namespace {
 
-ImportFile::Options converting(int w = 64, int h = 48) {
+ImportFile::Options converting(int w = 64, int h = 48,
+                               Imaging::ResizeMode resize = Imaging::ResizeMode::Fit) {
     ImportFile::Options o;
     o.width = w;
     o.height = h;
+    o.resize = resize;
     o.today = QDate(2026, 12, 24);
     return o;
 }
@@ -147,7 +150,7 @@ private slots:
             d + "text.jpg", d + "王五.Jpg",      d + "readme.txt", d + ".jpg",      d + "bomb.gif",
             d + "gif.gif",  d + "bmp.bmp",       d + "missing.jpg"};
 
-        PhotoImport job(t.db(), t.dir(), converting());
+        PhotoImport job(t.db(), t.dir(), converting(64, 48, Imaging::ResizeMode::Exact));
         QSignalSpy progress(&job, &PhotoImport::progress);
         const ImportSummary s = job.run(files);
 
@@ -406,6 +409,59 @@ private slots:
         QCOMPARE(out.size(), QSize(20, 40));
         QVERIFY(qRed(out.pixel(10, 5)) > 200 && qBlue(out.pixel(10, 5)) < 60);   // red on top
         QVERIFY(qBlue(out.pixel(10, 35)) > 200 && qRed(out.pixel(10, 35)) < 60); // blue below
+    }
+
+    void conversionKeepsTheProportions_data() {
+        QTest::addColumn<int>("resize");
+        QTest::addColumn<bool>("turned"); // an upright 20 x 40 stored 40 x 20 (EXIF 6)
+        QTest::addColumn<QSize>("target");
+        QTest::addColumn<QSize>("expected");
+        using Imaging::ResizeMode;
+        QTest::newRow("portrait fits inside")
+            << int(ResizeMode::Fit) << false << QSize(640, 480) << QSize(240, 480);
+        QTest::newRow("turned portrait fits")
+            << int(ResizeMode::Fit) << true << QSize(64, 48) << QSize(24, 48);
+        QTest::newRow("portrait fills and is cut")
+            << int(ResizeMode::Fill) << false << QSize(64, 48) << QSize(64, 48);
+        QTest::newRow("turned portrait fills")
+            << int(ResizeMode::Fill) << true << QSize(64, 48) << QSize(64, 48);
+        QTest::newRow("stretched on request")
+            << int(ResizeMode::Exact) << false << QSize(64, 48) << QSize(64, 48);
+    }
+
+    void conversionKeepsTheProportions() {
+        QFETCH(int, resize);
+        QFETCH(bool, turned);
+        QFETCH(QSize, target);
+        QFETCH(QSize, expected);
+        QCOMPARE(ImportFile::Options().resize, Imaging::ResizeMode::Fit); // the default
+        TestInstall t;
+        QTemporaryDir in;
+        const QString source = in.filePath("portrait.jpg");
+        if (turned)
+            writeTurnedJpeg(source); // upright: red on top, blue below
+        else                         // upright 300 x 600: red top half, blue bottom half
+            QVERIFY(writeBytes(source, [] {
+                QImage image(300, 600, QImage::Format_RGB32);
+                image.fill(Qt::blue);
+                QPainter(&image).fillRect(0, 0, 300, 300, Qt::red);
+                QByteArray jpeg;
+                QBuffer buffer(&jpeg);
+                buffer.open(QIODevice::WriteOnly);
+                image.save(&buffer, "JPEG", 95);
+                return jpeg;
+            }()));
+        QCOMPARE(
+            import(t, {source}, converting(target.width(), target.height(), ResizeMode(resize)))
+                .imported,
+            1);
+        const QString out = photo(t, "portrait.jpg");
+        QCOMPARE(sizeOf(out), expected);
+        QCOMPARE(Imaging::readPictureInfo(out).dpi, 200);
+        const QImage picture(out);
+        const int x = picture.width() / 2, h = picture.height();
+        QVERIFY(qRed(picture.pixel(x, 2)) > 200 && qBlue(picture.pixel(x, 2)) < 60);
+        QVERIFY(qBlue(picture.pixel(x, h - 3)) > 200 && qRed(picture.pixel(x, h - 3)) < 60);
     }
 
     void thumbnailsAreUprightAndReadEveryType() {

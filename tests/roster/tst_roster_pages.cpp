@@ -25,6 +25,7 @@
 #include "tests/roster/rosterfixtures.h"
 
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -243,8 +244,8 @@ private slots:
         QCOMPARE(s.global.ConvertWidth, QStringLiteral("320"));
         QCOMPARE(s.global.ConvertHeight, QStringLiteral("240"));
         QCOMPARE(names(inst.db()), QStringList({"王五", "赵六"}));
-        for (const Row& r : rows(inst.db()))
-            QCOMPARE(QImage(r.pzpath).size(), QSize(320, 240));
+        QCOMPARE(QImage(rows(inst.db())[0].pzpath).size(), QSize(320, 240));
+        QCOMPARE(QImage(rows(inst.db())[1].pzpath).size(), QSize(180, 240)); // fitted, not squashed
         QCOMPARE(page->countLabel()->text(), QStringLiteral("总数：2"));
         QCOMPARE(itemTexts(page->thumbnails()), QStringList({"王五.jpg", "赵六.jpg"}));
         QCOMPARE(s.errors.size(), 1);
@@ -262,6 +263,19 @@ private slots:
         QCOMPARE(s.window.roster()->rowCount(), 2);
         QVERIFY(page->thumbnailLoader()->waitForDone(20000));
         QVERIFY(!page->thumbnails()->item(1)->icon().isNull());
+    }
+
+    void conversionChoiceFillsOnRequest() {
+        TFormysts d;
+        if (!qEnvironmentVariableIsEmpty("VANTEO_SHOTS"))
+            d.grab().save(QDir(qEnvironmentVariable("VANTEO_SHOTS")).filePath("import-choice.png"));
+        QVERIFY(!d.cbFill->isChecked());
+        QVERIFY(!d.fills()); // fitted inside the size unless asked
+        d.cbFill->setChecked(true);
+        QVERIFY(d.fills());
+        d.rb5->setChecked(true); // no conversion: nothing to fill
+        QVERIFY(!d.cbFill->isEnabled());
+        QVERIFY(!d.fills());
     }
 
     void searchesRenamesDeletesAndClears() {

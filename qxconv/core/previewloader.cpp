@@ -1,0 +1,42 @@
+#include "qxconv/core/previewloader.h"
+
+namespace Qxconv {
+
+PreviewLoader::PreviewLoader(QObject* parent) : QObject(parent) {
+    m_pool.setMaxThreadCount(1);
+}
+
+PreviewLoader::~PreviewLoader() {
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+void PreviewLoader::load(const QString& path, const QSize& box) {
+    m_pool.clear(); // a request not started yet is out of date
+    const int generation = ++m_generation;
+    m_waitingFor = generation;
+    m_pool.start([this, generation, path, box] {
+        SourcePreview p;
+        p.path = path;
+        p.info = Imaging::readPictureInfo(path);
+        if (p.info.valid)
+            p.preview = Imaging::previewOf(path, box);
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, p] {
+                if (generation != m_generation)
+                    return;
+                m_waitingFor = 0;
+                emit loaded(p);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PreviewLoader::cancel() {
+    m_pool.clear();
+    ++m_generation;
+    m_waitingFor = 0;
+}
+
+} // namespace Qxconv
