@@ -32,7 +32,7 @@ QString readError(const QString& path) {
     return QString();
 }
 
-Choice choose(Tdbhouse& db, const QString& installDir, const QString& chosen) {
+Choice place(const QString& installDir, const QString& chosen) {
     const QString error = readError(chosen);
     if (!error.isEmpty())
         return {QString(), error};
@@ -41,6 +41,13 @@ Choice choose(Tdbhouse& db, const QString& installDir, const QString& chosen) {
                                WorkFolderFiles::Clash::FreeName);
     if (!placed.ok())
         return {QString(), placed.error};
+    return {placed.path, QString(), placed.copied};
+}
+
+Choice choose(Tdbhouse& db, const QString& installDir, const QString& chosen) {
+    const Choice placed = place(installDir, chosen);
+    if (!placed.ok())
+        return placed;
     try {
         MediaStore(db).setBackground(placed.path);
     } catch (const DbError&) {

@@ -12,10 +12,17 @@ namespace BackgroundPicture {
 QString readError(const QString& path);
 
 struct Choice {
-    QString path;  // the stored path (in backphoto)
-    QString error; // why nothing was stored; empty when stored
+    QString path;        // the stored path (in backphoto)
+    QString error;       // why nothing was stored; empty when stored
+    bool copied = false; // a new copy was made in backphoto
     bool ok() const { return error.isEmpty(); }
 };
+
+// Brings a chosen picture into backphoto without storing anything: it must
+// read as a picture and is copied there unless it is there already (a
+// different file of the same name is kept; the copy takes a free name). Used
+// for the background and for the picture behind the photos.
+Choice place(const QString& installDir, const QString& chosen);
 
 // Takes a chosen picture as the background at once: it must read as a
 // picture, it is copied into backphoto unless it is there already, and its

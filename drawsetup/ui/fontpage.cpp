@@ -3,7 +3,10 @@
 #include "drawsetup/look/lookfields.h"
 
 #include "datastore/dberror.h"
+#include "datastore/mediastore.h"
 #include "datastore/paths.h"
+#include "drawscreen/ui/stagelayout.h"
+#include "drawscreen/ui/stagepreview.h"
 #include "drawsetup/look/backgroundpicture.h"
 #include "drawsetup/look/dialogfilters.h"
 #include "drawsetup/look/looksettings.h"
@@ -19,6 +22,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +45,14 @@ QLineEdit* positionField(QWidget* parent, const char* name, const QString& text)
     QLineEdit* e = edit(parent, name, text);
     NumberKeyFilter::install(e, {/*beep*/ false, /*minus*/ true, nullptr});
     return e;
+}
+
+QImage readPicture(const QString& path) {
+    if (path.isEmpty())
+        return QImage();
+    QImageReader r(path);
+    r.setAutoTransform(true);
+    return r.read();
 }
 
 } // namespace
@@ -77,6 +89,8 @@ FontPage::FontPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_
     QFont bold = lys->font();
     bold.setBold(true);
     lys->setFont(bold);
+    // Wide or high samples are cut, never pushing the page past the screen.
+    lys->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* f = new QFormLayout(fontBox);
     f->addRow(QStringLiteral("字体大小"), ComboBox3);
     f->addRow(QStringLiteral("字体类型"), ComboBox4);
@@ -123,10 +137,26 @@ FontPage::FontPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_
     BitBtn22 = button(backBox, "BitBtn22", QStringLiteral("照片背景"));
     b->addWidget(BitBtn22);
 
+    m_sizeNote = new QLabel(fontBox);
+    m_sizeNote->setObjectName(QStringLiteral("sizeNote"));
+    m_sizeNote->setWordWrap(true);
+    m_sizeNote->hide();
+    f->addRow(m_sizeNote);
+
+    m_stage = new StagePreview(this);
+    m_stage->setObjectName(QStringLiteral("stage"));
+    auto* hint =
+        new QLabel(QStringLiteral("位置和大小以抽奖界面的设计尺寸 995×720 计，与屏幕分辨率无关，"
+                                  "抽奖界面按屏幕等比放大。可在预览中拖动标题、照片框和奖杯。"),
+                   this);
+    hint->setObjectName(QStringLiteral("positionHint"));
+    hint->setWordWrap(true);
+
     auto* left = new QVBoxLayout;
     left->addWidget(fontBox);
     left->addWidget(stretchBox);
-    left->addStretch();
+    left->addWidget(m_stage, 1);
+    left->addWidget(hint);
     auto* right = new QVBoxLayout;
     right->addWidget(titleBox);
     right->addWidget(photoBox);
@@ -139,12 +169,19 @@ FontPage::FontPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_
     row->addLayout(right, 1);
     auto* page = new QVBoxLayout(this);
     page->addLayout(row);
-    page->addWidget(lys, 1);
+    page->addWidget(lys);
 
     connect(SpeedButton9, &QPushButton::clicked, this, &FontPage::SpeedButton9Click);
     connect(BitBtn19, &QPushButton::clicked, this, &FontPage::BitBtn19Click);
     connect(BitBtn20, &QPushButton::clicked, this, &FontPage::BitBtn20Click);
     connect(BitBtn22, &QPushButton::clicked, this, &FontPage::BitBtn22Click);
+    connect(m_stage, &StagePreview::lookDragged, this, &FontPage::stageDragged);
+    connect(ComboBox3, &QComboBox::currentTextChanged, this, &FontPage::fieldsEdited);
+    connect(ComboBox4, &QComboBox::currentTextChanged, this, &FontPage::fieldsEdited);
+    connect(ColorGrid1, &ColorGrid::changed, this, &FontPage::fieldsEdited);
+    for (QLineEdit* e : {Edit18, Edit19, Edit20, Edit17, Edit21, Edit22, Edit23})
+        connect(e, &QLineEdit::textChanged, this, &FontPage::fieldsEdited);
+    fieldsEdited();
 }
 
 void FontPage::setFontNames(const QStringList& names) {
@@ -174,6 +211,7 @@ void FontPage::showStartupAppearance(const std::optional<Look>& look) {
 void FontPage::loadPage() {
     try {
         const LookFields f = LoadLook(m_ctx.db);
+        m_stage->setBackground(readPicture(MediaStore(m_ctx.db).background()));
         showLook(f);
         showPreview(f);
         m_loaded = fields();
@@ -225,12 +263,16 @@ void FontPage::BitBtn22Click() {
          DialogFilters::kPictures, false});
     if (chosen.isEmpty())
         return;
-    const QString error = BackgroundPicture::readError(chosen.first());
-    if (!error.isEmpty()) {
-        m_ctx.hooks.error(error);
+    // Like the background, the picture is brought into backphoto, so the
+    // installation keeps it when the original goes.
+    const BackgroundPicture::Choice placed =
+        BackgroundPicture::place(m_ctx.installDir, chosen.first());
+    if (!placed.ok()) {
+        m_ctx.hooks.error(placed.error);
         return;
     }
-    Edit24->setText(QDir::toNativeSeparators(chosen.first()));
+    Edit24->setText(QDir::toNativeSeparators(placed.path));
+    m_stage->setFrameWallpaper(readPicture(placed.path));
 }
 
 LookFields FontPage::fields() const {
@@ -246,6 +288,7 @@ LookFields FontPage::fields() const {
 }
 
 void FontPage::showLook(const LookFields& f) {
+    m_showing = true;
     ComboBox3->setCurrentText(f.ztdx);
     ComboBox4->setCurrentText(f.ztlx);
     ColorGrid1->setForegroundIndex(f.ztys);
@@ -253,6 +296,9 @@ void FontPage::showLook(const LookFields& f) {
     showFrame(f.frame);
     (f.stretch ? rbb1 : rbb2)->setChecked(true);
     Edit24->setText(f.zppath);
+    m_stage->setFrameWallpaper(readPicture(f.zppath));
+    m_showing = false;
+    fieldsEdited();
 }
 
 void FontPage::showTitle(const TitleFields& t) {
@@ -277,8 +323,66 @@ void FontPage::showPreview(const LookFields& f) {
     font.setFamily(style.family);
     font.setPointSize(style.pointSize);
     lys->setFont(font);
-    lys->setMinimumHeight(QFontMetrics(font).height());
+    lys->setMinimumHeight(std::min(QFontMetrics(font).height(), 160));
     QPalette palette = lys->palette();
     palette.setColor(QPalette::WindowText, style.color);
     lys->setPalette(palette);
+}
+
+Look FontPage::stageLook() const {
+    const auto number = [](const QString& text, int fallback) {
+        bool ok = false;
+        const int v = text.toInt(&ok, 10);
+        return ok ? v : fallback;
+    };
+    Look l = m_stage->look();
+    l.ztdx = number(ComboBox3->currentText(), l.ztdx);
+    l.ztlx = ComboBox4->currentText();
+    l.ztys = ColorGrid1->foregroundIndex();
+    l.btmc = Edit18->text();
+    l.leftr = number(Edit19->text(), l.leftr);
+    l.topr = number(Edit20->text(), l.topr);
+    l.zpleft = number(Edit17->text(), l.zpleft);
+    l.zptop = number(Edit21->text(), l.zptop);
+    l.zpcd = number(Edit22->text(), l.zpcd);
+    l.zpkd = number(Edit23->text(), l.zpkd);
+    l.stretch = rbb1->isChecked();
+    l.zppath = Edit24->text();
+    return l;
+}
+
+void FontPage::fieldsEdited() {
+    if (m_showing)
+        return;
+    holdFontSize();
+    m_stage->setLook(stageLook());
+}
+
+void FontPage::holdFontSize() {
+    // A size whose title would not fit the screen's width is held to the
+    // largest that does; the draw screen would only shrink or cut it.
+    bool ok = false;
+    const int size = ComboBox3->currentText().toInt(&ok, 10);
+    if (!ok)
+        return;
+    const int largest = StageLayout::largestTitleSize(stageLook());
+    if (size <= largest) {
+        m_sizeNote->hide();
+        return;
+    }
+    m_sizeNote->setText(QStringLiteral("字体大小 %1 会使标题超出抽奖界面的宽度，已改为 %2。")
+                            .arg(size)
+                            .arg(largest));
+    m_sizeNote->show();
+    const QSignalBlocker block(ComboBox3);
+    ComboBox3->setCurrentText(QString::number(largest));
+}
+
+void FontPage::stageDragged(const Look& look) {
+    m_showing = true; // the stage already shows it
+    Edit19->setText(QString::number(look.leftr));
+    Edit20->setText(QString::number(look.topr));
+    Edit17->setText(QString::number(look.zpleft));
+    Edit21->setText(QString::number(look.zptop));
+    m_showing = false;
 }

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class StagePreview;
 
 // The inner page "奖项字体设置": title, caption font and photo frame of the
 // draw screen (designed controls; start-up fills them from ztb).
@@ -31,6 +32,7 @@ public:
     ColorGrid* colours() const { return ColorGrid1; }
     QLineEdit* titleField() const { return Edit18; }
     QLabel* preview() const { return lys; }
+    StagePreview* stage() const { return m_stage; }
 
     void loadPage();          // the inner page was entered
     void SpeedButton9Click(); // 保存设置
@@ -46,9 +48,16 @@ private:
     void showTitle(const TitleFields& t);
     void showFrame(const FrameFields& p);
     void showPreview(const LookFields& f);
+    void fieldsEdited();                 // any field changed: the stage follows
+    void stageDragged(const Look& look); // a drag on the stage: the fields follow
+    void holdFontSize();
+    Look stageLook() const; // the fields as numbers; what does not convert stays as shown
 
     SetupContext& m_ctx;
     std::optional<LookFields> m_loaded; // the fields when last loaded or stored
+    bool m_showing = false;             // fields are being filled, not edited
+    StagePreview* m_stage = nullptr;
+    QLabel* m_sizeNote = nullptr;
     QComboBox* ComboBox3 = nullptr;
     QComboBox* ComboBox4 = nullptr;
     ColorGrid* ColorGrid1 = nullptr;

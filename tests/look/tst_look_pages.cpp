@@ -3,6 +3,8 @@
 #include "datastore/dbhouse.h"
 #include "datastore/paths.h"
 #include "datastore/rowtablemodel.h"
+#include "drawscreen/ui/stagelayout.h"
+#include "drawscreen/ui/stagepreview.h"
 #include "drawsetup/core/tglobal.h"
 #include "drawsetup/ui/backgroundpage.h"
 #include "drawsetup/ui/colorgrid.h"
@@ -28,6 +30,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
@@ -162,6 +165,9 @@ class TestLookPages : public QObject {
 private slots:
     void backgroundPageStoresTheChosenPicture();
     void fontPageSavesRestoresAndChecks();
+    void fontPagePreviewDrags_data();
+    void fontPagePreviewDrags();
+    void fontPageHoldsTheSizeAndCopiesTheFramePicture();
     void musicPageImportsAuditionsAndDeletes();
 };
 
@@ -312,6 +318,117 @@ void TestLookPages::fontPageSavesRestoresAndChecks() {
     QCOMPARE(field(page, "Edit19")->text(), QString("-20"));
     QCOMPARE(page->fontBox()->currentText(), QString("宋体"));
     QCOMPARE(s.errors.size(), 1);
+}
+
+void TestLookPages::fontPagePreviewDrags_data() {
+    QTest::addColumn<QPointF>("grab"); // a design point on the part
+    QTest::addColumn<QPoint>("by");    // the drag in widget pixels
+    QTest::addColumn<QString>("xField");
+    QTest::addColumn<QString>("yField"); // empty: the drag moves x only
+    QTest::addColumn<int>("x0");
+    QTest::addColumn<int>("y0");
+    QTest::newRow("frame") << QPointF(400, 400) << QPoint(-60, 35) << "Edit17"
+                           << "Edit21" << 130 << 100;
+    QTest::newRow("title") << QPointF(500, 40) << QPoint(-50, 90) << "Edit19"
+                           << "Edit20" << 144 << 15;
+    // The trophy's place is the frame's plus a fixed distance.
+    QTest::newRow("trophy") << QPointF(945, 48) << QPoint(-80, 20) << "Edit17"
+                            << "" << 130 << 100;
+}
+
+void TestLookPages::fontPagePreviewDrags() {
+    QFETCH(QPointF, grab);
+    QFETCH(QPoint, by);
+    QFETCH(QString, xField);
+    QFETCH(QString, yField);
+    QFETCH(int, x0);
+    QFETCH(int, y0);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.exec("update qtcsb set one=1");
+    inst.exec("update ztb set ztdx=30, ztlx='黑体', btmc='年会抽奖', leftr=144, topr=15, "
+              "zpleft=130, zptop=100, zpcd=791, zpkd=513");
+    Setup s(inst);
+    QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+    clickTab(s.window.pages(), "系统参数设置");
+    clickTab(s.system()->innerPages(), "奖项字体设置");
+    FontPage* page = s.system()->fontPage();
+    StagePreview* stage = page->stage();
+    QVERIFY(stage->isVisible());
+    QVERIFY(page->findChild<QLabel*>("positionHint")->text().contains("995×720"));
+    const qreal scale = stage->stageRect().width() / StageLayout::kDesignWidth;
+    QVERIFY2(scale > 0.2, qPrintable(QString::number(scale)));
+
+    const QPoint from = stage->toWidget(grab).toPoint();
+    const QPoint to = from + by;
+    QTest::mousePress(stage, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), stage->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(stage, &move);
+    QTest::mouseRelease(stage, Qt::LeftButton, {}, to);
+
+    const QPoint design = (QPointF(by) / scale).toPoint();
+    QCOMPARE(field(page, qPrintable(xField))->text().toInt(), x0 + design.x());
+    if (!yField.isEmpty())
+        QCOMPARE(field(page, qPrintable(yField))->text().toInt(), y0 + design.y());
+    else
+        QCOMPARE(field(page, "Edit21")->text().toInt(), y0);
+    QVERIFY(page->hasUnsavedEdits());
+    // Saved, the draw screen gets exactly these numbers.
+    clickButton(page, "SpeedButton9");
+    QCOMPARE(inst.scalar("select zpleft from ztb"), field(page, "Edit17")->text().toInt());
+    QCOMPARE(inst.scalar("select leftr from ztb"), field(page, "Edit19")->text().toInt());
+    shoot(&s.window, QStringLiteral("font-drag-%1").arg(QTest::currentDataTag()));
+}
+
+void TestLookPages::fontPageHoldsTheSizeAndCopiesTheFramePicture() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.exec("update qtcsb set one=1");
+    QTemporaryDir elsewhere;
+    const QString picture =
+        LookFixtures::writePicture(elsewhere.filePath("相框.png"), Qt::darkGreen, 64, 48);
+    Setup s(inst);
+    QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+    clickTab(s.window.pages(), "系统参数设置");
+    clickTab(s.system()->innerPages(), "奖项字体设置");
+    FontPage* page = s.system()->fontPage();
+
+    const QSize before = s.window.size();
+    // 300 points would not fit: held to the largest size whose title fits.
+    page->sizeBox()->setCurrentText("300");
+    const int held = page->sizeBox()->currentText().toInt();
+    QVERIFY2(held > 10 && held < 300, qPrintable(page->sizeBox()->currentText()));
+    QCOMPARE(held, StageLayout::largestTitleSize(page->stage()->look()));
+    QVERIFY(page->findChild<QLabel*>("sizeNote")->isVisible());
+    QCOMPARE(page->stage()->look().ztdx, held);
+    // The page does not grow: the window keeps its size and still fits the
+    // smallest screen the draw screen is made for.
+    QApplication::processEvents();
+    QCOMPARE(s.window.size(), before);
+    QVERIFY2(s.window.minimumSizeHint().width() <= 1024 &&
+                 s.window.minimumSizeHint().height() <= 768,
+             qPrintable(QString("%1x%2")
+                            .arg(s.window.minimumSizeHint().width())
+                            .arg(s.window.minimumSizeHint().height())));
+    auto* save = page->findChild<QPushButton*>("SpeedButton9");
+    QVERIFY(save->isVisible());
+    QVERIFY(s.window.rect().contains(QRect(save->mapTo(&s.window, QPoint(0, 0)), save->size())));
+    shoot(&s.window, "font-held");
+
+    // The picture behind the photos is copied into backphoto; the original stays.
+    s.choices << QStringList{picture};
+    clickButton(page, "BitBtn22");
+    const QString copied = Paths::workFile(inst.dir(), "backphoto", "相框.png");
+    QCOMPARE(field(page, "Edit24")->text(), QDir::toNativeSeparators(copied));
+    QVERIFY(QFile::exists(copied));
+    QVERIFY(QFile::exists(picture));
+    clickButton(page, "SpeedButton9");
+    QCOMPARE(inst.scalar(QString("select count(*) from ztb where zppath='%1'")
+                             .arg(QDir::toNativeSeparators(copied).replace("'", "''"))),
+             1);
+    QCOMPARE(inst.scalar("select ztdx from ztb"), held);
+    QVERIFY(s.errors.isEmpty());
 }
 
 void TestLookPages::musicPageImportsAuditionsAndDeletes() {

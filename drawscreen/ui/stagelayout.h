@@ -1,0 +1,36 @@
+#pragma once
+
+#include "datastore/lookstore.h"
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+// Where the draw screen puts its title, photo frame and trophy for a stored
+// look, in its design units (the window as designed, 995×720), and the fonts
+// and texts it shows there. The draw screen and the settings program's
+// preview take their layout from here. No widgets.
+struct StageLayout {
+    static constexpr int kDesignWidth = 995;
+    static constexpr int kDesignHeight = 720;
+    static constexpr int kTrophyOffset = 882; // trophy x = frame x + this
+    static constexpr int kTitleBoxWidth = 777;
+    static constexpr int kTitleBoxHeight = 54;
+    static constexpr int kMargin = 9; // max(4, width / 100) at the design width
+
+    QRect title;     // the title's box; the text is centred in it
+    QFont titleFont; // fitted to the box
+    QString titleText;
+    QRect frame;
+    QRect trophy;
+
+    static StageLayout of(const Look& look);
+    // The font of title and caption as stored: bold, CJK glyphs from a font
+    // with real bold faces.
+    static QFont lookFont(const Look& look);
+    // The largest font size (points) at which the title still fits the
+    // design width in one line and stays lower than a quarter of the screen.
+    static int largestTitleSize(const Look& look);
+    // The title shown when the stored one is empty.
+    static QString defaultTitle() { return QStringLiteral("Tavro软件公司年终大会抽奖活动"); }
+};
