@@ -8,6 +8,22 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcDb)
 
+namespace {
+
+// The rows of an open select on cjjlmxb; closes it.
+QVector<WinnerRow> winnerRows(Query& q) {
+    QVector<WinnerRow> rows;
+    rows.reserve(q.rowCount());
+    for (q.first(); !q.eof(); q.next())
+        rows.push_back({q.intField(QStringLiteral("iid")), q.textField(QStringLiteral("mc")),
+                        q.textField(QStringLiteral("xm")), q.textField(QStringLiteral("pzpath")),
+                        q.textField(QStringLiteral("zxnr")), q.intField(QStringLiteral("pxid"))});
+    q.close();
+    return rows;
+}
+
+} // namespace
+
 WinnerStore::Recorded WinnerStore::record(const PrizeDraw& prize, qint64 tpid, PhotoRef* winner) {
     Transaction tx(m_db);
     // Only a photo that has not won yet can win: the other program may have
@@ -105,14 +121,7 @@ QVector<WinnerRow> WinnerStore::list(const std::optional<QString>& prize) {
     }
     q.open();
     tx.commit();
-    QVector<WinnerRow> rows;
-    rows.reserve(q.rowCount());
-    for (q.first(); !q.eof(); q.next())
-        rows.push_back({q.intField(QStringLiteral("iid")), q.textField(QStringLiteral("mc")),
-                        q.textField(QStringLiteral("xm")), q.textField(QStringLiteral("pzpath")),
-                        q.textField(QStringLiteral("zxnr")), q.intField(QStringLiteral("pxid"))});
-    q.close();
-    return rows;
+    return winnerRows(q);
 }
 
 QStringList WinnerStore::prizesWithWinners() {
@@ -130,14 +139,7 @@ QVector<WinnerRow> WinnerStore::records() {
     Query& q = m_db.qcx;
     q.setSql(QStringLiteral("select * from cjjlmxb order by iid "));
     q.open();
-    QVector<WinnerRow> rows;
-    rows.reserve(q.rowCount());
-    for (q.first(); !q.eof(); q.next())
-        rows.push_back({q.intField(QStringLiteral("iid")), q.textField(QStringLiteral("mc")),
-                        q.textField(QStringLiteral("xm")), q.textField(QStringLiteral("pzpath")),
-                        q.textField(QStringLiteral("zxnr")), q.intField(QStringLiteral("pxid"))});
-    q.close();
-    return rows;
+    return winnerRows(q);
 }
 
 qint64 WinnerStore::recordCount(const std::optional<QString>& prize) {
