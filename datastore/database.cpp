@@ -2,6 +2,8 @@
 
 #include "datastore/dbhouse.h"
 
+#include <sqlite3.h>
+
 Database::Database() : m_house(std::make_unique<Tdbhouse>()) {
 }
 
@@ -9,4 +11,13 @@ Database::~Database() = default;
 
 bool IsDatabaseOpen(Tdbhouse& db) {
     return db.adoacccon.isOpen();
+}
+
+void SetBusyTimeout(Tdbhouse& db, int milliseconds) {
+    if (db.adoacccon.isOpen())
+        sqlite3_busy_timeout(db.adoacccon.handle(), milliseconds);
+}
+
+bool IsBusyError(int code) {
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
 }

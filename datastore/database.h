@@ -23,3 +23,11 @@ private:
 
 // Whether the house holds an open connection.
 bool IsDatabaseOpen(Tdbhouse& db);
+
+// How long a statement waits for another program's lock before it fails
+// with a busy error (DbConnection::BusyTimeoutMs unless changed). Needs an
+// open connection.
+void SetBusyTimeout(Tdbhouse& db, int milliseconds);
+
+// Whether a DbError's code says the database was locked by someone else.
+bool IsBusyError(int code);

@@ -146,7 +146,7 @@ void RosterStore::renumber() {
 
 InsertedPhoto RosterStore::insertRow(const QString& sql, const NewPhoto& photo, qint64 tpid,
                                      const QString& xm) {
-    InsertedPhoto row{tpid, xm, automaticFlag(xm, tpid)};
+    InsertedPhoto row{0, tpid, xm, automaticFlag(xm, tpid)};
     Query& q = m_db.qins;
     q.setSql(sql);
     q.setParam(QStringLiteral("pzpath"), photo.pzpath);
@@ -155,6 +155,7 @@ InsertedPhoto RosterStore::insertRow(const QString& sql, const NewPhoto& photo, 
     q.setParam(QStringLiteral("rq"), photo.rq);
     q.setParam(QStringLiteral("pdxm"), row.pdxm);
     q.execSql();
+    row.iid = m_db.adoacccon.lastInsertId();
     return row;
 }
 

@@ -35,6 +35,7 @@ struct NewPhoto {
 };
 
 struct InsertedPhoto {
+    qint64 iid = 0; // the new row's key
     qint64 tpid = 0;
     QString xm;
     QString pdxm;

@@ -35,6 +35,11 @@ const OwnTable kOwnTables[] = {
     // converted to.
     {"vanteo_photo_sources",
      "create table vanteo_photo_sources (pzpath text primary key not null, sha1 text not null)"},
+    // Participants who registered through the phone check-in: the roster row
+    // (by its iid), the phone's cookie, where and when it came from.
+    {"vanteo_checkins",
+     "create table vanteo_checkins (iid integer primary key autoincrement, photo_iid integer not "
+     "null, phone text, address text, at text, pzpath text)"},
 };
 const int kOwnTableCount = int(std::size(kOwnTables));
 

@@ -12,6 +12,18 @@ inline const QString kShowRollingName = QStringLiteral("screen.rollingName");
 inline const QString kShowWinnerName = QStringLiteral("screen.winnerName");
 // Draw screen: the winner is picked at the press and the roll slows down to it.
 inline const QString kUntargetableFinish = QStringLiteral("screen.untargetableFinish");
+
+// Phone check-in: the event's secret that every phone request carries.
+inline const QString kCheckinToken = QStringLiteral("checkin.token");
+// The address phones open, while a check-in server runs ("" when none).
+inline const QString kCheckinUrl = QStringLiteral("checkin.url");
+// The lock file the running check-in server holds, to tell it still lives.
+inline const QString kCheckinLock = QStringLiteral("checkin.lock");
+// "Y": one phone may register more than one participant.
+inline const QString kCheckinAllowRepeat = QStringLiteral("checkin.allowRepeat");
+// "Y": the draw screen shows the check-in code while no draw is rolling.
+inline const QString kCheckinCodeOnScreen = QStringLiteral("checkin.codeOnScreen");
+
 } // namespace SettingKeys
 
 // Settings of the suite's own beyond the nine tables, one text value per

@@ -20,7 +20,8 @@ const QHash<QString, QByteArray>& extensionReaders() {
         {"jfif", "JPEG"}, {"png", "PNG"}, {"tif", "TIFF"}, {"tiff", "TIFF"}, {"gif", "GIF"},
         {"pcx", "PCX"},   {"tga", "TGA"}, {"ico", "ICO"},  {"cur", "CUR"},   {"wmf", "WMF"},
         {"emf", "EMF"},   {"ppm", "PPM"}, {"pgm", "PGM"},  {"pbm", "PBM"},   {"pnm", "PNM"},
-        {"jp2", "JP2"},   {"j2k", "J2K"}, {"psd", "PSD"},  {"webp", "WEBP"},
+        {"jp2", "JP2"},   {"j2k", "J2K"}, {"psd", "PSD"},  {"webp", "WEBP"}, {"heic", "HEIC"},
+        {"heif", "HEIC"},
     };
     return readers;
 }
@@ -51,7 +52,7 @@ bool isAcceptedPictureFormat(const QByteArray& magick) {
     static const QSet<QByteArray> accepted = {
         "BMP",   "BMP2", "BMP3", "DIB", "JPEG", "PNG", "TIFF", "TIFF64", "GIF",
         "GIF87", "PCX",  "TGA",  "ICO", "ICON", "CUR", "WMF",  "EMF",    "PNM",
-        "PPM",   "PGM",  "PBM",  "JP2", "J2K",  "PSD", "WEBP",
+        "PPM",   "PGM",  "PBM",  "JP2", "J2K",  "PSD", "WEBP", "HEIC",
     };
     return accepted.contains(magick);
 }

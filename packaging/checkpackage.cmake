@@ -30,12 +30,13 @@ message(STATUS "package: ${debs}")
 
 run(dpkg-deb -c ${debs})
 set(files "${out}")
-foreach(program Vanteo drawsetup qxconv makedb makedemo drawsim drawlog)
+foreach(program Vanteo drawsetup qxconv makedb makedemo drawsim drawlog checkin)
   expect("${files}" "-rwx[^\n]* \\./usr/lib/vanteo/${program}\n" "program")
 endforeach()
 expect("${files}" "-rw-r--r--[^\n]* \\./usr/share/vanteo/dat/dzxcb\\.mdb\n" "database")
 foreach(link vanteo=Vanteo vanteo-setup=drawsetup vanteo-qxconv=qxconv vanteo-makedb=makedb
-             vanteo-makedemo=makedemo vanteo-drawsim=drawsim vanteo-drawlog=drawlog)
+             vanteo-makedemo=makedemo vanteo-drawsim=drawsim vanteo-drawlog=drawlog
+             vanteo-checkin=checkin)
   string(REPLACE "=" ";" link "${link}")
   list(GET link 0 command)
   list(GET link 1 target)

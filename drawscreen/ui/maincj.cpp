@@ -7,6 +7,7 @@
 #include "datastore/winnerstore.h"
 #include "drawscreen/core/finishschedule.h"
 #include "drawscreen/core/winnerslist.h"
+#include "drawscreen/ui/checkinbadge.h"
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/picturelabel.h"
 #include "drawscreen/ui/textfit.h"
@@ -84,6 +85,7 @@ TFormmaincj::TFormmaincj(Tdbhouse& db, const QString& installDir, QWidget* paren
     m_sound = new WinnerSound(this);
     m_music = new PlayerPanel(PlayerPanel::Host::DrawScreen, nullptr, this);
     m_music->hide();
+    m_checkinBadge = new CheckinBadge(db, this);
 }
 
 TFormmaincj::~TFormmaincj() = default;
@@ -328,6 +330,7 @@ void TFormmaincj::lstartClick() {
         if (m_setup.autoStopMs > 0)
             tcjjg.start(m_setup.autoStopMs);
         lstart->hide();
+        m_checkinBadge->setIdle(false);
         imagev1->show();
         requestUpcoming();
         break;
@@ -404,6 +407,7 @@ void TFormmaincj::stopRolling() {
     tcjjg.stop();
     m_stopWhenShown = false;
     lstart->show();
+    m_checkinBadge->setIdle(true);
     setCacheWorkPaused(false);
 }
 

@@ -15,6 +15,7 @@
 class QLabel;
 class QMenu;
 class QAction;
+class CheckinBadge;
 class PhotoFrame;
 class PictureLabel;
 class Tdbhouse;
@@ -70,6 +71,7 @@ public:
     PhotoCacheBuilder& cacheBuilder() { return m_cacheBuilder; }
     void startCacheWork(); // prepares the display cache while the screen is idle
     PlayerPanel* musicPanel() const { return m_music; }
+    CheckinBadge* checkinBadge() const { return m_checkinBadge; }
     void refreshCaption(); // after the winners list closes
 
 signals:
@@ -133,6 +135,7 @@ private:
     RollPhoto m_finishWinner;
     WinnerSound* m_sound = nullptr;
     PlayerPanel* m_music = nullptr;
+    CheckinBadge* m_checkinBadge = nullptr; // the phone check-in's code while idle
 
     bool m_shown = false;
     bool m_pausing = false;

@@ -24,6 +24,8 @@ Prepared Prepare(const QString& source, const QString& tempFile, const Options& 
     const PictureCheck::Outcome check = PictureCheck::Decode(source, options.pixelLimit);
     if (!check.ok) {
         p.reason = check.reason;
+        p.tooLarge =
+            quint64(check.size.width()) * quint64(check.size.height()) > options.pixelLimit;
         return p;
     }
     if (options.convert) {
@@ -39,6 +41,7 @@ Prepared Prepare(const QString& source, const QString& tempFile, const Options& 
         const Imaging::ConvertResult r = Imaging::convertPicture(source, tempFile, o);
         p.ok = r.ok();
         p.reason = r.reason;
+        p.tooLarge = r.status == Imaging::ConvertResult::Status::TooLarge;
         p.writeFailed = r.status == Imaging::ConvertResult::Status::WriteFailed;
     } else {
         QFile::remove(tempFile);
@@ -106,6 +109,40 @@ bool moveInto(const QString& tempFile, const QString& target, QString* reason) {
 
 } // namespace
 
+namespace {
+
+// Inside the caller's transaction tx: renumbers, inserts the row, moves the
+// picture into place and commits. Nothing stays behind when a step fails.
+Outcome insertAndMove(Tdbhouse& db, Transaction& tx, const Prepared& prepared, const QString& xm,
+                      const TargetFor& target, const Options& options) {
+    Outcome out;
+    out.source = prepared.source;
+    RosterStore roster(db);
+    roster.renumber();
+    const qint64 n = roster.highestNumber() + 1;
+    const QString path = target(db, n);
+    const InsertedPhoto row = roster.insertImported({path, xm, options.today}, n);
+    if (!moveInto(prepared.tempFile, path, &out.reason)) {
+        QFile::remove(prepared.tempFile);
+        return out; // rolled back: no row without its picture
+    }
+    try {
+        tx.commit();
+    } catch (const DbError&) {
+        QFile::remove(path); // no row refers to it
+        throw;
+    }
+    out.status = Status::Imported;
+    out.tpid = row.tpid;
+    out.iid = row.iid;
+    out.pzpath = path;
+    out.xm = row.xm;
+    qCDebug(lcRoster) << "imported" << prepared.source << "as" << n << path;
+    return out;
+}
+
+} // namespace
+
 Outcome Commit(Tdbhouse& db, const QString& installDir, const Prepared& prepared,
                const Options& options) {
     Outcome out;
@@ -116,32 +153,26 @@ Outcome Commit(Tdbhouse& db, const QString& installDir, const Prepared& prepared
     }
     const QString target = TargetPath(installDir, prepared.source, options);
     Transaction tx(db);
-    RosterStore roster(db);
-    if (roster.pathInUse(target)) {
+    if (RosterStore(db).pathInUse(target)) {
         QFile::remove(prepared.tempFile);
         out.status = Status::Duplicate;
         return out;
     }
-    roster.renumber();
-    const qint64 n = roster.highestNumber() + 1;
-    const InsertedPhoto row = roster.insertImported(
-        {target, PhotoNames::NameFromFile(prepared.source), options.today}, n);
-    if (!moveInto(prepared.tempFile, target, &out.reason)) {
-        QFile::remove(prepared.tempFile);
-        return out; // rolled back: no row without its picture
+    return insertAndMove(
+        db, tx, prepared, PhotoNames::NameFromFile(prepared.source),
+        [&target](Tdbhouse&, qint64) { return target; }, options);
+}
+
+Outcome CommitNamed(Tdbhouse& db, const Prepared& prepared, const QString& xm,
+                    const TargetFor& target, const Options& options) {
+    Outcome out;
+    out.source = prepared.source;
+    if (!prepared.ok) {
+        out.reason = prepared.reason;
+        return out;
     }
-    try {
-        tx.commit();
-    } catch (const DbError&) {
-        QFile::remove(target); // no row refers to it
-        throw;
-    }
-    out.status = Status::Imported;
-    out.tpid = row.tpid;
-    out.pzpath = target;
-    out.xm = row.xm;
-    qCDebug(lcRoster) << "imported" << prepared.source << "as" << n << target;
-    return out;
+    Transaction tx(db);
+    return insertAndMove(db, tx, prepared, xm, target, options);
 }
 
 } // namespace ImportFile

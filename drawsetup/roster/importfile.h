@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 class Tdbhouse;
 
 // One file of a batch import, in two steps: Prepare (decoding, conversion,
@@ -30,6 +32,7 @@ struct Prepared {
     QString tempFile; // the picture ready to move into the photo folder
     bool ok = false;
     QString reason;           // why not, when !ok
+    bool tooLarge = false;    // refused for more pixels than the limit
     bool writeFailed = false; // the picture was read but could not be written
 };
 
@@ -45,6 +48,7 @@ struct Outcome {
     Status status = Status::Failed;
     QString reason;
     qint64 tpid = 0;
+    qint64 iid = 0; // the roster row's key
     QString pzpath;
     QString xm;
 };
@@ -63,5 +67,16 @@ Prepared Prepare(const QString& source, const QString& tempFile, const Options& 
 // Throws DbError; the roster and the photo folder are then as before.
 Outcome Commit(Tdbhouse& db, const QString& installDir, const Prepared& prepared,
                const Options& options);
+
+// The photo file a picture gets for its number.
+using TargetFor = std::function<QString(Tdbhouse& db, qint64 tpid)>;
+
+// Like Commit, for a picture that brings its own name rather than a file
+// name: renumbers, inserts the row numbered highest + 1 with the name as
+// given and moves the prepared picture to target(n), in one transaction (a
+// savepoint inside the caller's). Throws DbError; the roster and the photo
+// folder are then as before.
+Outcome CommitNamed(Tdbhouse& db, const Prepared& prepared, const QString& xm,
+                    const TargetFor& target, const Options& options);
 
 } // namespace ImportFile

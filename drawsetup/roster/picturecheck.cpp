@@ -26,11 +26,13 @@ Outcome Decode(const QString& path, quint64 pixelLimit) {
     const Magick::Blob blob(probe.bytes.constData(), size_t(probe.bytes.size()));
     Outcome o;
     o.size = probe.size;
-    if (quint64(o.size.width()) * quint64(o.size.height()) > pixelLimit)
-        return failed(QStringLiteral("图片有 %1 x %2 像素，超过了 %3 像素的上限")
-                          .arg(o.size.width())
-                          .arg(o.size.height())
-                          .arg(pixelLimit));
+    if (quint64(o.size.width()) * quint64(o.size.height()) > pixelLimit) {
+        o.reason = QStringLiteral("图片有 %1 x %2 像素，超过了 %3 像素的上限")
+                       .arg(o.size.width())
+                       .arg(o.size.height())
+                       .arg(pixelLimit);
+        return o; // with its size, so the caller can tell why
+    }
 
     Magick::Image image;
     try {

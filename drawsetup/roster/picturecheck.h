@@ -14,7 +14,7 @@ inline constexpr quint64 kPixelLimit = 100'000'000;
 struct Outcome {
     bool ok = false;
     QString reason; // why not, when !ok
-    QSize size;     // as stored
+    QSize size;     // as stored (also when it is over the limit)
 };
 
 // Reads the header (refusing more than pixelLimit pixels), then decodes the

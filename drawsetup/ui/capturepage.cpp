@@ -10,6 +10,7 @@
 #include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/roster/rostersearch.h"
 #include "drawsetup/roster/thumbnailloader.h"
+#include "drawsetup/ui/checkinpage.h"
 #include "drawsetup/ui/picturepreview.h"
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace WidgetKit;
@@ -103,10 +105,26 @@ CapturePage::CapturePage(SetupContext& context, QWidget* parent) : QWidget(paren
                            Qt::blue, true));
     centre->addStretch();
 
-    auto* row = new QHBoxLayout(this);
+    auto* cameraSheet = new QWidget(this);
+    auto* row = new QHBoxLayout(cameraSheet);
     row->addWidget(ImageEnMView1);
     row->addLayout(centre);
     row->addLayout(side, 1);
+
+    // Inner pages: the camera, and the phone check-in.
+    pgCapture = new QTabWidget(this);
+    pgCapture->setObjectName(QStringLiteral("pgCapture"));
+    pgCapture->setTabPosition(QTabWidget::South);
+    CheckinSheet = new CheckinPage(context, pgCapture);
+    pgCapture->addTab(cameraSheet, QStringLiteral("拍照"));
+    pgCapture->addTab(CheckinSheet, QStringLiteral("手机签到"));
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(pgCapture);
+    connect(pgCapture, &QTabWidget::currentChanged, this, [this] {
+        if (pgCapture->currentWidget() == CheckinSheet)
+            CheckinSheet->enterPage();
+    });
 
     connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, &CapturePage::ComboBox1Change);
     connect(SpeedButton1, &QPushButton::clicked, this, &CapturePage::SpeedButton1Click);

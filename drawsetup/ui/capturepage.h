@@ -8,12 +8,14 @@
 struct RosterRow;
 struct SetupContext;
 class CaptureController;
+class CheckinPage;
 class CaptureDevice;
 class PicturePreview;
 class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTabWidget;
 class ThumbnailLoader;
 
 // The page "拍照": webcam capture of roster photos.
@@ -39,6 +41,10 @@ public:
     void Button2Click();
     void BitBtn1Click();
 
+    // The inner page "手机签到".
+    CheckinPage* checkinPage() const { return CheckinSheet; }
+    QTabWidget* innerPages() const { return pgCapture; }
+
     // "删除最后那张" names the person it deletes.
     static QString deleteLastQuestion(const RosterRow& last);
 
@@ -62,4 +68,6 @@ private:
     QPushButton* Button2 = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QLabel* NoCameraLabel = nullptr;
+    QTabWidget* pgCapture = nullptr;
+    CheckinPage* CheckinSheet = nullptr;
 };
