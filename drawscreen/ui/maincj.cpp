@@ -10,6 +10,7 @@
 #include "drawscreen/ui/checkinbadge.h"
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/picturelabel.h"
+#include "drawscreen/ui/stagelayout.h"
 #include "drawscreen/ui/textfit.h"
 #include "drawscreen/ui/winnersound.h"
 #include "imaging/artwork.h"
@@ -201,9 +202,9 @@ void TFormmaincj::applyLook() {
     const Look& l = m_setup.look;
     const QString colour = QStringLiteral("color: %1").arg(Palette::color(l.ztys).name());
     QFont f = lts->font();
-    // The stored font first; CJK glyphs it lacks come from a font with real
-    // bold faces, so the bold title stays bold.
-    f.setFamilies({l.ztlx, QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK")});
+    // The stored font when it has a real bold face, else a CJK font that
+    // has one: the bold title and caption stay bold.
+    f.setFamilies(StageLayout::stageFamilies(l.ztlx));
     f.setPointSize(std::max(1, l.ztdx));
     lts->setFont(f);
     lts->setStyleSheet(colour);

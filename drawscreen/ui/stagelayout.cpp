@@ -2,6 +2,7 @@
 
 #include "drawscreen/ui/textfit.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
 
@@ -20,10 +21,20 @@ bool titleFits(const Look& look, int size) {
 
 } // namespace
 
+QStringList StageLayout::stageFamilies(const QString& stored) {
+    const QString noto = QStringLiteral("Noto Sans CJK SC");
+    const QStringList styles = QFontDatabase::styles(stored);
+    const bool bold = QFontDatabase::hasFamily(stored) &&
+                      std::any_of(styles.begin(), styles.end(), [](const QString& s) {
+                          return s.contains(QLatin1String("Bold"), Qt::CaseInsensitive);
+                      });
+    return bold ? QStringList{stored, noto, QStringLiteral("Noto Sans CJK")}
+                : QStringList{noto, QStringLiteral("Noto Sans CJK"), stored};
+}
+
 QFont StageLayout::lookFont(const Look& look) {
     QFont f;
-    f.setFamilies(QStringList{look.ztlx, QStringLiteral("Noto Sans CJK SC"),
-                              QStringLiteral("Noto Sans CJK")});
+    f.setFamilies(stageFamilies(look.ztlx));
     f.setPointSize(std::max(1, look.ztdx));
     f.setBold(true);
     return f;

@@ -28,6 +28,10 @@ struct StageLayout {
     // The font of title and caption as stored: bold, CJK glyphs from a font
     // with real bold faces.
     static QFont lookFont(const Look& look);
+    // The families the stage draws its title and caption with: the stored
+    // one first when it is installed and has a real bold face, else a CJK
+    // font that has one (Noto Sans CJK), so bold text stays bold.
+    static QStringList stageFamilies(const QString& stored);
     // The largest font size (points) at which the title still fits the
     // design width in one line and stays lower than a quarter of the screen.
     static int largestTitleSize(const Look& look);
