@@ -27,6 +27,9 @@ QString fileNamePart(const QString& storedPath);
 // not exist is inside nothing.
 bool isInside(const QString& folder, const QString& path);
 
+// Whether the two files hold the same bytes. Thread-safe.
+bool sameContent(const QString& a, const QString& b);
+
 inline const char* const kWorkFolders[] = {"bgmusic", "zjmusic", "phototmp", "backphoto", "photo"};
 
 } // namespace Paths

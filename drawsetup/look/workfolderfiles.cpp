@@ -71,19 +71,6 @@ Removal removeOwned(const QString& folder, const QString& path) {
     return {Removal::Kind::Removed, QString()};
 }
 
-bool sameContent(const QString& a, const QString& b) {
-    QFile fa(a);
-    QFile fb(b);
-    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
-        return false;
-    constexpr qint64 kChunk = 1 << 20;
-    while (!fa.atEnd()) {
-        if (fa.read(kChunk) != fb.read(kChunk))
-            return false;
-    }
-    return fb.atEnd();
-}
-
 Placed place(const QString& source, const QString& folder, Clash clash) {
     const QString error = readError(source);
     if (!error.isEmpty())
@@ -93,7 +80,7 @@ Placed place(const QString& source, const QString& folder, Clash clash) {
         return {target, false, QString()};
     if (!QFileInfo::exists(target))
         return copyTo(source, target);
-    if (sameContent(source, target))
+    if (Paths::sameContent(source, target))
         return {target, false, QString()};
     if (clash == Clash::Refuse) {
         return {QString(), false,
@@ -106,7 +93,7 @@ Placed place(const QString& source, const QString& folder, Clash clash) {
         const QString candidate = Paths::withTrailingSeparator(folder) + numberedName(name, n);
         if (!QFileInfo::exists(candidate))
             return copyTo(source, candidate);
-        if (sameContent(source, candidate))
+        if (Paths::sameContent(source, candidate))
             return {candidate, false, QString()};
     }
 }

@@ -44,7 +44,4 @@ struct Removal {
 };
 Removal removeOwned(const QString& folder, const QString& path);
 
-// Whether the two files have the same bytes.
-bool sameContent(const QString& a, const QString& b);
-
 } // namespace WorkFolderFiles

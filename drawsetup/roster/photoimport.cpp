@@ -160,7 +160,7 @@ PhotoImport::Checked PhotoImport::check(const QString& source, const QString& te
     c.prepared = ImportFile::Prepare(source, tempFile, m_options);
     if (taken && c.prepared.ok) {
         // A photo imported before sources were kept: the same picture gives the same file.
-        if (RosterContent::SameBytes(c.prepared.tempFile, target))
+        if (Paths::sameContent(c.prepared.tempFile, target))
             c.sameAs = target;
         else
             c.nameTaken = true;

@@ -1,5 +1,6 @@
 #include "drawsetup/roster/rostercontent.h"
 
+#include "datastore/paths.h"
 #include "datastore/rosterstore.h"
 
 #include <QCryptographicHash>
@@ -16,19 +17,6 @@ QString Digest(const QString& path) {
     if (!hash.addData(&f))
         return QString();
     return QString::fromLatin1(hash.result().toHex());
-}
-
-bool SameBytes(const QString& a, const QString& b) {
-    QFile fa(a);
-    QFile fb(b);
-    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
-        return false;
-    constexpr qint64 kChunk = 1 << 20;
-    while (!fa.atEnd()) {
-        if (fa.read(kChunk) != fb.read(kChunk))
-            return false;
-    }
-    return fb.atEnd();
 }
 
 Snapshot Snapshot::Read(Tdbhouse& db) {
@@ -53,7 +41,7 @@ QString Snapshot::find(const QString& digest, const QString& file) const {
         return it.value();
     const qint64 size = QFileInfo(file).size();
     for (auto it = bySize.constFind(size); it != bySize.cend() && it.key() == size; ++it) {
-        if (SameBytes(file, it.value()))
+        if (Paths::sameContent(file, it.value()))
             return it.value();
     }
     return QString();

@@ -13,9 +13,6 @@ namespace RosterContent {
 // Hex SHA-1 of the file's bytes; empty when it cannot be read. Thread-safe.
 QString Digest(const QString& path);
 
-// Whether the two files hold the same bytes. Thread-safe.
-bool SameBytes(const QString& a, const QString& b);
-
 // The roster as an import starts, read on the database's thread; afterwards
 // only read, from any thread.
 struct Snapshot {
