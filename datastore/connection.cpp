@@ -52,6 +52,10 @@ bool DbConnection::open(const QString& path, const QString& key) {
     const QByteArray k = key.toUtf8();
     rc = sqlite3_key(db, k.constData(), k.size());
     sqlite3_busy_timeout(db, BusyTimeoutMs);
+    // Pages are decrypted once and kept: the check below reads every page of
+    // the file, so a roster of 100,000 is in memory before the first draw.
+    if (rc == SQLITE_OK)
+        sqlite3_exec(db, "pragma cache_size=-32768", nullptr, nullptr, nullptr);
     // The first read tells a wrong key or a foreign file; quick_check reads
     // every page, so a damaged file is refused here and not in the middle of
     // an event. Nothing of this writes to the file.
@@ -161,6 +165,17 @@ void DbConnection::execScript(const QString& sql) {
         qCWarning(lcDb) << "statement failed:" << msg;
         throw DbError(DbTexts::statementFailed(rc, msg), rc);
     }
+}
+
+DataStamp DbConnection::changeStamp() {
+    sqlite3_stmt* st = acquire(QStringLiteral("pragma data_version"));
+    const int rc = sqlite3_step(st);
+    const qint64 others = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    const QString error = rc == SQLITE_ROW ? QString() : errorOf(m_db);
+    release(st);
+    if (rc != SQLITE_ROW)
+        throw DbError(DbTexts::statementFailed(rc, error), rc);
+    return {others, sqlite3_total_changes(m_db)};
 }
 
 qint64 DbConnection::lastInsertId() const {

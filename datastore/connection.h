@@ -5,6 +5,7 @@
 #error "this header is private to datastore/; use the stores (datastore/*store.h)"
 #endif
 
+#include "datastore/datastamp.h"
 #include "datastore/dbtexts.h"
 
 #include <QHash>
@@ -34,6 +35,8 @@ public:
     // Runs statements without parameters (pragmas, schema). Throws DbError.
     void execScript(const QString& sql);
     qint64 lastInsertId() const;
+
+    DataStamp changeStamp(); // throws DbError
     sqlite3* handle() const;
 
     // Prepared statements are kept per SQL text and reused: a statement run

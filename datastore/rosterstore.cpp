@@ -91,6 +91,10 @@ QVector<PhotoRef> RosterStore::eligible(qint64 highest) {
     return photos;
 }
 
+DataStamp RosterStore::changeStamp() {
+    return m_db.adoacccon.changeStamp();
+}
+
 qint64 RosterStore::highestNumber() {
     Query& q = m_db.qcx;
     q.setSql(QStringLiteral("select max(tpid) as expr1001 from pztpb"));

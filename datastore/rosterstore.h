@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datastore/datastamp.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -66,6 +68,10 @@ public:
     // Those who have not won, numbered 1..highest, in number order; a
     // duplicated number counts once.
     QVector<PhotoRef> eligible(qint64 highest);
+
+    // Equal to an earlier reading when nothing was committed since, by this
+    // connection or any other: what was read then still holds.
+    DataStamp changeStamp();
 
     // Highest photo number; 0 for an empty roster.
     qint64 highestNumber();

@@ -43,13 +43,40 @@ const OwnTable kOwnTables[] = {
 };
 const int kOwnTableCount = int(std::size(kOwnTables));
 
+const OwnIndex kOwnIndexes[] = {
+    // Who can still win, in number order: the draw reads them at every start
+    // press, without walking the winners of a large roster.
+    {"vanteo_pztpb_drawable", "create index vanteo_pztpb_drawable on pztpb(zjbz, tpid)"},
+};
+
 namespace {
 
 QString ownTablesSql() {
     QString sql;
     for (const OwnTable& t : kOwnTables)
         sql += QString::fromUtf8(t.createSql) + QStringLiteral(";\n");
+    for (const OwnIndex& i : kOwnIndexes)
+        sql += QString::fromUtf8(i.createSql) + QStringLiteral(";\n");
     return sql;
+}
+
+bool hasSchemaObject(DbConnection& connection, const char* type, const char* name) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(connection.handle(),
+                                "select count(*) from sqlite_master where type=? and name=?", -1,
+                                &st, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_text(st, 1, type, -1, SQLITE_STATIC);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_text(st, 2, name, -1, SQLITE_STATIC);
+    const bool found =
+        rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) > 0;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK)
+        throw DbError(
+            DbTexts::statementFailed(rc, QString::fromUtf8(sqlite3_errmsg(connection.handle()))),
+            rc);
+    return found;
 }
 
 } // namespace
@@ -128,29 +155,20 @@ insert into backyyb values ('', '', 0);
 void addOwnTables(Tdbhouse& db) {
     DbConnection& connection = db.adoacccon;
     QVector<const OwnTable*> missing;
-    for (const OwnTable& t : kOwnTables) {
-        sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(connection.handle(),
-                                    "select count(*) from sqlite_master where type='table' and "
-                                    "name=?",
-                                    -1, &st, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_bind_text(st, 1, t.name, -1, SQLITE_STATIC);
-        const bool found =
-            rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) > 0;
-        sqlite3_finalize(st);
-        if (rc != SQLITE_OK)
-            throw DbError(DbTexts::statementFailed(
-                              rc, QString::fromUtf8(sqlite3_errmsg(connection.handle()))),
-                          rc);
-        if (!found)
+    for (const OwnTable& t : kOwnTables)
+        if (!hasSchemaObject(connection, "table", t.name))
             missing << &t;
-    }
-    if (missing.isEmpty())
+    QVector<const OwnIndex*> missingIndexes;
+    for (const OwnIndex& i : kOwnIndexes)
+        if (!hasSchemaObject(connection, "index", i.name))
+            missingIndexes << &i;
+    if (missing.isEmpty() && missingIndexes.isEmpty())
         return;
     Transaction tx(connection);
     for (const OwnTable* t : missing)
         connection.execScript(QString::fromUtf8(t->createSql));
+    for (const OwnIndex* i : missingIndexes)
+        connection.execScript(QString::fromUtf8(i->createSql));
     for (const OwnTable* t : missing)
         if (t->seed)
             t->seed(db);

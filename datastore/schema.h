@@ -26,7 +26,14 @@ struct OwnTable {
 extern const OwnTable kOwnTables[];
 extern const int kOwnTableCount;
 
-// Creates the tables of our own that the open database lacks and seeds
+// Indexes of our own on the nine tables, gained the same way.
+struct OwnIndex {
+    const char* name;
+    const char* createSql;
+};
+extern const OwnIndex kOwnIndexes[];
+
+// Creates the tables and indexes of our own that the open database lacks and seeds
 // them, in one transaction; writes nothing when every one is there. Throws
 // DbError.
 void addOwnTables(Tdbhouse& db);

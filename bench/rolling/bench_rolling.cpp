@@ -167,10 +167,14 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const double appStartMs = sinceLaunch.nsecsElapsed() / 1e6;
+    // bench_rolling [ticks] [many|large]: both parts unless one is named.
     const int ticks = argc > 1 ? std::max(10, atoi(argv[1])) : 200;
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     // The large roster first: launch to ready is measured on a fresh process.
-    runManyParticipants(appStartMs);
-    runLargePhotos(ticks);
+    if (only.isEmpty() || only == QLatin1String("many"))
+        runManyParticipants(appStartMs);
+    if (only.isEmpty() || only == QLatin1String("large"))
+        runLargePhotos(ticks);
     BenchUtil::print("rss_peak_mb", BenchUtil::residentMb(true), "MB");
     return 0;
 }

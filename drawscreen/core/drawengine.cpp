@@ -142,7 +142,15 @@ void DrawEngine::keepEligibleInQueue() {
 }
 
 bool DrawEngine::loadEligible() {
-    QVector<RollPhoto> photos = RosterStore(m_db).eligible(m_highestPhotoNo);
+    // Nothing committed since the last read, here or by another program: the
+    // set read then still stands, and a start press reads nothing again.
+    RosterStore roster(m_db);
+    const DataStamp stamp = roster.changeStamp();
+    if (stamp.isValid() && stamp == m_eligibleStamp && m_eligibleHighest == m_highestPhotoNo)
+        return false;
+    QVector<RollPhoto> photos = roster.eligible(m_highestPhotoNo);
+    m_eligibleStamp = stamp;
+    m_eligibleHighest = m_highestPhotoNo;
     bool joined = false;
     for (const RollPhoto& p : photos)
         if (!m_picker.contains(p.tpid)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datastore/datastamp.h"
 #include "datastore/prizestore.h"
 #include "drawscreen/core/eligiblepicker.h"
 
@@ -109,4 +110,6 @@ private:
     bool m_shownThisDraw = false;
     bool m_untargetableFinish = false;
     qint64 m_finishTpid = 0;
+    DataStamp m_eligibleStamp; // the database as of the last read of who can win
+    qint64 m_eligibleHighest = -1;
 };

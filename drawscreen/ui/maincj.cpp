@@ -78,6 +78,8 @@ TFormmaincj::TFormmaincj(Tdbhouse& db, const QString& installDir, QWidget* paren
     m_cacheTimer.setSingleShot(true);
     m_cacheTimer.setInterval(2000);
     connect(&m_cacheTimer, &QTimer::timeout, this, &TFormmaincj::startCacheWork);
+    m_idleTimer.setInterval(2000);
+    connect(&m_idleTimer, &QTimer::timeout, this, &TFormmaincj::idleCheck);
     connect(&m_finishTimer, &QTimer::timeout, this, &TFormmaincj::finishTick);
     connect(&tgdjg, &QTimer::timeout, this, &TFormmaincj::tgdjgTimer);
     connect(&tcjjg, &QTimer::timeout, this, &TFormmaincj::tcjjgTimer);
@@ -185,6 +187,7 @@ void TFormmaincj::FormShow() {
     m_prefetch.setCacheFolder(PhotoCache::folderOf(m_installDir));
     prepareNextDraw();
     m_cacheTimer.start();
+    m_idleTimer.start();
     m_music->player()->setLoopPlaylist(true);
     m_music->player()->setPlaylist(m_setup.playlist);
     Timer4.start();
@@ -443,6 +446,14 @@ void TFormmaincj::prepareNextDraw() {
         // The next press reads again and reports what is wrong.
         qCWarning(lcScreen) << "preparing the next draw:" << e.message();
     }
+}
+
+void TFormmaincj::idleCheck() {
+    // A participant checked in or a change made in the settings program is
+    // read now (one cheap look when nothing changed), not at the next press.
+    if (m_engine.isRolling() || m_engine.isFinishing() || m_pausing || !IsDatabaseOpen(dbhouse))
+        return;
+    prepareNextDraw();
 }
 
 void TFormmaincj::requestUpcoming() {

@@ -100,6 +100,7 @@ private:
     void stopRolling();
     void requestUpcoming();
     void prepareNextDraw();
+    void idleCheck();
     void startPause();
     void holdInput();
     void setCacheWorkPaused(bool paused);
@@ -114,6 +115,7 @@ private:
     PhotoPrefetcher m_prefetch;
     PhotoCacheBuilder m_cacheBuilder;
     QTimer m_cacheTimer; // starts the cache work once the size has settled
+    QTimer m_idleTimer;  // between draws: reads again what other programs changed
     FormResizer FormResizer1;
 
     PictureLabel* Image1 = nullptr;

@@ -342,10 +342,15 @@ void TestStores::olderDatabaseGainsOwnTablesOnOpen() {
     QVERIFY(inst.isValid());
     for (int i = 0; i < Schema::kOwnTableCount; ++i)
         inst.exec(QStringLiteral("drop table %1").arg(Schema::kOwnTables[i].name));
+    inst.exec(QStringLiteral("drop index %1").arg(Schema::kOwnIndexes[0].name));
     auto reopened = inst.openAnother();
     QVERIFY(reopened);
     SettingsStore(*reopened).setFlag("works", true);
     QCOMPARE(inst.scalar("select count(*) from vanteo_settings"), 1);
+    QCOMPARE(inst.scalar(QStringLiteral("select count(*) from sqlite_master where type='index' "
+                                        "and name='%1'")
+                             .arg(Schema::kOwnIndexes[0].name)),
+             1);
     // A database that has them all is only read when it is opened.
     reopened.reset();
     QFile file(inst.dbFile());

@@ -276,8 +276,10 @@ void TestDrawEngine::photosPreparedAheadFollowTheRoster() {
     for (const RollPhoto& p : e.upcoming(12))
         ahead << p.tpid;
     QCOMPARE(ahead, (QSet<qint64>{3, 7, 9}));
-    // One of them wins meanwhile elsewhere: it is no longer shown.
-    inst.exec("update pztpb set zjbz='Y' where tpid=7");
+    // One of them wins meanwhile in another program: it is no longer shown.
+    auto other = inst.openAnother();
+    other->qup.setSql("update pztpb set zjbz='Y' where tpid=7");
+    other->qup.execSql();
     QCOMPARE(e.press().outcome, Outcome::Started);
     qint64 last = 0;
     for (int i = 0; i < 30; ++i) {
