@@ -124,6 +124,13 @@ std::string writerFor(const ConvertOptions& o) {
     return {};
 }
 
+quint64 magickWorkMemory(const ConvertOptions& o) {
+    const bool writerDithers = o.type == OutputType::Gif &&
+                               (o.color == ColorMode::Unchanged ||
+                                o.color == ColorMode::TrueColor || o.color == ColorMode::Bit32);
+    return kMagickWorkMemory + (writerDithers ? kMagickDitherMemory : 0);
+}
+
 MagickRead readWithMagick(Magick::Image& image, const PictureProbe& probe,
                           const QSize& jpegAtLeast) {
     MagickRead r;

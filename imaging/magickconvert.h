@@ -43,6 +43,11 @@ QByteArray finishWithMagick(Magick::Image& image, const ConvertOptions& options)
 // The ImageMagick writer the options ask for ("JPEG", "PNG24", "BMP3", ...).
 std::string writerFor(const ConvertOptions& options);
 
+// What ImageMagick takes besides the pictures to finish and write with these
+// options: its working rows and colour tree, and a writer's own dithering
+// (GIF from more than 256 colours).
+quint64 magickWorkMemory(const ConvertOptions& options);
+
 // The picture's pixels as a QImage (ARGB32 with alpha, RGB32 without).
 QImage toQImage(Magick::Image& image);
 

@@ -1,5 +1,7 @@
 #include "imaging/magickenv.h"
 
+#include "imaging/memorytuning.h"
+
 #include <Magick++.h>
 
 #include <QFile>
@@ -30,6 +32,7 @@ const QHash<QString, QByteArray>& extensionReaders() {
 
 void ensureMagick() {
     std::call_once(g_init, [] {
+        MemoryTuning::ReturnLargeBuffers(); // pictures are freed as they come
         Magick::InitializeMagick(nullptr);
         Magick::ResourceLimits::memory(kMagickMemory);
         Magick::ResourceLimits::map(0); // beyond that, files read and written, not mapped

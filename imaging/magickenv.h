@@ -19,6 +19,10 @@ inline constexpr quint64 kMagickMemory = 224ull << 20;
 // What ImageMagick takes besides its pictures while it works on them (the
 // readers' rows, the colour tree of a palette).
 inline constexpr quint64 kMagickWorkMemory = 32ull << 20;
+// A writer that reduces a picture to a palette itself dithers it, with a
+// nearest-colour table of 2^24 entries that ImageMagick allocates whatever
+// the picture's size.
+inline constexpr quint64 kMagickDitherMemory = 128ull << 20;
 
 // The ImageMagick format that a file name's extension names, when its reader
 // is one we accept for pictures (empty otherwise).

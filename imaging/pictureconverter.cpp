@@ -122,7 +122,7 @@ private:
             direct
                 ? raster
                 : std::min(raster + magickMemory(m_plan.final, m_plan.final, m_plan.final, false) +
-                               kMagickWorkMemory,
+                               magickWorkMemory(m_o),
                            capacity);
         PixelBudget::Reservation room = PixelBudget::shared().reserve(needed);
         if (!room.ok())
@@ -179,7 +179,7 @@ private:
         const quint64 needed = std::min(
             m_fileBytes +
                 magickMemory(decoded, m_plan.scaled, m_plan.final, m_probe.orientation != 1) +
-                kMagickWorkMemory + (m_preview ? area(m_plan.final) * 4 : 0),
+                magickWorkMemory(m_o) + (m_preview ? area(m_plan.final) * 4 : 0),
             PixelBudget::shared().capacity());
         PixelBudget::Reservation room = PixelBudget::shared().reserve(needed);
         if (!room.ok())

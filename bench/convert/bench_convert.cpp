@@ -3,7 +3,8 @@
 // with mogrify and vipsthumbnail on the same files, and prints files per
 // second for each and our ratio to each. On a machine others are busy with,
 // files per second say little about two cores, so the CPU time each takes
-// per file is printed too, with the same ratios.
+// per file is printed too, with the same ratios. Before them, the peak memory
+// of a batch to GIF.
 #include <Magick++.h>
 
 #include <QCoreApplication>
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int kFiles = 40, kWidth = 4000, kHeight = 3000;
+constexpr int kFiles = 40, kWidth = 4000, kHeight = 3000, kGifFiles = 6;
 
 // A photo-like picture: smooth shapes under fine grain, shifted per file.
 std::vector<unsigned char> photoPixels(int shift) {
@@ -139,6 +140,17 @@ Rate toolOnce(const QString& tool, const QStringList& args) {
         args);
 }
 
+// The largest memory a finished child process took at its peak, in MB.
+double childPeakMb() {
+#ifdef Q_OS_UNIX
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return u.ru_maxrss / 1024.0;
+#else
+    return 0.0;
+#endif
+}
+
 // Every contender reads the files from the page cache.
 void warmUp(const QStringList& files) {
     for (const QString& name : files) {
@@ -170,6 +182,18 @@ int main(int argc, char* argv[]) {
         QDir().mkpath(out);
         return out;
     };
+
+    // First, while no other child has run: the memory of a batch to GIF, the
+    // type whose writer dithers (six photos, resized to 1600 x 1200).
+    {
+        const QString exe = QCoreApplication::applicationDirPath() + QStringLiteral("/qxconv");
+        const QStringList args{QStringLiteral("--batch"),   QStringLiteral("--type"),
+                               QStringLiteral("gif"),       QStringLiteral("--size"),
+                               QStringLiteral("1600x1200"), QStringLiteral("--keep-aspect"),
+                               QStringLiteral("--output"),  outFolder("gif")};
+        runOnce(exe, args + files.mid(0, kGifFiles));
+        print("convert_gif_batch_peak_rss", childPeakMb(), "MB");
+    }
 
     const Rate ours = oursOnce(files, outFolder("ours"), 0);
     const Rate oursOne = oursOnce(files, outFolder("ours1"), 1);

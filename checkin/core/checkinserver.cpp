@@ -2,13 +2,13 @@
 
 #include "checkin/core/eventtoken.h"
 #include "checkin/core/lanaddress.h"
-#include "checkin/core/memorytuning.h"
 #include "checkin/core/workarea.h"
 #include "datastore/database.h"
 #include "datastore/dberror.h"
 #include "datastore/lookstore.h"
 #include "datastore/settingsstore.h"
 #include "datastore/startup.h"
+#include "imaging/memorytuning.h"
 
 #include <QHostAddress>
 #include <QLoggingCategory>
