@@ -44,9 +44,11 @@ const OwnTable kOwnTables[] = {
 const int kOwnTableCount = int(std::size(kOwnTables));
 
 const OwnIndex kOwnIndexes[] = {
-    // Who can still win, in number order: the draw reads them at every start
-    // press, without walking the winners of a large roster.
-    {"vanteo_pztpb_drawable", "create index vanteo_pztpb_drawable on pztpb(zjbz, tpid)"},
+    // Who can still win, in number order, with what the draw shows of them:
+    // a start press reads them from the index alone, a few hundred pages
+    // even after another program's write has emptied the page cache.
+    {"vanteo_pztpb_drawable",
+     "create index vanteo_pztpb_drawable on pztpb(zjbz, tpid, xm, pzpath)"},
 };
 
 namespace {
