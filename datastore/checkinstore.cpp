@@ -1,6 +1,6 @@
 #include "datastore/checkinstore.h"
 
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "datastore/paths.h"
 #include "datastore/rosterstore.h"
 #include "datastore/transaction.h"

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVector>
 
-class Tdbhouse;
+class DbSession;
 
 // One participant who registered through the phone check-in, with the roster
 // row it became (its number and name as the roster holds them now).
@@ -33,7 +33,7 @@ struct NewArrival {
 // counts while its roster row exists. Failures throw DbError.
 class CheckinStore {
 public:
-    explicit CheckinStore(Tdbhouse& db) : m_db(db) {}
+    explicit CheckinStore(DbSession& db) : m_db(db) {}
 
     // Arrivals still in the roster, in arrival order.
     QVector<Arrival> list();
@@ -52,5 +52,5 @@ public:
 private:
     QVector<Arrival> select(const QString& where, const QString& phone);
 
-    Tdbhouse& m_db;
+    DbSession& m_db;
 };

@@ -1,19 +1,19 @@
 #include "datastore/database.h"
 
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 
 #include <sqlite3.h>
 
-Database::Database() : m_house(std::make_unique<Tdbhouse>()) {
+Database::Database() : m_session(std::make_unique<DbSession>()) {
 }
 
 Database::~Database() = default;
 
-bool IsDatabaseOpen(Tdbhouse& db) {
+bool IsDatabaseOpen(DbSession& db) {
     return db.adoacccon.isOpen();
 }
 
-void SetBusyTimeout(Tdbhouse& db, int milliseconds) {
+void SetBusyTimeout(DbSession& db, int milliseconds) {
     if (db.adoacccon.isOpen())
         sqlite3_busy_timeout(db.adoacccon.handle(), milliseconds);
 }

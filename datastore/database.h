@@ -4,10 +4,10 @@
 
 #include <memory>
 
-class Tdbhouse;
+class DbSession;
 
-// Owns the data module of one program: its connection and named statements.
-// The stores and start-up steps take the house it hands out.
+// Owns the open database of one program.
+// The stores and start-up steps take the session it hands out.
 class Database {
 public:
     Database();
@@ -15,19 +15,19 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    Tdbhouse& house() { return *m_house; }
+    DbSession& session() { return *m_session; }
 
 private:
-    std::unique_ptr<Tdbhouse> m_house;
+    std::unique_ptr<DbSession> m_session;
 };
 
-// Whether the house holds an open connection.
-bool IsDatabaseOpen(Tdbhouse& db);
+// Whether the session holds an open connection.
+bool IsDatabaseOpen(DbSession& db);
 
 // How long a statement waits for another program's lock before it fails
 // with a busy error (DbConnection::BusyTimeoutMs unless changed). Needs an
 // open connection.
-void SetBusyTimeout(Tdbhouse& db, int milliseconds);
+void SetBusyTimeout(DbSession& db, int milliseconds);
 
 // Whether a DbError's code says the database was locked by someone else.
 bool IsBusyError(int code);

@@ -1,6 +1,6 @@
 #include "datastore/drawlogstore.h"
 
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "datastore/transaction.h"
 
 #include <QCoreApplication>
@@ -159,6 +159,6 @@ void DrawLogStore::appendPrizes(const QVector<PrizeDef>& prizes, const QString& 
     append(e);
 }
 
-void DrawLogStore::beginNewLog(Tdbhouse& db) {
+void DrawLogStore::beginNewLog(DbSession& db) {
     DrawLogStore(db).appendBegin();
 }

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVector>
 
-class Tdbhouse;
+class DbSession;
 
 // The draw log (table vanteo_drawlog): entries are only ever appended, each
 // with the hash of the one before. The stores that change results append
@@ -15,7 +15,7 @@ class Tdbhouse;
 // together or not at all. Every failure throws DbError.
 class DrawLogStore {
 public:
-    explicit DrawLogStore(Tdbhouse& db) : m_db(db) {}
+    explicit DrawLogStore(DbSession& db) : m_db(db) {}
 
     // Every entry, in the order appended.
     QVector<DrawLogEntry> entries();
@@ -38,10 +38,10 @@ public:
     void appendPrizes(const QVector<PrizeDef>& prizes, const QString& removed);
 
     // Starts the log of a database that gained the table just now.
-    static void beginNewLog(Tdbhouse& db);
+    static void beginNewLog(DbSession& db);
 
 private:
     void append(DrawLogEntry entry);
 
-    Tdbhouse& m_db;
+    DbSession& m_db;
 };

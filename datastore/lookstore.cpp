@@ -1,6 +1,6 @@
 #include "datastore/lookstore.h"
 
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 
 #include <algorithm>
 #include <limits>

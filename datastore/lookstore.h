@@ -4,7 +4,7 @@
 
 #include <optional>
 
-class Tdbhouse;
+class DbSession;
 
 // The look of the draw screen as stored (the one row of ztb), in the draw
 // screen's design units.
@@ -29,7 +29,7 @@ struct Look {
 // Table ztb. Failures throw DbError.
 class LookStore {
 public:
-    explicit LookStore(Tdbhouse& db) : m_db(db) {}
+    explicit LookStore(DbSession& db) : m_db(db) {}
 
     // The stored look; nothing when the table has no row. Numbers beyond the
     // 32-bit range are held to it.
@@ -38,5 +38,5 @@ public:
     void save(const Look& look);
 
 private:
-    Tdbhouse& m_db;
+    DbSession& m_db;
 };

@@ -1,6 +1,6 @@
 #include "datastore/mediastore.h"
 
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 
 QString MediaStore::background(bool* found) {
     Query& q = m_db.qcx;

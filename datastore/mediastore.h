@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QVector>
 
-class Tdbhouse;
+class DbSession;
 
 // One entry of the background playlist (table yyb).
 struct TrackRow {
@@ -20,7 +20,7 @@ struct TrackRow {
 // one.
 class MediaStore {
 public:
-    explicit MediaStore(Tdbhouse& db) : m_db(db) {}
+    explicit MediaStore(DbSession& db) : m_db(db) {}
 
     // The background picture; found is false when the table has no row.
     QString background(bool* found = nullptr);
@@ -40,5 +40,5 @@ public:
     void setWinnerSound(const QString& yypath, const QString& wjm);
 
 private:
-    Tdbhouse& m_db;
+    DbSession& m_db;
 };

@@ -1,6 +1,6 @@
 #include "datastore/optionsstore.h"
 
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 
 namespace {
 const QString kYes = QStringLiteral("Y");

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-class Tdbhouse;
+class DbSession;
 
 // The draw's timing and music switches (the one row of qtcsb).
 struct DrawTiming {
@@ -17,7 +17,7 @@ struct DrawTiming {
 // Table qtcsb. Failures throw DbError.
 class OptionsStore {
 public:
-    explicit OptionsStore(Tdbhouse& db) : m_db(db) {}
+    explicit OptionsStore(DbSession& db) : m_db(db) {}
 
     // The stored switches; nothing when the table has no row.
     std::optional<DrawTiming> load();
@@ -29,5 +29,5 @@ public:
     void setRebased();
 
 private:
-    Tdbhouse& m_db;
+    DbSession& m_db;
 };

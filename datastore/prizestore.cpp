@@ -1,7 +1,7 @@
 #include "datastore/prizestore.h"
 
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "datastore/drawlogstore.h"
 #include "datastore/transaction.h"
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVector>
 
-class Tdbhouse;
+class DbSession;
 
 // One prize as defined (table zxb), in drawing order.
 struct PrizeDef {
@@ -31,7 +31,7 @@ struct ProgressRow {
 // each rewrite with its draw log entry. Every failure throws DbError.
 class PrizeStore {
 public:
-    explicit PrizeStore(Tdbhouse& db) : m_db(db) {}
+    explicit PrizeStore(DbSession& db) : m_db(db) {}
 
     QVector<PrizeDef> definitions();
     bool nameStored(const QString& mc);
@@ -59,5 +59,5 @@ private:
     qint64 winnerRecords(const QString& mc);
     void writeTables(const QVector<PrizeDef>& prizes);
 
-    Tdbhouse& m_db;
+    DbSession& m_db;
 };

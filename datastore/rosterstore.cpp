@@ -1,6 +1,6 @@
 #include "datastore/rosterstore.h"
 
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "datastore/transaction.h"
 #include "datastore/winnerstore.h"
 

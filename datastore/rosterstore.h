@@ -9,7 +9,7 @@
 
 #include <optional>
 
-class Tdbhouse;
+class DbSession;
 
 // One participant of the photo roster (table pztpb).
 struct RosterRow {
@@ -58,7 +58,7 @@ struct RosterFilter {
 // throws DbError.
 class RosterStore {
 public:
-    explicit RosterStore(Tdbhouse& db) : m_db(db) {}
+    explicit RosterStore(DbSession& db) : m_db(db) {}
 
     enum class Order { Insertion, Number };
     QVector<RosterRow> list(Order order = Order::Insertion);
@@ -126,5 +126,5 @@ private:
     InsertedPhoto insertRow(const QString& sql, const NewPhoto& photo, qint64 tpid,
                             const QString& xm);
 
-    Tdbhouse& m_db;
+    DbSession& m_db;
 };

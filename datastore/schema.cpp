@@ -2,7 +2,7 @@
 
 #include "datastore/connection.h"
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "datastore/dbtexts.h"
 #include "datastore/drawlogstore.h"
 #include "datastore/transaction.h"
@@ -154,7 +154,7 @@ insert into backyyb values ('', '', 0);
 )SQL");
 }
 
-void addOwnTables(Tdbhouse& db) {
+void addOwnTables(DbSession& db) {
     DbConnection& connection = db.adoacccon;
     QVector<const OwnTable*> missing;
     for (const OwnTable& t : kOwnTables)

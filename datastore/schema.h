@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class Tdbhouse;
+class DbSession;
 
 // The lottery database: nine tables, the column defaults the draw relies on
 // ("N" for pztpb.zjbz and cjjlb.wcbz) and the one-row tables with their row.
@@ -21,7 +21,7 @@ QString schemaSql();
 struct OwnTable {
     const char* name;
     const char* createSql;
-    void (*seed)(Tdbhouse& db) = nullptr;
+    void (*seed)(DbSession& db) = nullptr;
 };
 extern const OwnTable kOwnTables[];
 extern const int kOwnTableCount;
@@ -36,6 +36,6 @@ extern const OwnIndex kOwnIndexes[];
 // Creates the tables and indexes of our own that the open database lacks and seeds
 // them, in one transaction; writes nothing when every one is there. Throws
 // DbError.
-void addOwnTables(Tdbhouse& db);
+void addOwnTables(DbSession& db);
 
 } // namespace Schema

@@ -1,6 +1,6 @@
 #include "datastore/settingsstore.h"
 
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 
 namespace {
 const QString kYes = QStringLiteral("Y");

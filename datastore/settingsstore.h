@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class Tdbhouse;
+class DbSession;
 
 // Keys of the suite's own settings (table vanteo_settings). A key that is
 // not stored reads as the default its caller gives.
@@ -30,7 +30,7 @@ inline const QString kCheckinCodeOnScreen = QStringLiteral("checkin.codeOnScreen
 // key. Failures throw DbError.
 class SettingsStore {
 public:
-    explicit SettingsStore(Tdbhouse& db) : m_db(db) {}
+    explicit SettingsStore(DbSession& db) : m_db(db) {}
 
     QString text(const QString& key, const QString& fallback = QString());
     // "Y" or "N"; anything else reads as the fallback.
@@ -43,5 +43,5 @@ public:
     void setNumber(const QString& key, qint64 value);
 
 private:
-    Tdbhouse& m_db;
+    DbSession& m_db;
 };

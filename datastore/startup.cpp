@@ -1,7 +1,7 @@
 #include "datastore/startup.h"
 
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "datastore/dbsettings.h"
 #include "datastore/dbtexts.h"
 #include "datastore/optionsstore.h"
@@ -22,7 +22,7 @@ void EnsureWorkFolders(const QString& installDir) {
     }
 }
 
-bool OpenDrawDatabase(Tdbhouse& db, const QString& installDir, QString* why) {
+bool OpenDrawDatabase(DbSession& db, const QString& installDir, QString* why) {
     db.adoacccon.close();
     const QString file = Paths::databaseFile(installDir);
     if (!db.adoacccon.open(file, DbSettings::databaseKey(installDir))) {
@@ -53,7 +53,7 @@ struct RebaseTarget {
 };
 
 // One row's failure is logged and the walk goes on with the next row.
-void rebaseTable(Tdbhouse& db, const QString& installDir, const RebaseTarget& t) {
+void rebaseTable(DbSession& db, const QString& installDir, const RebaseTarget& t) {
     const QString table = QLatin1String(t.table);
     const QString column = QLatin1String(t.column);
     db.qup.setSql(QStringLiteral("select rowid as rowkey, %1 from %2").arg(column, table));
@@ -79,7 +79,7 @@ void rebaseTable(Tdbhouse& db, const QString& installDir, const RebaseTarget& t)
 
 } // namespace
 
-void RebaseStoredPaths(Tdbhouse& db, const QString& installDir) {
+void RebaseStoredPaths(DbSession& db, const QString& installDir) {
     // Nothing to write once the paths point here: starting a program and
     // leaving it again does not touch the file.
     if (!OptionsStore(db).rebaseDue())

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class Tdbhouse;
+class DbSession;
 
 // Start-up steps shared by the draw screen and the settings program, run in
 // this order when the main window is first shown.
@@ -15,9 +15,9 @@ void EnsureWorkFolders(const QString& installDir);
 // `why` then names the file and the reason in the user's words, and the
 // caller shows it and goes on without a connection.
 // A database made before a table of the suite's own existed gains it here.
-bool OpenDrawDatabase(Tdbhouse& db, const QString& installDir, QString* why = nullptr);
+bool OpenDrawDatabase(DbSession& db, const QString& installDir, QString* why = nullptr);
 
 // On the first start of an installation (qtcsb.one < 1) points every stored
 // photo, background, music and winner-sound path into this installation's
 // working folders; then sets qtcsb.one to 1. Throws DbError without a connection.
-void RebaseStoredPaths(Tdbhouse& db, const QString& installDir);
+void RebaseStoredPaths(DbSession& db, const QString& installDir);

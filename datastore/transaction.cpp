@@ -2,7 +2,7 @@
 
 #include "datastore/connection.h"
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 
 #include <QLoggingCategory>
 #include <sqlite3.h>
@@ -13,7 +13,7 @@ namespace {
 const QString kSavepoint = QStringLiteral("nested");
 }
 
-Transaction::Transaction(Tdbhouse& db) : Transaction(db.adoacccon) {
+Transaction::Transaction(DbSession& db) : Transaction(db.adoacccon) {
 }
 
 Transaction::Transaction(DbConnection& connection) : m_conn(connection) {

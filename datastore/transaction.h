@@ -1,7 +1,7 @@
 #pragma once
 
 class DbConnection;
-class Tdbhouse;
+class DbSession;
 
 // Scoped write transaction: everything between construction and commit()
 // lands as a whole; leaving the scope without commit() rolls it back.
@@ -12,7 +12,7 @@ class Tdbhouse;
 // commit() takes back only its own part.
 class Transaction {
 public:
-    explicit Transaction(Tdbhouse& db);
+    explicit Transaction(DbSession& db);
     explicit Transaction(DbConnection& connection);
     ~Transaction();
     Transaction(const Transaction&) = delete;

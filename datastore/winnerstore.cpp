@@ -1,6 +1,6 @@
 #include "datastore/winnerstore.h"
 
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "datastore/drawlogstore.h"
 #include "datastore/transaction.h"
 

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class Tdbhouse;
+class DbSession;
 
 // One winner record (table cjjlmxb).
 struct WinnerRow {
@@ -33,7 +33,7 @@ struct PrizeDraw {
 // throws DbError.
 class WinnerStore {
 public:
-    explicit WinnerStore(Tdbhouse& db) : m_db(db) {}
+    explicit WinnerStore(DbSession& db) : m_db(db) {}
 
     enum class Recorded { Stored, AlreadyWon };
     // Photo tpid wins `prize`, in one transaction: its won flag is set (only
@@ -70,5 +70,5 @@ public:
 private:
     void renumberRows(const std::optional<QString>& prize);
 
-    Tdbhouse& m_db;
+    DbSession& m_db;
 };

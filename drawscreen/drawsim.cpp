@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
     }
     const QString dir = Paths::withTrailingSeparator(args[1]);
     Database database;
-    Tdbhouse& db = database.house();
+    DbSession& db = database.session();
     QString why;
     if (!OpenDrawDatabase(db, dir, &why)) {
         err << "data error: " << why << "\n";

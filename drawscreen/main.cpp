@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
         return 0; // the running draw screen came to the front
 
     Database database;
-    Tdbhouse& dbhouse = database.house();
+    DbSession& dbhouse = database.session();
     TFormmaincj Formmaincj(dbhouse, installDir);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &Formmaincj, [&Formmaincj] {
         Formmaincj.setWindowState((Formmaincj.windowState() & ~Qt::WindowMinimized) |

@@ -17,7 +17,7 @@ int main(int argc, char* argv[]) {
 
     TGlobal global;
     Database database;
-    TFormmain Formmain(database.house(), global, Paths::installDir());
+    TFormmain Formmain(database.session(), global, Paths::installDir());
     Formmain.show();
     return app.exec();
 }

@@ -78,8 +78,8 @@ bool makeDemoInstallation(const DemoOptions& o, QString* message) {
     QDir().mkpath(dir + QStringLiteral("dat"));
     if (QFile::exists(dbFile) && !o.force) {
         Database existing;
-        if (OpenDrawDatabase(existing.house(), dir)) {
-            if (RosterStore(existing.house()).count() > 0) {
+        if (OpenDrawDatabase(existing.session(), dir)) {
+            if (RosterStore(existing.session()).count() > 0) {
                 *message = QStringLiteral("kept the installation in %1: its roster is not empty "
                                           "(use --force to replace it)")
                                .arg(dir);
@@ -149,7 +149,7 @@ bool makeDemoInstallation(const DemoOptions& o, QString* message) {
 
     say(o, QStringLiteral("database ..."));
     Database database;
-    Tdbhouse& db = database.house();
+    DbSession& db = database.session();
     QString why;
     if (!OpenDrawDatabase(db, dir, &why)) {
         *message = why;

@@ -223,8 +223,8 @@ int main(int argc, char** argv) {
     }
     Database db;
     qint64 rows = -1;
-    if (OpenDrawDatabase(db.house(), dir))
-        rows = RosterStore(db.house()).count();
+    if (OpenDrawDatabase(db.session(), dir))
+        rows = RosterStore(db.session()).count();
 
     BenchUtil::print(QStringLiteral("checkin_photo_size"), photos.first().size() / 1e6, "MB");
     BenchUtil::print(QStringLiteral("checkin_uploads_per_second"), stored / seconds, "uploads/s");

@@ -77,7 +77,7 @@ double ours(const QStringList& files, const QString& root) {
     Schema::createDatabase(Paths::databaseFile(install), DbSettings::databaseKey(install));
     EnsureWorkFolders(install);
     Database database;
-    Tdbhouse& db = database.house();
+    DbSession& db = database.session();
     if (!OpenDrawDatabase(db, install))
         return 0.0;
     ImportFile::Options o;

@@ -53,7 +53,7 @@ private:
     sqlite3_stmt* m_st = nullptr;
 };
 
-void prepareRoster(Tdbhouse& db, const QString& dir, int draws) {
+void prepareRoster(DbSession& db, const QString& dir, int draws) {
     Transaction tx(db);
     RosterStore roster(db);
     for (int i = 1; i <= draws * 2; ++i)
@@ -77,7 +77,7 @@ int main(int argc, char* argv[]) {
     const QString dir = tmp.path() + "/";
     Schema::createDatabase(dir + "dat/dzxcb.mdb", QStringLiteral("harbenquolst"));
     Database database;
-    Tdbhouse& db = database.house();
+    DbSession& db = database.session();
     if (!OpenDrawDatabase(db, dir))
         qFatal("cannot open the database");
     prepareRoster(db, dir, draws);

@@ -32,7 +32,7 @@ QString prepareInstallation(int participants, const QSize& photoSize) {
                                                .arg(photoSize.width())
                                                .arg(photoSize.height());
     Database database;
-    Tdbhouse& db = database.house();
+    DbSession& db = database.session();
     bool ready = false;
     if (QFileInfo::exists(dir + "/dat/dzxcb.mdb") && OpenDrawDatabase(db, dir + "/"))
         ready = RosterStore(db).count() == participants;
@@ -68,7 +68,7 @@ void settle(int ms) {
 }
 
 struct Window {
-    explicit Window(const QString& dir) : window(database.house(), dir) {
+    explicit Window(const QString& dir) : window(database.session(), dir) {
         window.hooks.showMessage = [](const QString& m) { qWarning("message: %s", qPrintable(m)); };
         window.hooks.showError = [](const QString& m) { qWarning("error: %s", qPrintable(m)); };
         window.hooks.askQuestion = [](const QString&) { return false; };
@@ -121,7 +121,7 @@ void runLargePhotos(int ticks) {
     const QString cacheFolder = PhotoCache::folderOf(dir);
     QDir(cacheFolder).removeRecursively();
     QStringList sources;
-    for (const RosterRow& r : RosterStore(w.database.house()).list())
+    for (const RosterRow& r : RosterStore(w.database.session()).list())
         sources << r.pzpath;
     PhotoCacheBuilder builder;
     QElapsedTimer build;

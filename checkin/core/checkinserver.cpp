@@ -63,7 +63,7 @@ bool CheckinServer::start(const CheckinServerOptions& options, QString* error) {
     };
     MemoryTuning::ReturnLargeBuffers();
     m_run = std::make_unique<Run>(m_installDir);
-    Tdbhouse& db = m_run->database.house();
+    DbSession& db = m_run->database.session();
     EnsureWorkFolders(m_installDir);
     QString why;
     if (!OpenDrawDatabase(db, m_installDir, &why))
@@ -123,7 +123,7 @@ bool CheckinServer::start(const CheckinServerOptions& options, QString* error) {
 
 void CheckinServer::publish(bool running) {
     try {
-        SettingsStore settings(m_run->database.house());
+        SettingsStore settings(m_run->database.session());
         if (running) {
             settings.setText(SettingKeys::kCheckinUrl, m_url);
             settings.setText(SettingKeys::kCheckinLock, m_run->work.lockFile());

@@ -15,7 +15,7 @@ QString Generate() {
         bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-QString Ensure(Tdbhouse& db, bool renew) {
+QString Ensure(DbSession& db, bool renew) {
     SettingsStore settings(db);
     QString token = renew ? QString() : settings.text(SettingKeys::kCheckinToken);
     if (token.size() < 16) {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class Tdbhouse;
+class DbSession;
 
 // The event's secret: a random text every phone request must carry (it is
 // in the check-in code). One per installation, kept until replaced.
@@ -13,7 +13,7 @@ QString Generate();
 
 // The stored token; a new one is made and stored when there is none or when
 // renew is set. Throws DbError.
-QString Ensure(Tdbhouse& db, bool renew = false);
+QString Ensure(DbSession& db, bool renew = false);
 
 // Compares in time that does not depend on where the texts differ.
 bool Matches(const QString& given, const QString& expected);

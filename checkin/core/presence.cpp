@@ -19,7 +19,7 @@ bool IsHeld(const QString& lockFile) {
     return lock.error() == QLockFile::LockFailedError;
 }
 
-QString LiveUrl(Tdbhouse& db) {
+QString LiveUrl(DbSession& db) {
     SettingsStore settings(db);
     const QString url = settings.text(SettingKeys::kCheckinUrl);
     if (url.isEmpty() || !IsHeld(settings.text(SettingKeys::kCheckinLock)))

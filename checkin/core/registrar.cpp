@@ -32,7 +32,7 @@ RegistrationResult outcome(Status status, const QString& reason = QString()) {
 }
 
 // The photo file for number tpid that no roster row refers to.
-QString freeCheckinPath(Tdbhouse& db, const QString& installDir, qint64 tpid) {
+QString freeCheckinPath(DbSession& db, const QString& installDir, qint64 tpid) {
     for (int attempt = 1;; ++attempt) {
         const QString name = attempt <= 1
                                  ? QStringLiteral("checkin_%1.jpg").arg(tpid)
@@ -45,7 +45,7 @@ QString freeCheckinPath(Tdbhouse& db, const QString& installDir, qint64 tpid) {
 
 } // namespace
 
-Registrar::Registrar(Tdbhouse& db, const QString& installDir, const QString& workDir,
+Registrar::Registrar(DbSession& db, const QString& installDir, const QString& workDir,
                      const Options& options)
     : m_db(db), m_installDir(installDir), m_workDir(workDir), m_options(options),
       m_allowRepeat(options.allowRepeat) {
@@ -59,7 +59,7 @@ bool Registrar::IsCheckinPhotoName(const QString& fileName) {
     return pattern.match(fileName).hasMatch();
 }
 
-QSize Registrar::RosterPhotoSize(Tdbhouse& db) {
+QSize Registrar::RosterPhotoSize(DbSession& db) {
     const QVector<RosterRow> rows = RosterStore(db).list();
     int tried = 0;
     for (auto it = rows.crbegin(); it != rows.crend() && tried < 8; ++it, ++tried) {
@@ -138,7 +138,7 @@ RegistrationResult Registrar::commit(const Registration& r, const QString& prepa
             }
             const ImportFile::Outcome stored = ImportFile::CommitNamed(
                 m_db, p, r.name,
-                [this](Tdbhouse& db, qint64 n) { return freeCheckinPath(db, m_installDir, n); }, o);
+                [this](DbSession& db, qint64 n) { return freeCheckinPath(db, m_installDir, n); }, o);
             if (stored.status != ImportFile::Status::Imported)
                 return outcome(Status::Failed, stored.reason);
             placed = stored.pzpath;

@@ -9,7 +9,7 @@
 #include <atomic>
 #include <mutex>
 
-class Tdbhouse;
+class DbSession;
 
 // One registration that arrived in full: the name as typed and the photo
 // file as uploaded (its extension says what kind of picture it is).
@@ -52,7 +52,7 @@ public:
     };
 
     // db is this registrar's own connection; workDir holds its temporary files.
-    Registrar(Tdbhouse& db, const QString& installDir, const QString& workDir,
+    Registrar(DbSession& db, const QString& installDir, const QString& workDir,
               const Options& options);
 
     void setAllowRepeat(bool allow) { m_allowRepeat = allow; }
@@ -75,7 +75,7 @@ public:
 
     // The size of the roster's photos: that of the newest one that reads,
     // else 640 x 480 (the import's default). Throws DbError.
-    static QSize RosterPhotoSize(Tdbhouse& db);
+    static QSize RosterPhotoSize(DbSession& db);
     // Check-in photos are named "checkin_<n>.jpg" ("checkin_<n>_2.jpg", ...
     // when a row already owns the name).
     static bool IsCheckinPhotoName(const QString& fileName);
@@ -83,7 +83,7 @@ public:
 private:
     RegistrationResult commit(const Registration& r, const QString& prepared);
 
-    Tdbhouse& m_db;
+    DbSession& m_db;
     QString m_installDir;
     QString m_workDir;
     Options m_options;

@@ -94,7 +94,7 @@ QString DrawLogReport::summary() const {
     return QStringLiteral("抽奖记录校验未通过：中奖结果与记录不符");
 }
 
-DrawLogReport DrawLogCheck::run(Tdbhouse& db, const QString& head) {
+DrawLogReport DrawLogCheck::run(DbSession& db, const QString& head) {
     DrawLogReport report;
     Transaction tx(db); // one consistent reading of log and results
     const QVector<DrawLogEntry> entries = DrawLogStore(db).entries();

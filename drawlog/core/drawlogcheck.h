@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class Tdbhouse;
+class DbSession;
 
 // What checking the draw log found.
 struct DrawLogReport {
@@ -29,5 +29,5 @@ class DrawLogCheck {
 public:
     // With a `head` (a hash read out or photographed earlier) the report also
     // tells which entry has that hash: the entries after it came later.
-    static DrawLogReport run(Tdbhouse& db, const QString& head = QString());
+    static DrawLogReport run(DbSession& db, const QString& head = QString());
 };

@@ -32,7 +32,7 @@ QString suffixOfFilter(const QString& filter) {
     return QStringLiteral("xlsx");
 }
 
-bool write(Tdbhouse& db, const QString& file, QString* error) {
+bool write(DbSession& db, const QString& file, QString* error) {
     const Format format = formatOf(file);
     if (format == Format::Unknown) {
         if (error)

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class Tdbhouse;
+class DbSession;
 
 // Exporting the winners to a file whose suffix names the format: .csv, .xlsx
 // or .pdf (any case). The draw screen's winners list, the settings program
@@ -18,6 +18,6 @@ QString suffixOfFilter(const QString& filter);
 
 // Reads the winners and the log and writes `file`. False with the reason
 // (read failures included) on failure; the PDF needs a QGuiApplication.
-bool write(Tdbhouse& db, const QString& file, QString* error);
+bool write(DbSession& db, const QString& file, QString* error);
 
 } // namespace WinnersExport

@@ -33,7 +33,7 @@ QHash<qint64, Drawn> drawnByRecord(const QVector<DrawLogEntry>& entries) {
 
 } // namespace
 
-WinnerSheet WinnerSheet::load(Tdbhouse& db) {
+WinnerSheet WinnerSheet::load(DbSession& db) {
     WinnerSheet sheet;
     Transaction tx(db);
     sheet.made = QDateTime::currentDateTime();

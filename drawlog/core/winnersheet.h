@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QVector>
 
-class Tdbhouse;
+class DbSession;
 
 // One winner on the exported sheet.
 struct SheetWinner {
@@ -29,7 +29,7 @@ struct WinnerSheet {
     QDateTime made; // local time of the reading
 
     // Reads records, prizes, roster and log in one transaction. Throws DbError.
-    static WinnerSheet load(Tdbhouse& db);
+    static WinnerSheet load(DbSession& db);
 
     // Column captions, and one winner's cells in that order.
     static QStringList columns();

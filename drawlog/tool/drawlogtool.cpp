@@ -27,7 +27,7 @@ int usage(QTextStream& err) {
     return 2;
 }
 
-int verify(Tdbhouse& db, const QString& head, QTextStream& out) {
+int verify(DbSession& db, const QString& head, QTextStream& out) {
     const DrawLogReport r = DrawLogCheck::run(db, head);
     if (!r.ok) {
         if (r.badEntry > 0)
@@ -48,7 +48,7 @@ int verify(Tdbhouse& db, const QString& head, QTextStream& out) {
     return 0;
 }
 
-int show(Tdbhouse& db, QTextStream& out) {
+int show(DbSession& db, QTextStream& out) {
     out << "seq\tat\tevent\tprize\ttpid\tname\teligible\teligible_sha256\tprogram\thash\tdetail\n";
     for (const DrawLogEntry& e : DrawLogStore(db).entries())
         out << e.seq << '\t' << e.at << '\t' << e.event << '\t' << e.prize << '\t' << e.tpid << '\t'
@@ -57,7 +57,7 @@ int show(Tdbhouse& db, QTextStream& out) {
     return 0;
 }
 
-int exportTo(Tdbhouse& db, const QString& file, QTextStream& out, QTextStream& err) {
+int exportTo(DbSession& db, const QString& file, QTextStream& out, QTextStream& err) {
     QString why;
     if (!WinnersExport::write(db, file, &why)) {
         err << "drawlog: " << why << "\n";
@@ -87,7 +87,7 @@ int main(int argc, char* argv[]) {
     if (!known)
         return usage(err);
     Database database;
-    Tdbhouse& db = database.house();
+    DbSession& db = database.session();
     QString why;
     if (!OpenDrawDatabase(db, Paths::withTrailingSeparator(args[2]), &why)) {
         err << "data error: " << why << "\n";

@@ -9,7 +9,7 @@
 
 namespace ExportPrompt {
 
-QString run(Tdbhouse& db, const MessageHooks& hooks, QWidget* parent) {
+QString run(DbSession& db, const MessageHooks& hooks, QWidget* parent) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();

@@ -4,7 +4,7 @@
 
 struct MessageHooks;
 class QWidget;
-class Tdbhouse;
+class DbSession;
 
 // The windows' export of the winners: a save dialog (run through the
 // window's message hooks, so tests answer it), the file written in the
@@ -17,6 +17,6 @@ inline const QString kDone = QStringLiteral("导出成功：");
 inline const QString kFailed = QStringLiteral("导出失败：");
 
 // The file written; empty when the dialog was cancelled or writing failed.
-QString run(Tdbhouse& db, const MessageHooks& hooks, QWidget* parent);
+QString run(DbSession& db, const MessageHooks& hooks, QWidget* parent);
 
 } // namespace ExportPrompt

@@ -7,7 +7,7 @@
 
 namespace LogHeadLabel {
 
-void refresh(QLabel* label, Tdbhouse& db) {
+void refresh(QLabel* label, DbSession& db) {
     QString text, problem;
     try {
         const DrawLogReport r = DrawLogCheck::run(db);

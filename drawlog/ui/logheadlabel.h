@@ -1,7 +1,7 @@
 #pragma once
 
 class QLabel;
-class Tdbhouse;
+class DbSession;
 
 // A label that shows the draw log's head, to be read out or photographed:
 // the number of entries and the head hash, or in red what checking the log
@@ -9,6 +9,6 @@ class Tdbhouse;
 namespace LogHeadLabel {
 
 // Checks the log now and shows the outcome on `label`.
-void refresh(QLabel* label, Tdbhouse& db);
+void refresh(QLabel* label, DbSession& db);
 
 } // namespace LogHeadLabel

@@ -24,7 +24,7 @@ namespace {
 constexpr int kLookahead = 12;
 }
 
-DrawEngine::DrawEngine(Tdbhouse& db, QRandomGenerator* rng)
+DrawEngine::DrawEngine(DbSession& db, QRandomGenerator* rng)
     : m_db(db), m_rng(rng ? rng : QRandomGenerator::system()), m_picker(m_rng) {
 }
 

@@ -8,7 +8,7 @@
 #include <deque>
 
 class QRandomGenerator;
-class Tdbhouse;
+class DbSession;
 
 // The lottery: what a press of Space does, which photo the next rolling step
 // shows, and the recording of a winner. No widgets: the draw screen forwards
@@ -48,7 +48,7 @@ public:
     static const QString kNoEligibleMessage;
     static const QString kAlreadyWonMessage;
 
-    explicit DrawEngine(Tdbhouse& db, QRandomGenerator* rng = nullptr);
+    explicit DrawEngine(DbSession& db, QRandomGenerator* rng = nullptr);
 
     void setHighestPhotoNo(qint64 n) { m_highestPhotoNo = n; }
     // Off: a stop records the photo on the screen. On: a stop records a
@@ -100,7 +100,7 @@ private:
     PressResult RecordWinner(const PrizeProgress& prize, qint64 tpid);
     PressResult stop(const PrizeProgress& prize);
 
-    Tdbhouse& m_db;
+    DbSession& m_db;
     QRandomGenerator* m_rng;
     EligiblePicker m_picker;
     std::deque<RollPhoto> m_queue;

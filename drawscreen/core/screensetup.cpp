@@ -17,7 +17,7 @@ int toInt32(qint64 v) {
 
 } // namespace
 
-ScreenSetup LoadScreenSetup(Tdbhouse& db) {
+ScreenSetup LoadScreenSetup(DbSession& db) {
     ScreenSetup s;
     MediaStore media(db);
     s.backpath = media.background();

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-class Tdbhouse;
+class DbSession;
 
 // Everything the draw screen reads once when it is shown.
 struct ScreenSetup {
@@ -24,4 +24,4 @@ struct ScreenSetup {
 };
 
 // Reads the draw screen's set-up through the stores. Throws DbError.
-ScreenSetup LoadScreenSetup(Tdbhouse& db);
+ScreenSetup LoadScreenSetup(DbSession& db);

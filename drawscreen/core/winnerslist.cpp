@@ -12,7 +12,7 @@ QString WinnersList::voidQuestion(const QString& xm) {
     return QStringLiteral("您确定要删除中奖姓名为 ") + xm + QStringLiteral(" 的记录吗？");
 }
 
-WinnersList::WinnersList(Tdbhouse& db) : m_db(db) {
+WinnersList::WinnersList(DbSession& db) : m_db(db) {
 }
 
 std::optional<QString> WinnersList::prizeOf(const QString& filter) {

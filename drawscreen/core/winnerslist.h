@@ -6,7 +6,7 @@
 
 #include "datastore/winnerstore.h"
 
-class Tdbhouse;
+class DbSession;
 
 // The winners list's work on the winner records, without any window: which
 // rows a prize filter shows and their display numbers, the filter's choices,
@@ -20,7 +20,7 @@ public:
     static const QString kClearDone;
     static QString voidQuestion(const QString& xm);
 
-    explicit WinnersList(Tdbhouse& db);
+    explicit WinnersList(DbSession& db);
 
     // Numbers the filter's rows 1..k in the order they were drawn (pxid), in
     // one transaction; rows of other prizes keep their numbers.
@@ -45,5 +45,5 @@ private:
     // The store's prize for a filter: none for every prize.
     static std::optional<QString> prizeOf(const QString& filter);
 
-    Tdbhouse& m_db;
+    DbSession& m_db;
 };

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-CheckinBadge::CheckinBadge(Tdbhouse& db, QWidget* parent) : QWidget(parent), m_db(db) {
+CheckinBadge::CheckinBadge(DbSession& db, QWidget* parent) : QWidget(parent), m_db(db) {
     setObjectName(QStringLiteral("CheckinBadge"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();

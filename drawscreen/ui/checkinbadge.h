@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 
-class Tdbhouse;
+class DbSession;
 
 // The phone check-in's code in a corner of the draw screen, shown while no
 // draw is rolling, when the look setting asks for it and a check-in is
@@ -13,7 +13,7 @@ class Tdbhouse;
 class CheckinBadge : public QWidget {
     Q_OBJECT
 public:
-    CheckinBadge(Tdbhouse& db, QWidget* parent);
+    CheckinBadge(DbSession& db, QWidget* parent);
 
     // Whether the draw is idle (not rolling): the code may show.
     void setIdle(bool idle);
@@ -33,7 +33,7 @@ private:
     void place();
     void showCode(bool show);
 
-    Tdbhouse& m_db;
+    DbSession& m_db;
     QTimer m_poll;
     bool m_idle = true;
     QString m_url;

@@ -57,7 +57,7 @@ QLabel* makeLabel(QWidget* parent, const QRect& bounds, bool autoSize) {
 
 } // namespace
 
-TFormmaincj::TFormmaincj(Tdbhouse& db, const QString& installDir, QWidget* parent)
+TFormmaincj::TFormmaincj(DbSession& db, const QString& installDir, QWidget* parent)
     : QWidget(parent), dbhouse(db), m_installDir(installDir), m_engine(db) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Lorvenix"));

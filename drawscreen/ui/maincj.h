@@ -18,7 +18,7 @@ class QAction;
 class CheckinBadge;
 class PhotoFrame;
 class PictureLabel;
-class Tdbhouse;
+class DbSession;
 class WinnerSound;
 class PlayerPanel;
 
@@ -35,7 +35,7 @@ public:
     // The key a press stands for: a presenter's forward button is Space.
     static int drawKey(int key);
 
-    TFormmaincj(Tdbhouse& db, const QString& installDir, QWidget* parent = nullptr);
+    TFormmaincj(DbSession& db, const QString& installDir, QWidget* parent = nullptr);
     ~TFormmaincj() override;
 
     // Message boxes go through these, so tests can answer them.
@@ -108,7 +108,7 @@ private:
     void beginFinish(const DrawEngine::PressResult& r);
     bool showNextRollingPhoto();
 
-    Tdbhouse& dbhouse;
+    DbSession& dbhouse;
     QString m_installDir;
     DrawEngine m_engine;
     ScreenSetup m_setup;

@@ -52,7 +52,7 @@ QPixmap wallpaperTile() {
 
 } // namespace
 
-TFormxszj::TFormxszj(Tdbhouse& db, QWidget* parent) : QDialog(parent), dbhouse(db), m_list(db) {
+TFormxszj::TFormxszj(DbSession& db, QWidget* parent) : QDialog(parent), dbhouse(db), m_list(db) {
     setWindowTitle(QStringLiteral("显示中奖信息"));
     QFont f(QStringLiteral("宋体"));
     f.setPixelSize(14);

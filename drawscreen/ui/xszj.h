@@ -16,7 +16,7 @@ class QListView;
 class QPushButton;
 class QTableView;
 class PictureLabel;
-class Tdbhouse;
+class DbSession;
 class WinnerThumbnails;
 
 // The winners list: the winner records in a grid and as thumbnails, filtered
@@ -28,7 +28,7 @@ public:
     // exec() gives this after the clear: the draw program ends.
     static constexpr int ProgramEnds = 2;
 
-    explicit TFormxszj(Tdbhouse& db, QWidget* parent = nullptr);
+    explicit TFormxszj(DbSession& db, QWidget* parent = nullptr);
     ~TFormxszj() override;
 
     // Message boxes go through these, so tests can answer them.
@@ -77,7 +77,7 @@ private:
     void photoLoaded(quint64 generation, const QImage& image);
     void showLogHead();
 
-    Tdbhouse& dbhouse;
+    DbSession& dbhouse;
     WinnersList m_list;
     WinnerRowsModel* m_rows = nullptr;
     WinnerThumbnails* m_thumbs = nullptr;

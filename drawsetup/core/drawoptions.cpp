@@ -20,7 +20,7 @@ QString OptionTexts::notAnInteger(const QString& text) {
     return QStringLiteral("“%1”不是有效的整数！").arg(text);
 }
 
-DrawOptions LoadDrawOptions(Tdbhouse& db) {
+DrawOptions LoadDrawOptions(DbSession& db) {
     DrawOptions o;
     if (const std::optional<DrawTiming> t = OptionsStore(db).load()) {
         o.interval = QString::number(t->cjjg);
@@ -32,7 +32,7 @@ DrawOptions LoadDrawOptions(Tdbhouse& db) {
     return o;
 }
 
-OptionsSaveResult SaveDrawOptions(Tdbhouse& db, const DrawOptions& options) {
+OptionsSaveResult SaveDrawOptions(DbSession& db, const DrawOptions& options) {
     using Kind = OptionsSaveResult::Kind;
     if (options.interval.isEmpty())
         return {Kind::Refused, OptionTexts::kIntervalEmpty};

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class Tdbhouse;
+class DbSession;
 
 // The timing and music switches of the draw screen, as the options page
 // shows them (table qtcsb). Defaults are what the fields show before the page
@@ -28,7 +28,7 @@ QString notAnInteger(const QString& text);
 // Reads "select * from qtcsb "; a flag counts as set only when it is exactly "Y".
 // The untargetable finish comes from the suite's own settings.
 // Throws DbError.
-DrawOptions LoadDrawOptions(Tdbhouse& db);
+DrawOptions LoadDrawOptions(DbSession& db);
 
 // The outcome of a save: the message to show and whether it reports an error.
 struct OptionsSaveResult {
@@ -39,4 +39,4 @@ struct OptionsSaveResult {
 
 // Checks the two intervals (empty, then not a 32-bit integer) before the one
 // update of qtcsb runs; nothing is written when a check fails. Throws DbError.
-OptionsSaveResult SaveDrawOptions(Tdbhouse& db, const DrawOptions& options);
+OptionsSaveResult SaveDrawOptions(DbSession& db, const DrawOptions& options);

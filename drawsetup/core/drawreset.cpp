@@ -9,7 +9,7 @@ QString Question(qint64 winnerRecords) {
            QStringLiteral("\n共 %1 条中奖记录将被清除，奖项和人员名单保留。").arg(winnerRecords);
 }
 
-QString Run(Tdbhouse& db, const std::function<bool(const QString&)>& ask) {
+QString Run(DbSession& db, const std::function<bool(const QString&)>& ask) {
     if (!ask(Question(WinnerStore(db).recordCount())))
         return QString();
     WinnerStore(db).resetResults();

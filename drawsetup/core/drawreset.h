@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-class Tdbhouse;
+class DbSession;
 
 namespace DrawReset {
 
@@ -15,6 +15,6 @@ inline const QString kDone = QStringLiteral("清除成功，可以进行抽奖�
 // Asks Question(the number of winner records); on Yes clears every draw result in one transaction
 // (winner records, prize progress, winner marks; prizes, roster and settings stay) and returns
 // kDone. Returns an empty text when the answer was No. Throws DbError.
-QString Run(Tdbhouse& db, const std::function<bool(const QString&)>& ask);
+QString Run(DbSession& db, const std::function<bool(const QString&)>& ask);
 
 } // namespace DrawReset

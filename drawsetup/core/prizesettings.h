@@ -2,7 +2,7 @@
 
 #include "drawsetup/core/prizelist.h"
 
-class Tdbhouse;
+class DbSession;
 
 // The prize page's list and what its buttons do to it. The list is the
 // authority while the page is open; every change rewrites both prize tables
@@ -10,7 +10,7 @@ class Tdbhouse;
 // and tables never disagree. Database failures throw DbError.
 class PrizeSettings {
 public:
-    explicit PrizeSettings(Tdbhouse& db) : m_db(db) {}
+    explicit PrizeSettings(DbSession& db) : m_db(db) {}
 
     // Refills the list from zxb; a failure leaves what was read (possibly nothing).
     void load();
@@ -36,6 +36,6 @@ public:
     int move(int index, MoveDirection direction);
 
 private:
-    Tdbhouse& m_db;
+    DbSession& m_db;
     PrizeList m_list;
 };

@@ -20,21 +20,21 @@ QVector<PrizeDef> checkedDefinitions(const PrizeList& list) {
 
 } // namespace
 
-PrizeList LoadPrizeList(Tdbhouse& db) {
+PrizeList LoadPrizeList(DbSession& db) {
     PrizeList list;
     for (const PrizeDef& p : PrizeStore(db).definitions())
         list.push_back({p.mc, QString::number(p.rs), p.zxnr});
     return list;
 }
 
-bool PrizeNameStored(Tdbhouse& db, const QString& mc) {
+bool PrizeNameStored(DbSession& db, const QString& mc) {
     return PrizeStore(db).nameStored(mc);
 }
 
-void RewritePrizeTables(Tdbhouse& db, const PrizeList& list) {
+void RewritePrizeTables(DbSession& db, const PrizeList& list) {
     PrizeStore(db).rewrite(checkedDefinitions(list));
 }
 
-void RemovePrizeAndRewrite(Tdbhouse& db, const QString& deletedMc, const PrizeList& remaining) {
+void RemovePrizeAndRewrite(DbSession& db, const QString& deletedMc, const PrizeList& remaining) {
     PrizeStore(db).removeAndRewrite(deletedMc, checkedDefinitions(remaining));
 }

@@ -29,7 +29,7 @@ bool fileThere(const QString& path) {
 
 } // namespace
 
-QVector<Problem> CheckSetup(Tdbhouse& db, const QString& programDir) {
+QVector<Problem> CheckSetup(DbSession& db, const QString& programDir) {
     QVector<Problem> problems;
     const qint64 people = RosterStore(db).count();
     PrizeStore prizes(db);
@@ -95,7 +95,7 @@ QVector<Problem> CheckSetup(Tdbhouse& db, const QString& programDir) {
     return problems;
 }
 
-QStringList PhotoPaths(Tdbhouse& db) {
+QStringList PhotoPaths(DbSession& db) {
     QStringList paths;
     for (const RosterRow& r : RosterStore(db).list())
         paths << r.pzpath;
@@ -132,7 +132,7 @@ QString Text(const QVector<Problem>& problems) {
     return QStringLiteral("开始抽奖之前，请先处理以下问题：\n") + parts.join(QStringLiteral("\n"));
 }
 
-QVector<Problem> Run(Tdbhouse& db, const QString& programDir) {
+QVector<Problem> Run(DbSession& db, const QString& programDir) {
     const QVector<Problem> setup = CheckSetup(db, programDir);
     const QStringList paths = PhotoPaths(db);
     QFutureWatcher<QStringList> watcher;

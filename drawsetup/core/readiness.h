@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QVector>
 
-class Tdbhouse;
+class DbSession;
 
 // Whether the draw can start: enough participants for the prizes, every photo
 // readable, background, photo-frame picture, music and winner sound present,
@@ -20,10 +20,10 @@ struct Problem {
 // Everything but the photos' readability, from the database, the files it
 // names and the programs' folder (the database's thread).
 // Throws DbError.
-QVector<Problem> CheckSetup(Tdbhouse& db, const QString& programDir);
+QVector<Problem> CheckSetup(DbSession& db, const QString& programDir);
 
 // The roster's photo files (the database's thread). Throws DbError.
-QStringList PhotoPaths(Tdbhouse& db);
+QStringList PhotoPaths(DbSession& db);
 // Those of the files that cannot be read as pictures (header read; any thread,
 // the files checked in parallel).
 QStringList UnreadablePhotos(const QStringList& paths);
@@ -36,6 +36,6 @@ inline const QString kReady = QStringLiteral("检查完毕，一切就绪，可�
 
 // The whole check, the photos read on worker threads while the calling
 // thread handles its events; the photo problem first. Throws DbError.
-QVector<Problem> Run(Tdbhouse& db, const QString& programDir);
+QVector<Problem> Run(DbSession& db, const QString& programDir);
 
 } // namespace Readiness

@@ -44,7 +44,7 @@ Choice place(const QString& installDir, const QString& chosen) {
     return {placed.path, QString(), placed.copied};
 }
 
-Choice choose(Tdbhouse& db, const QString& installDir, const QString& chosen) {
+Choice choose(DbSession& db, const QString& installDir, const QString& chosen) {
     const Choice placed = place(installDir, chosen);
     if (!placed.ok())
         return placed;

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class Tdbhouse;
+class DbSession;
 
 // The draw screen's background picture (single row of backb) and the
 // pictures the look pages let the operator choose.
@@ -29,6 +29,6 @@ Choice place(const QString& installDir, const QString& chosen);
 // path there is stored with "update backb set backpath= :backpath ". A
 // picture that does not read or cannot be copied changes nothing. A failing
 // statement throws DbError and takes back the copy it made.
-Choice choose(Tdbhouse& db, const QString& installDir, const QString& chosen);
+Choice choose(DbSession& db, const QString& installDir, const QString& chosen);
 
 } // namespace BackgroundPicture

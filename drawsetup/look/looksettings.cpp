@@ -14,7 +14,7 @@ std::optional<qint32> toInteger(const QString& text) {
 
 } // namespace
 
-LookFields LoadLook(Tdbhouse& db) {
+LookFields LoadLook(DbSession& db) {
     LookFields f;
     if (const std::optional<Look> l = LookStore(db).load()) {
         f.ztdx = QString::number(l->ztdx);
@@ -33,7 +33,7 @@ LookFields LoadLook(Tdbhouse& db) {
     return f;
 }
 
-LookSaveResult SaveLook(Tdbhouse& db, const LookFields& f) {
+LookSaveResult SaveLook(DbSession& db, const LookFields& f) {
     using Kind = LookSaveResult::Kind;
     if (f.ztdx.isEmpty())
         return {Kind::Refused, LookTexts::kSizeEmpty};

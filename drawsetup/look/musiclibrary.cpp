@@ -31,7 +31,7 @@ private:
 
 } // namespace
 
-MusicLibrary::MusicLibrary(Tdbhouse& db, const QString& installDir)
+MusicLibrary::MusicLibrary(DbSession& db, const QString& installDir)
     : m_db(db), m_installDir(installDir) {
 }
 

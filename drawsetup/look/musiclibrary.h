@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-class Tdbhouse;
+class DbSession;
 
 // What an import did with the chosen files.
 struct MusicImportReport {
@@ -22,7 +22,7 @@ struct MusicImportReport {
 // and the winner sound (backyyb). Database failures throw DbError.
 class MusicLibrary {
 public:
-    MusicLibrary(Tdbhouse& db, const QString& installDir);
+    MusicLibrary(DbSession& db, const QString& installDir);
 
     // The grid's rows, in play order.
     QVector<TrackRow> playlist();
@@ -74,6 +74,6 @@ public:
     static void applyVolume(int position);
 
 private:
-    Tdbhouse& m_db;
+    DbSession& m_db;
     QString m_installDir;
 };

@@ -34,7 +34,7 @@ QByteArray EncodeJpeg(const QImage& picture, QString* error) {
     return data;
 }
 
-QString FreePhotoPath(Tdbhouse& db, const QString& installDir, qint64 tpid) {
+QString FreePhotoPath(DbSession& db, const QString& installDir, qint64 tpid) {
     for (int attempt = 1;; ++attempt) {
         const QString path = Paths::workFile(installDir, QStringLiteral("photo"),
                                              PhotoNames::CapturedFileName(tpid, attempt));
@@ -43,7 +43,7 @@ QString FreePhotoPath(Tdbhouse& db, const QString& installDir, qint64 tpid) {
     }
 }
 
-Result SavePhoto(Tdbhouse& db, const QString& installDir, const QImage& picture,
+Result SavePhoto(DbSession& db, const QString& installDir, const QImage& picture,
                  const QString& enteredName, const QDate& today) {
     Result r;
     const QByteArray jpeg = EncodeJpeg(picture, &r.error);

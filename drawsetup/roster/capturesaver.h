@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QString>
 
-class Tdbhouse;
+class DbSession;
 
 // Turns a captured picture into a roster entry: the photo file in the photo
 // folder and its row, numbered after the highest photo.
@@ -17,7 +17,7 @@ QByteArray EncodeJpeg(const QImage& picture, QString* error = nullptr);
 // The photo file for number tpid that no roster row refers to: "<n>.jpg", or
 // "<n>_2.jpg", "<n>_3.jpg", ... when a row (after deletes and renumbering)
 // already owns that name. A file nobody refers to may be replaced.
-QString FreePhotoPath(Tdbhouse& db, const QString& installDir, qint64 tpid);
+QString FreePhotoPath(DbSession& db, const QString& installDir, qint64 tpid);
 
 struct Result {
     bool ok = false;
@@ -31,7 +31,7 @@ struct Result {
 // Renumbers the roster, numbers the photo highest + 1, writes it to a free
 // photo file and inserts its row, all in one transaction: either the row and
 // its file are there, or neither is. An empty name becomes the number.
-Result SavePhoto(Tdbhouse& db, const QString& installDir, const QImage& picture,
+Result SavePhoto(DbSession& db, const QString& installDir, const QImage& picture,
                  const QString& enteredName, const QDate& today);
 
 } // namespace CaptureSaver

@@ -113,7 +113,7 @@ namespace {
 
 // Inside the caller's transaction tx: renumbers, inserts the row, moves the
 // picture into place and commits. Nothing stays behind when a step fails.
-Outcome insertAndMove(Tdbhouse& db, Transaction& tx, const Prepared& prepared, const QString& xm,
+Outcome insertAndMove(DbSession& db, Transaction& tx, const Prepared& prepared, const QString& xm,
                       const TargetFor& target, const Options& options) {
     Outcome out;
     out.source = prepared.source;
@@ -143,7 +143,7 @@ Outcome insertAndMove(Tdbhouse& db, Transaction& tx, const Prepared& prepared, c
 
 } // namespace
 
-Outcome Commit(Tdbhouse& db, const QString& installDir, const Prepared& prepared,
+Outcome Commit(DbSession& db, const QString& installDir, const Prepared& prepared,
                const Options& options) {
     Outcome out;
     out.source = prepared.source;
@@ -160,10 +160,10 @@ Outcome Commit(Tdbhouse& db, const QString& installDir, const Prepared& prepared
     }
     return insertAndMove(
         db, tx, prepared, PhotoNames::NameFromFile(prepared.source),
-        [&target](Tdbhouse&, qint64) { return target; }, options);
+        [&target](DbSession&, qint64) { return target; }, options);
 }
 
-Outcome CommitNamed(Tdbhouse& db, const Prepared& prepared, const QString& xm,
+Outcome CommitNamed(DbSession& db, const Prepared& prepared, const QString& xm,
                     const TargetFor& target, const Options& options) {
     Outcome out;
     out.source = prepared.source;

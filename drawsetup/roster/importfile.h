@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class Tdbhouse;
+class DbSession;
 
 // One file of a batch import, in two steps: Prepare (decoding, conversion,
 // copying into a temporary file; any thread) and Commit (the roster row and
@@ -65,18 +65,18 @@ Prepared Prepare(const QString& source, const QString& tempFile, const Options& 
 // transaction: renumbers, inserts the row numbered highest + 1 and moves the
 // prepared picture to its target (replacing a file no row refers to).
 // Throws DbError; the roster and the photo folder are then as before.
-Outcome Commit(Tdbhouse& db, const QString& installDir, const Prepared& prepared,
+Outcome Commit(DbSession& db, const QString& installDir, const Prepared& prepared,
                const Options& options);
 
 // The photo file a picture gets for its number.
-using TargetFor = std::function<QString(Tdbhouse& db, qint64 tpid)>;
+using TargetFor = std::function<QString(DbSession& db, qint64 tpid)>;
 
 // Like Commit, for a picture that brings its own name rather than a file
 // name: renumbers, inserts the row numbered highest + 1 with the name as
 // given and moves the prepared picture to target(n), in one transaction (a
 // savepoint inside the caller's). Throws DbError; the roster and the photo
 // folder are then as before.
-Outcome CommitNamed(Tdbhouse& db, const Prepared& prepared, const QString& xm,
+Outcome CommitNamed(DbSession& db, const Prepared& prepared, const QString& xm,
                     const TargetFor& target, const Options& options);
 
 } // namespace ImportFile

@@ -18,7 +18,7 @@
 using ImportFile::Outcome;
 using ImportFile::Status;
 
-PhotoImport::PhotoImport(Tdbhouse& db, const QString& installDir,
+PhotoImport::PhotoImport(DbSession& db, const QString& installDir,
                          const ImportFile::Options& options, QObject* parent)
     : QObject(parent), m_db(db), m_installDir(installDir), m_options(options) {
 }

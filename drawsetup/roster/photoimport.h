@@ -12,7 +12,7 @@
 #include <vector>
 
 class QTemporaryDir;
-class Tdbhouse;
+class DbSession;
 
 // What a batch import did.
 struct ImportSummary {
@@ -41,7 +41,7 @@ struct ImportSummary {
 class PhotoImport : public QObject {
     Q_OBJECT
 public:
-    PhotoImport(Tdbhouse& db, const QString& installDir, const ImportFile::Options& options,
+    PhotoImport(DbSession& db, const QString& installDir, const ImportFile::Options& options,
                 QObject* parent = nullptr);
     ~PhotoImport() override;
 
@@ -100,7 +100,7 @@ private:
     void stopWorkers();
     void record(const Sorted& sorted);
 
-    Tdbhouse& m_db;
+    DbSession& m_db;
     QString m_installDir;
     ImportFile::Options m_options;
     RosterContent::Snapshot m_roster; // read at start; only read while workers run

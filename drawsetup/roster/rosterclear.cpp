@@ -88,7 +88,7 @@ QString Question(qint64 people, qint64 winnerRecords) {
     return q;
 }
 
-Cleared ClearAll(Tdbhouse& db, const QString& installDir, const QDateTime& now) {
+Cleared ClearAll(DbSession& db, const QString& installDir, const QDateTime& now) {
     Cleared result;
     const QString photoFolder = Paths::workFolder(installDir, QStringLiteral("photo"));
     const QVector<RosterRow> rows = RosterStore(db).list();
@@ -143,7 +143,7 @@ QStringList Backups(const QString& installDir) {
     return found;
 }
 
-Restored Restore(Tdbhouse& db, const QString& installDir, const QString& backupFolder) {
+Restored Restore(DbSession& db, const QString& installDir, const QString& backupFolder) {
     Restored result;
     const QString folder = Paths::withTrailingSeparator(backupFolder);
     QFile listFile(folder + kListFile);

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-class Tdbhouse;
+class DbSession;
 
 // Clearing the whole roster, undoably: the photo files are moved into a dated
 // backup folder of the installation ("backup/照片备份-<date>-<time>") with a
@@ -28,7 +28,7 @@ struct Cleared {
 // the photo folder is left empty. Files outside the photo folder are never
 // touched (their rows are listed with their paths). Throws DbError, in which
 // case no file is moved and the backup folder is taken away again.
-Cleared ClearAll(Tdbhouse& db, const QString& installDir,
+Cleared ClearAll(DbSession& db, const QString& installDir,
                  const QDateTime& now = QDateTime::currentDateTime());
 
 // The backup folders of the installation, newest first.
@@ -44,7 +44,7 @@ struct Restored {
 // the current roster, in their old order, with their names and days. Winner
 // records are not restored. The emptied backup folder is removed. Throws
 // DbError (the rows are then as before; files moved back stay in photo).
-Restored Restore(Tdbhouse& db, const QString& installDir, const QString& backupFolder);
+Restored Restore(DbSession& db, const QString& installDir, const QString& backupFolder);
 
 // The roster list inside a backup folder.
 inline const QString kListFile = QStringLiteral("roster.json");

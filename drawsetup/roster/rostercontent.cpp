@@ -19,7 +19,7 @@ QString Digest(const QString& path) {
     return QString::fromLatin1(hash.result().toHex());
 }
 
-Snapshot Snapshot::Read(Tdbhouse& db) {
+Snapshot Snapshot::Read(DbSession& db) {
     Snapshot s;
     RosterStore roster(db);
     s.sources = roster.sourceDigests();

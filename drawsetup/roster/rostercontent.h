@@ -4,7 +4,7 @@
 #include <QSet>
 #include <QString>
 
-class Tdbhouse;
+class DbSession;
 
 // Whether a picture is in the roster already, by content: the file it was
 // imported from (its digest is kept per photo) or the photo file itself.
@@ -21,7 +21,7 @@ struct Snapshot {
     QMultiHash<qint64, QString> bySize;   // photo files by size
     QSet<QString> paths;                  // every stored photo path
 
-    static Snapshot Read(Tdbhouse& db); // throws DbError
+    static Snapshot Read(DbSession& db); // throws DbError
 
     // The roster photo that is this picture (same source digest, or a photo
     // file of the same bytes); empty when none.

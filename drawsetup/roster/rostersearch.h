@@ -5,7 +5,7 @@
 #include <QString>
 
 class RosterModel;
-class Tdbhouse;
+class DbSession;
 
 // What the roster grids show: the whole roster or a search, kept so that the
 // same rows can be read again after a change.
@@ -29,7 +29,7 @@ inline const QString kNothingFound = QStringLiteral("没有查询到您需要的
 // throws DbError.
 class RosterView {
 public:
-    RosterView(Tdbhouse& db, RosterModel* model) : m_db(db), m_model(model) {}
+    RosterView(DbSession& db, RosterModel* model) : m_db(db), m_model(model) {}
 
     // The whole roster in iid order.
     void showAll();
@@ -50,7 +50,7 @@ private:
     enum class Choice { All, ByNumber, Filter };
     void read();
 
-    Tdbhouse& m_db;
+    DbSession& m_db;
     RosterModel* m_model;
     Choice m_choice = Choice::All;
     RosterFilter m_filter;

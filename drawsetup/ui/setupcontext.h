@@ -7,11 +7,11 @@
 class PhotoCacheRefresh;
 class RosterView;
 class TGlobal;
-class Tdbhouse;
+class DbSession;
 
 // What every page of the settings window works with.
 struct SetupContext {
-    Tdbhouse& db;
+    DbSession& db;
     TGlobal& global;
     QString installDir; // with trailing separator
     QString programDir; // where the other programs of the suite are started from

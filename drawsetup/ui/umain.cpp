@@ -34,7 +34,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TFormmain::TFormmain(Tdbhouse& db, TGlobal& global, const QString& installDir,
+TFormmain::TFormmain(DbSession& db, TGlobal& global, const QString& installDir,
                      MediaBackend* musicBackend, QWidget* parent)
     : QWidget(parent), m_ctx{db, global, installDir, Paths::programDir(), {}, nullptr} {
     m_ctx.hooks = MessageBoxes(this);

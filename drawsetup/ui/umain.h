@@ -19,7 +19,7 @@ class ResetPage;
 class RosterPage;
 class SystemPage;
 class TGlobal;
-class Tdbhouse;
+class DbSession;
 
 // The settings program's main window: one page per task. Start-up work runs
 // when the window is first shown; selecting a page refreshes what it shows.
@@ -30,7 +30,7 @@ public:
     static constexpr int kDesignedHeight = 656;
 
     // Takes ownership of musicBackend; without one the music plays through Qt Multimedia.
-    TFormmain(Tdbhouse& db, TGlobal& global, const QString& installDir,
+    TFormmain(DbSession& db, TGlobal& global, const QString& installDir,
               MediaBackend* musicBackend = nullptr, QWidget* parent = nullptr);
     ~TFormmain() override;
 

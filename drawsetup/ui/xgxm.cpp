@@ -11,7 +11,7 @@
 
 using namespace WidgetKit;
 
-TFormxgxm::TFormxgxm(Tdbhouse& db, qint64 iid, const QString& name, QWidget* parent)
+TFormxgxm::TFormxgxm(DbSession& db, qint64 iid, const QString& name, QWidget* parent)
     : QDialog(parent), m_db(db), m_iid(iid) {
     setObjectName(QStringLiteral("Formxgxm"));
     setWindowTitle(QStringLiteral("姓名修改"));

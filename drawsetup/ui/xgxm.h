@@ -4,13 +4,13 @@
 
 class QLineEdit;
 class QPushButton;
-class Tdbhouse;
+class DbSession;
 
 // The name change "姓名修改" of one roster row.
 class TFormxgxm : public QDialog {
     Q_OBJECT
 public:
-    TFormxgxm(Tdbhouse& db, qint64 iid, const QString& name, QWidget* parent = nullptr);
+    TFormxgxm(DbSession& db, qint64 iid, const QString& name, QWidget* parent = nullptr);
 
     QLineEdit* Edit1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
@@ -21,6 +21,6 @@ public:
     QString error; // why the change was not stored, after BitBtn1Click
 
 private:
-    Tdbhouse& m_db;
+    DbSession& m_db;
     qint64 m_iid;
 };

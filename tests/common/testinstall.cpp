@@ -17,7 +17,7 @@ TestInstall::TestInstall() {
     QDir().mkpath(m_dir);
     Schema::createDatabase(dbFile(), DbSettings::databaseKey(m_dir));
     EnsureWorkFolders(m_dir);
-    m_db = std::make_unique<Tdbhouse>();
+    m_db = std::make_unique<DbSession>();
     m_ok = OpenDrawDatabase(*m_db, m_dir);
 }
 
@@ -25,8 +25,8 @@ QString TestInstall::dbFile() const {
     return Paths::databaseFile(m_dir);
 }
 
-std::unique_ptr<Tdbhouse> TestInstall::openAnother() const {
-    auto db = std::make_unique<Tdbhouse>();
+std::unique_ptr<DbSession> TestInstall::openAnother() const {
+    auto db = std::make_unique<DbSession>();
     if (!OpenDrawDatabase(*db, m_dir))
         return nullptr;
     return db;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -15,10 +15,10 @@ public:
     bool isValid() const { return m_ok; }
     const QString& dir() const { return m_dir; } // with trailing separator
     QString dbFile() const;
-    Tdbhouse& db() { return *m_db; }
+    DbSession& db() { return *m_db; }
 
     // Reopens the data module (as a second program would).
-    std::unique_ptr<Tdbhouse> openAnother() const;
+    std::unique_ptr<DbSession> openAnother() const;
 
     // Convenience writes for fixtures.
     void exec(const QString& sql);
@@ -29,6 +29,6 @@ public:
 private:
     QTemporaryDir m_tmp;
     QString m_dir;
-    std::unique_ptr<Tdbhouse> m_db;
+    std::unique_ptr<DbSession> m_db;
     bool m_ok = false;
 };

@@ -2,7 +2,7 @@
 // two programs sharing one file.
 #include "datastore/connection.h"
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "datastore/dbsettings.h"
 #include "datastore/paths.h"
 #include "datastore/rosterstore.h"
@@ -28,7 +28,7 @@ QByteArray fileHash(const QString& path) {
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-QStringList columnsOf(Tdbhouse& db, const QString& table) {
+QStringList columnsOf(DbSession& db, const QString& table) {
     db.qcx.setSql(QStringLiteral("select * from %1 where 0").arg(table));
     db.qcx.open();
     QStringList cols = db.qcx.columns();
@@ -88,7 +88,7 @@ void TestDatabase::newRowsTakeTheirDefaults() {
     inst.exec(QStringLiteral("insert into pztpb(tpid,xm) values(1,'a')"));
     inst.exec(QStringLiteral("insert into pztpb(tpid,xm) values(2,'b')"));
     inst.addPrize(QStringLiteral("一等奖"), 3);
-    Tdbhouse& db = inst.db();
+    DbSession& db = inst.db();
     db.qcx.setSql(QStringLiteral("select * from pztpb order by iid"));
     db.qcx.open();
     QCOMPARE(db.qcx.rowCount(), 2);
@@ -113,7 +113,7 @@ void TestDatabase::oneRowTablesHoldOneRow() {
         QCOMPARE(inst.scalar(QStringLiteral("select count(*) from %1").arg(t)), 1);
     for (const char* t : {"pztpb", "zxb", "cjjlb", "cjjlmxb", "yyb"})
         QCOMPARE(inst.scalar(QStringLiteral("select count(*) from %1").arg(t)), 0);
-    Tdbhouse& db = inst.db();
+    DbSession& db = inst.db();
     db.qcx.setSql(QStringLiteral("select * from qtcsb"));
     db.qcx.open();
     QCOMPARE(db.qcx.intField("one"), 0); // the first start rebases the paths
@@ -192,14 +192,14 @@ void TestDatabase::keyComesFromTheSettings() {
     QCOMPARE(DbSettings::databaseKey(dir), QStringLiteral("from-env"));
     qunsetenv(DbSettings::kKeyVariable);
     // The file was made with the default key: a changed setting cannot read it.
-    Tdbhouse other;
+    DbSession other;
     QVERIFY(!OpenDrawDatabase(other, dir));
 }
 
 void TestDatabase::statementsBindByNameAndReadEmptyAsZero() {
     TestInstall inst;
     QVERIFY(inst.isValid());
-    Tdbhouse& db = inst.db();
+    DbSession& db = inst.db();
     db.qcx.setSql(QStringLiteral("select max(tpid) as expr1001 from pztpb"));
     db.qcx.open();
     QCOMPARE(db.qcx.intField("expr1001"), 0);
@@ -231,7 +231,7 @@ void TestDatabase::textsWithQuotesAndChineseRoundTrip() {
     QVERIFY(inst.isValid());
     const QString nasty = QStringLiteral("O'Brien \"张三\"; drop table pztpb; --");
     inst.addPrize(nasty, 1, QStringLiteral("笔记本电脑"));
-    Tdbhouse& db = inst.db();
+    DbSession& db = inst.db();
     db.qcx.setSql(QStringLiteral("select * from zxb where mc= :mc "));
     db.qcx.setParam("mc", nasty);
     db.qcx.open();
@@ -243,12 +243,12 @@ void TestDatabase::textsWithQuotesAndChineseRoundTrip() {
 void TestDatabase::missingParameterIsAnError() {
     TestInstall inst;
     QVERIFY(inst.isValid());
-    Tdbhouse& db = inst.db();
+    DbSession& db = inst.db();
     db.qcx.setSql(QStringLiteral("select * from zxb where mc= :mc "));
     QVERIFY_THROWS_EXCEPTION(DbError, db.qcx.open());
     db.qcx.setSql(QStringLiteral("select * from nosuchtable"));
     QVERIFY_THROWS_EXCEPTION(DbError, db.qcx.open());
-    Tdbhouse closed;
+    DbSession closed;
     closed.qcx.setSql(QStringLiteral("select 1"));
     QVERIFY_THROWS_EXCEPTION(DbError, closed.qcx.open());
 }
@@ -317,7 +317,7 @@ void TestDatabase::writerWaitsForTheOtherProgramsLock() {
         tx.commit();
     });
     // ...and the draw screen's write waits for it instead of failing.
-    Tdbhouse& db = inst.db();
+    DbSession& db = inst.db();
     db.qup.setSql(QStringLiteral("update pztpb set zjbz= :zjbz "));
     db.qup.setParam("zjbz", "Y");
     int changed = -1;

@@ -1,7 +1,7 @@
 // Which folder the programs work in: VANTEO_HOME, a portable folder, or the
 // user's own folder made from the shipped database when the programs' folder
 // takes no files (installed system-wide).
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "datastore/dbsettings.h"
 #include "datastore/installlocation.h"
 #include "datastore/paths.h"
@@ -105,7 +105,7 @@ private slots:
         QVERIFY(QFileInfo(Paths::databaseFile(dir)).permissions() & QFile::WriteOwner);
         for (const char* name : Paths::kWorkFolders)
             QVERIFY2(QFileInfo(dir + QLatin1String(name)).isDir(), name);
-        Tdbhouse db;
+        DbSession db;
         QString why;
         QVERIFY2(OpenDrawDatabase(db, dir, &why), qPrintable(why));
         PrizeStore(db).rewrite({{QStringLiteral("一等奖"), 3, QStringLiteral("电脑")}});
@@ -135,7 +135,7 @@ private slots:
         Layout l(false);
         QVERIFY(QFile::remove(l.shipped));
         const QString dir = l.location().prepare();
-        Tdbhouse db;
+        DbSession db;
         QString why;
         QVERIFY(!OpenDrawDatabase(db, dir, &why));
         QVERIFY2(why.contains(QDir::toNativeSeparators(Paths::databaseFile(dir))), qPrintable(why));

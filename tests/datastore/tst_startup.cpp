@@ -1,6 +1,6 @@
 // Start-up steps and helpers shared by both draw programs.
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "datastore/paths.h"
 #include "datastore/rosterstore.h"
 #include "datastore/startup.h"
@@ -64,7 +64,7 @@ void TestStartup::rebasePointsPathsIntoThisInstallation() {
     QFETCH(QString, fileName);
     TestInstall inst;
     QVERIFY(inst.isValid());
-    Tdbhouse& db = inst.db();
+    DbSession& db = inst.db();
     db.qedit.setSql("insert into pztpb(tpid,xm,pzpath) values(1,'a',:p)");
     db.qedit.setParam("p", stored);
     db.qedit.execSql();
@@ -108,7 +108,7 @@ void TestStartup::rebaseRunsOnlyOnTheFirstStart() {
 }
 
 void TestStartup::rebaseWithoutConnectionThrows() {
-    Tdbhouse closed;
+    DbSession closed;
     QVERIFY_THROWS_EXCEPTION(DbError, RebaseStoredPaths(closed, Paths::programDir()));
 }
 

@@ -384,7 +384,7 @@ void TestStores::theMdbAloneHoldsEveryCommit() {
 void TestStores::olderWalDatabaseMovesToTheRollbackJournal() {
     TestInstall inst;
     QVERIFY(inst.isValid());
-    const auto mode = [](Tdbhouse& db) {
+    const auto mode = [](DbSession& db) {
         db.qcx.setSql(QStringLiteral("pragma journal_mode"));
         db.qcx.open();
         const QString m = db.qcx.textField(QStringLiteral("journal_mode"));

@@ -41,7 +41,7 @@ inline void prepare(TestInstall& inst, int photos, const QVector<PrizeDef>& priz
 }
 
 // `count` complete draws (start, one rolling step, stop) on `db`.
-inline QVector<PhotoRef> draw(Tdbhouse& db, int count) {
+inline QVector<PhotoRef> draw(DbSession& db, int count) {
     DrawEngine engine(db);
     engine.setHighestPhotoNo(RosterStore(db).highestNumber());
     QVector<PhotoRef> winners;
@@ -57,11 +57,11 @@ inline QVector<PhotoRef> draw(Tdbhouse& db, int count) {
     return winners;
 }
 
-inline QVector<DrawLogEntry> entries(Tdbhouse& db) {
+inline QVector<DrawLogEntry> entries(DbSession& db) {
     return DrawLogStore(db).entries();
 }
 
-inline QStringList events(Tdbhouse& db) {
+inline QStringList events(DbSession& db) {
     QStringList list;
     for (const DrawLogEntry& e : entries(db))
         list << e.event;

@@ -58,7 +58,7 @@ void shoot(QWidget& w, const QString& name) {
         QVERIFY(w.grab().save(QDir(dir).filePath(name)));
 }
 
-QString headLine(Tdbhouse& db) {
+QString headLine(DbSession& db) {
     const DrawLogReport r = DrawLogCheck::run(db);
     return QStringLiteral("抽奖记录 %1 条，校验码 %2").arg(r.entries).arg(r.head);
 }

@@ -1,5 +1,5 @@
 // The draw engine on real database files.
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "drawscreen/core/drawengine.h"
 #include "drawscreen/core/eligiblepicker.h"
 #include "drawscreen/core/finishschedule.h"

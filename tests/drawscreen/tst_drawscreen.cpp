@@ -1,5 +1,5 @@
 // The draw screen as the operator uses it, offscreen.
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "datastore/dbtexts.h"
 #include "datastore/paths.h"
 #include "datastore/settingsstore.h"

@@ -1,6 +1,6 @@
 // The winners list dialog as the operator uses it, offscreen, on real
 // database files and real photo files.
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "datastore/paths.h"
 #include "datastore/transaction.h"
 #include "drawscreen/core/drawengine.h"

@@ -1,7 +1,7 @@
 // The winners list's work on real database files: filter, renumbering, void
 // and clear.
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "drawscreen/core/drawengine.h"
 #include "drawscreen/core/winnerslist.h"
 #include "tests/common/testinstall.h"

@@ -1,5 +1,5 @@
 // Options, reset, launching the other programs, and the program's own formats.
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "datastore/settingsstore.h"
 #include "drawsetup/core/drawoptions.h"
 #include "drawsetup/core/drawreset.h"

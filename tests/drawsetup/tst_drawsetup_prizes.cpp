@@ -1,7 +1,7 @@
 // Prize list changes on real database files: order, messages, validation,
 // winner records and the progress each prize keeps.
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "drawsetup/core/prizesettings.h"
 #include "drawsetup/core/prizetables.h"
 #include "tests/common/testinstall.h"

@@ -1,6 +1,6 @@
 // The readiness check on a real installation: a set-up that is ready says
 // so; each thing broken in turn is one problem, said plainly, with what to do.
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "datastore/mediastore.h"
 #include "datastore/optionsstore.h"
 #include "datastore/paths.h"

@@ -1,5 +1,5 @@
 // The settings window as the operator uses it, offscreen.
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "datastore/paths.h"
 #include "drawsetup/core/drawreset.h"
 #include "drawsetup/core/launcher.h"

@@ -1,7 +1,7 @@
 // The music lists: import into bgmusic and the playlist, duplicates, the
 // play order, deleting file and record together, the winner sound, volume.
 #include "datastore/dberror.h"
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "datastore/paths.h"
 #include "drawsetup/look/musiclibrary.h"
 #include "player/outputvolume.h"

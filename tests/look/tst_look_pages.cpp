@@ -1,6 +1,6 @@
 // The look pages and the music page of the settings window, used as an
 // operator would, offscreen.
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "datastore/paths.h"
 #include "datastore/rowtablemodel.h"
 #include "drawscreen/ui/stagelayout.h"

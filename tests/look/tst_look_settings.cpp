@@ -1,6 +1,6 @@
 // The draw screen's look: saving and reading back, the checks before the
 // save, the defaults, the number fields' keys and the background picture.
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "datastore/mediastore.h"
 #include "datastore/paths.h"
 #include "drawsetup/look/backgroundpicture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "datastore/query.h"
 
 #include <QColor>
@@ -71,7 +71,7 @@ struct Row {
     QString pdxm;
 };
 
-inline QVector<Row> rows(Tdbhouse& db) {
+inline QVector<Row> rows(DbSession& db) {
     QVector<Row> list;
     Query& q = db.qcx;
     q.setSql(QStringLiteral("select * from pztpb order by iid"));
@@ -84,14 +84,14 @@ inline QVector<Row> rows(Tdbhouse& db) {
     return list;
 }
 
-inline QStringList names(Tdbhouse& db) {
+inline QStringList names(DbSession& db) {
     QStringList list;
     for (const Row& r : rows(db))
         list << r.xm;
     return list;
 }
 
-inline QVector<qint64> numbers(Tdbhouse& db) {
+inline QVector<qint64> numbers(DbSession& db) {
     QVector<qint64> list;
     for (const Row& r : rows(db))
         list << r.tpid;

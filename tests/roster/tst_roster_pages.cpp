@@ -1,6 +1,6 @@
 // The capture, import and roster pages of the settings window as the
 // operator uses them, offscreen, with a fake camera.
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 #include "datastore/paths.h"
 #include "datastore/rowtablemodel.h"
 #include "drawsetup/core/tglobal.h"

@@ -1,6 +1,6 @@
-#include "datastore/dbhouse.h"
+#include "datastore/dbsession.h"
 
-Tdbhouse::Tdbhouse()
+DbSession::DbSession()
     : qcx(adoacccon, QStringLiteral("qcx")), qup(adoacccon, QStringLiteral("qup")),
       qdel(adoacccon, QStringLiteral("qdel")), qgd(adoacccon, QStringLiteral("qgd")),
       qzj(adoacccon, QStringLiteral("qzj")), qzjmx(adoacccon, QStringLiteral("qzjmx")),

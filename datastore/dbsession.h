@@ -8,13 +8,13 @@
 #include "datastore/connection.h"
 #include "datastore/query.h"
 
-// The data module shared by the draw screen and the settings program: the one
-// connection and the named statement objects every window goes through.
-class Tdbhouse {
+// One program's open database: the connection the stores run their statements
+// on. The named statements below are shared by the stores.
+class DbSession {
 public:
-    Tdbhouse();
-    Tdbhouse(const Tdbhouse&) = delete;
-    Tdbhouse& operator=(const Tdbhouse&) = delete;
+    DbSession();
+    DbSession(const DbSession&) = delete;
+    DbSession& operator=(const DbSession&) = delete;
 
     DbConnection adoacccon;
 
