@@ -8,7 +8,7 @@
 #include <QSet>
 
 QVector<Arrival> CheckinStore::select(const QString& where, const QString& phone) {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select a.iid as aiid, a.photo_iid, a.phone, a.address, a.at, p.tpid, "
                             "p.xm, p.pzpath from vanteo_checkins a join pztpb p on p.iid = "
                             "a.photo_iid ") +
@@ -46,7 +46,7 @@ Arrival CheckinStore::byPhone(const QString& phone) {
 }
 
 qint64 CheckinStore::add(const NewArrival& a) {
-    Query& q = m_db.adoins;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("insert into vanteo_checkins(photo_iid,phone,address,at,pzpath) "
                             "values(:photo_iid,:phone,:address,:at,:pzpath)"));
     q.setParam(QStringLiteral("photo_iid"), a.photoIid);
@@ -55,13 +55,13 @@ qint64 CheckinStore::add(const NewArrival& a) {
     q.setParam(QStringLiteral("at"), a.at.toUTC().toString(Qt::ISODateWithMs));
     q.setParam(QStringLiteral("pzpath"), a.pzpath);
     q.execSql();
-    return m_db.adoacccon.lastInsertId();
+    return m_db.connection.lastInsertId();
 }
 
 QString CheckinStore::remove(qint64 iid) {
     Transaction tx(m_db);
     RosterStore(m_db).renumber(); // so that the number names this row alone
-    Query& q = m_db.qedit;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select p.tpid, p.pzpath from vanteo_checkins a join pztpb p on "
                             "p.iid = a.photo_iid where a.iid= :iid "));
     q.setParam(QStringLiteral("iid"), iid);
@@ -83,7 +83,7 @@ QStringList CheckinStore::photoFileNamesInUse() {
     QSet<QString> names;
     for (const QString& sql : {QStringLiteral("select pzpath from pztpb"),
                                QStringLiteral("select pzpath from vanteo_checkins")}) {
-        Query& q = m_db.qcx;
+        Query q = statement(m_db);
         q.setSql(sql);
         q.open();
         for (q.first(); !q.eof(); q.next())

@@ -10,12 +10,12 @@ Database::Database() : m_session(std::make_unique<DbSession>()) {
 Database::~Database() = default;
 
 bool IsDatabaseOpen(DbSession& db) {
-    return db.adoacccon.isOpen();
+    return db.connection.isOpen();
 }
 
 void SetBusyTimeout(DbSession& db, int milliseconds) {
-    if (db.adoacccon.isOpen())
-        sqlite3_busy_timeout(db.adoacccon.handle(), milliseconds);
+    if (db.connection.isOpen())
+        sqlite3_busy_timeout(db.connection.handle(), milliseconds);
 }
 
 bool IsBusyError(int code) {

@@ -8,31 +8,21 @@
 #include "datastore/connection.h"
 #include "datastore/query.h"
 
-// One program's open database: the connection the stores run their statements
-// on. The named statements below are shared by the stores.
+// One program's open database: the connection every store runs its own
+// statements on. The stores hold no statement in common: each call makes the
+// Query objects it reads or writes with (statement()), so a nested call never
+// disturbs an open result. The connection keeps the compiled SQL per text, so
+// a statement run again is not parsed again.
 class DbSession {
 public:
-    DbSession();
+    DbSession() = default;
     DbSession(const DbSession&) = delete;
     DbSession& operator=(const DbSession&) = delete;
 
-    DbConnection adoacccon;
-
-    Query qcx;    // general reads
-    Query qup;    // general updates and row walks
-    Query qdel;   // deletions
-    Query qgd;    // rolling photo lookup
-    Query qzj;    // winner insert and progress
-    Query qzjmx;  // winners grid
-    Query qzf;    // void of a winner
-    Query q8;     // renumbering walks
-    Query q1;     // playlist load
-    Query pzcx;   // roster grids
-    Query qyyc;   // music grid
-    Query qpd;    // capture insert
-    Query qins;   // import insert, appearance update
-    Query qwj;    // duplicate checks by path
-    Query adoins; // further inserts
-    Query qedit;  // one-row updates and walks
-    Query qlog;   // the draw log
+    DbConnection connection;
 };
+
+// A statement object of the caller's own on the session's connection.
+inline Query statement(DbSession& db) {
+    return Query(db.connection, QStringLiteral("statement"));
+}

@@ -35,7 +35,7 @@ DrawLogEntry entryOf(const Query& q) {
 } // namespace
 
 QVector<DrawLogEntry> DrawLogStore::entries() {
-    Query& q = m_db.qlog;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select * from vanteo_drawlog order by seq "));
     q.open();
     QVector<DrawLogEntry> list;
@@ -47,7 +47,7 @@ QVector<DrawLogEntry> DrawLogStore::entries() {
 }
 
 DrawLogEntry DrawLogStore::last() {
-    Query& q = m_db.qlog;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select * from vanteo_drawlog order by seq desc limit 1"));
     q.open();
     DrawLogEntry e;
@@ -68,7 +68,7 @@ void DrawLogStore::append(DrawLogEntry e) {
     if (e.detail.isEmpty())
         e.detail = QStringLiteral("{}");
     e.hash = e.computeHash();
-    Query& q = m_db.qlog;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral(
         "insert into vanteo_drawlog(seq,at,event,prize,tpid,name,eligible,eligible_sha256,"
         "detail,program,prev,hash) values(:seq,:at,:event,:prize,:tpid,:name,:eligible,"

@@ -15,7 +15,7 @@ int toInt32(qint64 v) {
 } // namespace
 
 std::optional<Look> LookStore::load() {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select * from ztb "));
     q.open();
     if (q.isEmpty()) {
@@ -41,7 +41,7 @@ std::optional<Look> LookStore::load() {
 }
 
 void LookStore::save(const Look& l) {
-    Query& q = m_db.qins;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral(
         "update ztb set ztdx= :ztdx,ztlx= :ztlx,ztys= :ztys,btmc= :btmc,leftr= :leftr,"
         "topr= :topr,zpleft= :zpleft,zptop= :zptop,zpcd= :zpcd,zpkd= :zpkd,sflx= :sflx,"

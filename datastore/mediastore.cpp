@@ -3,7 +3,7 @@
 #include "datastore/dbsession.h"
 
 QString MediaStore::background(bool* found) {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select * from backb "));
     q.open();
     const bool any = !q.isEmpty();
@@ -15,14 +15,14 @@ QString MediaStore::background(bool* found) {
 }
 
 void MediaStore::setBackground(const QString& path) {
-    Query& q = m_db.qup;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("update backb set backpath= :backpath "));
     q.setParam(QStringLiteral("backpath"), path);
     q.execSql();
 }
 
 QVector<TrackRow> MediaStore::playlist() {
-    Query& q = m_db.qyyc;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select * from yyb order by pxid "));
     q.open();
     QVector<TrackRow> rows;
@@ -35,7 +35,7 @@ QVector<TrackRow> MediaStore::playlist() {
 }
 
 QStringList MediaStore::playlistPaths() {
-    Query& q = m_db.q1;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select * from yyb order by pxid "));
     q.open();
     QStringList paths;
@@ -46,14 +46,14 @@ QStringList MediaStore::playlistPaths() {
 }
 
 bool MediaStore::inPlaylist(const QString& yypath) {
-    Query& q = m_db.qwj;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select count(*) as expr1001 from yyb where yypath= :yypath "));
     q.setParam(QStringLiteral("yypath"), yypath);
     return q.openScalar(QStringLiteral("expr1001")) != 0;
 }
 
 void MediaStore::renumberPlaylist() {
-    Query& q = m_db.qedit;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select * from yyb order by iid "));
     q.open();
     QVector<qint64> iids;
@@ -68,10 +68,10 @@ void MediaStore::renumberPlaylist() {
 }
 
 void MediaStore::appendTrack(const QString& yypath, const QString& wjm) {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select max(pxid) as expr1001 from yyb "));
     const qint64 next = q.openScalar(QStringLiteral("expr1001")) + 1;
-    Query& ins = m_db.adoins;
+    Query ins = statement(m_db);
     ins.setSql(QStringLiteral("insert into yyb(yypath,wjm,pxid) values(:yypath,:wjm,:pxid)"));
     ins.setParam(QStringLiteral("yypath"), yypath);
     ins.setParam(QStringLiteral("wjm"), wjm);
@@ -80,14 +80,14 @@ void MediaStore::appendTrack(const QString& yypath, const QString& wjm) {
 }
 
 void MediaStore::deleteTracksNamed(const QString& wjm) {
-    Query& q = m_db.qdel;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("delete from yyb where wjm= :wjm"));
     q.setParam(QStringLiteral("wjm"), wjm);
     q.execSql();
 }
 
 QString MediaStore::winnerSound() {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select * from backyyb "));
     q.open();
     const QString path = q.textField(QStringLiteral("yypath"));
@@ -96,7 +96,7 @@ QString MediaStore::winnerSound() {
 }
 
 void MediaStore::setWinnerSound(const QString& yypath, const QString& wjm) {
-    Query& q = m_db.adoins;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("update backyyb set yypath= :yypath,wjm= :wjm,pxid= :pxid "));
     q.setParam(QStringLiteral("yypath"), yypath);
     q.setParam(QStringLiteral("wjm"), wjm);

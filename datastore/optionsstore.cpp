@@ -8,7 +8,7 @@ const QString kNo = QStringLiteral("N");
 } // namespace
 
 std::optional<DrawTiming> OptionsStore::load() {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select * from qtcsb "));
     q.open();
     if (q.isEmpty()) {
@@ -25,7 +25,7 @@ std::optional<DrawTiming> OptionsStore::load() {
 }
 
 void OptionsStore::save(const DrawTiming& t) {
-    Query& q = m_db.qup;
+    Query q = statement(m_db);
     q.setSql(
         QStringLiteral("update qtcsb set cjjg= :cjjg ,gdjg= :gdjg,sfbfback= :t3,sfbfzj= :t4 "));
     q.setParam(QStringLiteral("cjjg"), t.cjjg);
@@ -36,13 +36,13 @@ void OptionsStore::save(const DrawTiming& t) {
 }
 
 bool OptionsStore::rebaseDue() {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select one from  qtcsb  "));
     return q.openScalar(QStringLiteral("one")) < 1;
 }
 
 void OptionsStore::setRebased() {
-    Query& q = m_db.qup;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("update qtcsb set one= :one "));
     q.setParam(QStringLiteral("one"), 1);
     q.execSql();

@@ -4,6 +4,7 @@
 #include "datastore/dbsession.h"
 #include "datastore/drawlogstore.h"
 #include "datastore/transaction.h"
+#include "datastore/winnerstore.h"
 
 #include <QHash>
 #include <QLoggingCategory>
@@ -11,7 +12,7 @@
 Q_DECLARE_LOGGING_CATEGORY(lcDb)
 
 QVector<PrizeDef> PrizeStore::definitions() {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select * from zxb order by iid "));
     q.open();
     QVector<PrizeDef> list;
@@ -24,20 +25,20 @@ QVector<PrizeDef> PrizeStore::definitions() {
 }
 
 bool PrizeStore::nameStored(const QString& mc) {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select count(*) as expr1001 from zxb where  mc= :mc "));
     q.setParam(QStringLiteral("mc"), mc);
     return q.openScalar(QStringLiteral("expr1001")) != 0;
 }
 
 qint64 PrizeStore::totalWinners() {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select sum(rs) as expr1001 from zxb "));
     return q.openScalar(QStringLiteral("expr1001"));
 }
 
 bool PrizeStore::current(PrizeProgress* progress) {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select * from cjjlb where wcbz= :wcbz order by iid "));
     q.setParam(QStringLiteral("wcbz"), QStringLiteral("N"));
     q.open();
@@ -72,7 +73,7 @@ bool PrizeStore::hasUnfinished() {
 }
 
 QVector<ProgressRow> PrizeStore::progressRows() {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select * from cjjlb order by iid "));
     q.open();
     QVector<ProgressRow> rows;
@@ -85,7 +86,7 @@ QVector<ProgressRow> PrizeStore::progressRows() {
 }
 
 qint64 PrizeStore::winnerRecords(const QString& mc) {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select count(*) as expr1001 from cjjlmxb where mc= :mc "));
     q.setParam(QStringLiteral("mc"), mc);
     return q.openScalar(QStringLiteral("expr1001"));
@@ -110,25 +111,26 @@ void PrizeStore::writeTables(const QVector<PrizeDef>& prizes) {
         progress.insert(p.mc, g);
     }
 
-    m_db.qdel.setSql(QStringLiteral("delete from zxb "));
-    m_db.qdel.execSql();
-    m_db.qdel.setSql(QStringLiteral("delete from cjjlb "));
-    m_db.qdel.execSql();
+    Query q = statement(m_db);
+    q.setSql(QStringLiteral("delete from zxb "));
+    q.execSql();
+    q.setSql(QStringLiteral("delete from cjjlb "));
+    q.execSql();
     for (const PrizeDef& p : prizes) {
-        Query& ins = m_db.qedit;
+        Query ins = statement(m_db);
         ins.setSql(QStringLiteral("insert into zxb(mc,rs,zxnr) values(:mc,:rs,:zxnr)"));
         ins.setParam(QStringLiteral("mc"), p.mc);
         ins.setParam(QStringLiteral("rs"), p.rs);
         ins.setParam(QStringLiteral("zxnr"), p.zxnr);
         ins.execSql();
 
-        Query& cx = m_db.qcx;
+        Query cx = statement(m_db);
         cx.setSql(QStringLiteral("select count(*) as expr1001 from cjjlb where mc= :mc "));
         cx.setParam(QStringLiteral("mc"), p.mc);
         if (cx.openScalar(QStringLiteral("expr1001")) != 0)
             continue;
         const Progress g = progress.value(p.mc);
-        Query& up = m_db.qup;
+        Query up = statement(m_db);
         up.setSql(QStringLiteral("insert into cjjlb(mc,yjlrs,wcbz) values(:mc,:yjlrs,:wcbz )"));
         up.setParam(QStringLiteral("mc"), p.mc);
         up.setParam(QStringLiteral("yjlrs"), g.drawn);
@@ -148,13 +150,16 @@ void PrizeStore::removeAndRewrite(const QString& deletedMc, const QVector<PrizeD
     Transaction tx(m_db);
     bool removed = false;
     try {
-        m_db.qdel.setSql(QStringLiteral("delete from cjjlmxb where mc= :mc "));
-        m_db.qdel.setParam(QStringLiteral("mc"), deletedMc);
-        m_db.qdel.execSql();
+        Query q = statement(m_db);
+        q.setSql(QStringLiteral("delete from cjjlmxb where mc= :mc "));
+        q.setParam(QStringLiteral("mc"), deletedMc);
+        q.execSql();
         removed = true;
     } catch (const DbError& e) {
         qCWarning(lcDb) << "winner records of" << deletedMc << "stay:" << e.message();
     }
+    if (removed)
+        WinnerStore(m_db).renumberRows();
     writeTables(remaining);
     DrawLogStore(m_db).appendPrizes(remaining, removed ? deletedMc : QString());
     tx.commit();

@@ -35,7 +35,7 @@ QVector<RosterRow> rosterRows(Query& q) {
 } // namespace
 
 QVector<RosterRow> RosterStore::list(Order order) {
-    Query& q = m_db.pzcx;
+    Query q = statement(m_db);
     q.setSql(order == Order::Number ? QStringLiteral("select * from pztpb order by tpid ")
                                     : QStringLiteral("select * from pztpb  order by iid "));
     return rosterRows(q);
@@ -48,7 +48,7 @@ QVector<RosterRow> RosterStore::search(const RosterFilter& f) {
     if (f.to.isValid())
         sql += QStringLiteral(" and rq<= :rq1 ");
     sql += QStringLiteral(" order by iid ");
-    Query& q = m_db.pzcx;
+    Query q = statement(m_db);
     q.setSql(sql);
     q.setParam(QStringLiteral("xm"), f.namePrefix + QLatin1Char('%'));
     if (f.from.isValid())
@@ -59,13 +59,13 @@ QVector<RosterRow> RosterStore::search(const RosterFilter& f) {
 }
 
 qint64 RosterStore::count() {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select count(*) as expr1001 from pztpb"));
     return q.openScalar(QStringLiteral("expr1001"));
 }
 
 QVector<PhotoRef> RosterStore::eligible(qint64 highest) {
-    Query& q = m_db.qgd;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select tpid,xm,pzpath from pztpb where zjbz= :zjbz and tpid>= 1 "
                             "and tpid<= :tpid order by tpid"));
     q.setParam(QStringLiteral("zjbz"), QStringLiteral("N"));
@@ -92,17 +92,17 @@ QVector<PhotoRef> RosterStore::eligible(qint64 highest) {
 }
 
 DataStamp RosterStore::changeStamp() {
-    return m_db.adoacccon.changeStamp();
+    return m_db.connection.changeStamp();
 }
 
 qint64 RosterStore::highestNumber() {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select max(tpid) as expr1001 from pztpb"));
     return q.openScalar(QStringLiteral("expr1001"));
 }
 
 bool RosterStore::pathInUse(const QString& pzpath) {
-    Query& q = m_db.qwj;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select count(*) as expr1001 from pztpb where pzpath= :pzpath "));
     q.setParam(QStringLiteral("pzpath"), pzpath);
     return q.openScalar(QStringLiteral("expr1001")) != 0;
@@ -113,7 +113,7 @@ QString RosterStore::automaticFlag(const QString& name, qint64 tpid) {
 }
 
 void RosterStore::renumberRows() {
-    Query& walk = m_db.q8;
+    Query walk = statement(m_db);
     walk.setSql(QStringLiteral("select iid, tpid from pztpb order by iid "));
     walk.open();
     struct Change {
@@ -131,7 +131,7 @@ void RosterStore::renumberRows() {
     walk.close();
     // Rows already in place are left alone: most renumberings change a few
     // rows at the end or nothing at all.
-    Query& up = m_db.qup;
+    Query up = statement(m_db);
     for (const Change& c : changes) {
         up.setSql(QStringLiteral("update pztpb set tpid= :tpid where iid= :iid "));
         up.setParam(QStringLiteral("tpid"), c.tpid);
@@ -151,7 +151,7 @@ void RosterStore::renumber() {
 InsertedPhoto RosterStore::insertRow(const QString& sql, const NewPhoto& photo, qint64 tpid,
                                      const QString& xm) {
     InsertedPhoto row{0, tpid, xm, automaticFlag(xm, tpid)};
-    Query& q = m_db.qins;
+    Query q = statement(m_db);
     q.setSql(sql);
     q.setParam(QStringLiteral("pzpath"), photo.pzpath);
     q.setParam(QStringLiteral("tpid"), tpid);
@@ -159,7 +159,7 @@ InsertedPhoto RosterStore::insertRow(const QString& sql, const NewPhoto& photo, 
     q.setParam(QStringLiteral("rq"), photo.rq);
     q.setParam(QStringLiteral("pdxm"), row.pdxm);
     q.execSql();
-    row.iid = m_db.adoacccon.lastInsertId();
+    row.iid = m_db.connection.lastInsertId();
     return row;
 }
 
@@ -189,14 +189,14 @@ InsertedPhoto RosterStore::restore(const RosterRow& row) {
 }
 
 qint64 RosterStore::nameCount(const QString& xm) {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select count(*) as expr1001 from pztpb where xm= :xm "));
     q.setParam(QStringLiteral("xm"), xm);
     return q.openScalar(QStringLiteral("expr1001"));
 }
 
 void RosterStore::recordSource(const QString& pzpath, const QString& sha1) {
-    Query& q = m_db.qins;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("insert or replace into vanteo_photo_sources(pzpath,sha1) "
                             "values(:pzpath,:sha1)"));
     q.setParam(QStringLiteral("pzpath"), pzpath);
@@ -205,7 +205,7 @@ void RosterStore::recordSource(const QString& pzpath, const QString& sha1) {
 }
 
 QString RosterStore::sourceDigest(const QString& pzpath) {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select s.sha1 as sha1 from vanteo_photo_sources s where "
                             "s.pzpath= :pzpath and exists (select 1 from pztpb p where "
                             "p.pzpath= s.pzpath)"));
@@ -217,7 +217,7 @@ QString RosterStore::sourceDigest(const QString& pzpath) {
 }
 
 QString RosterStore::pathWithSource(const QString& sha1) {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select s.pzpath as pzpath from vanteo_photo_sources s where "
                             "s.sha1= :sha1 and exists (select 1 from pztpb p where "
                             "p.pzpath= s.pzpath)"));
@@ -229,7 +229,7 @@ QString RosterStore::pathWithSource(const QString& sha1) {
 }
 
 QHash<QString, QString> RosterStore::sourceDigests() {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select s.sha1 as sha1, s.pzpath as pzpath from "
                             "vanteo_photo_sources s where exists (select 1 from pztpb p where "
                             "p.pzpath= s.pzpath)"));
@@ -242,7 +242,7 @@ QHash<QString, QString> RosterStore::sourceDigests() {
 }
 
 std::optional<RosterRow> RosterStore::lastAdded() {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select * from pztpb where iid= (select max(iid) from pztpb) "));
     const QVector<RosterRow> rows = rosterRows(q);
     if (rows.isEmpty())
@@ -255,9 +255,10 @@ qint64 RosterStore::deleteLast() {
     renumberRows(); // so that the highest number is the last row
     const qint64 last = highestNumber();
     if (last > 0) {
-        m_db.qdel.setSql(QStringLiteral("delete from pztpb where tpid= :tpid "));
-        m_db.qdel.setParam(QStringLiteral("tpid"), last);
-        m_db.qdel.execSql();
+        Query q = statement(m_db);
+        q.setSql(QStringLiteral("delete from pztpb where tpid= :tpid "));
+        q.setParam(QStringLiteral("tpid"), last);
+        q.execSql();
         renumberRows();
     }
     tx.commit();
@@ -266,19 +267,20 @@ qint64 RosterStore::deleteLast() {
 
 void RosterStore::deleteOne(qint64 tpid) {
     Transaction tx(m_db);
-    m_db.qdel.setSql(QStringLiteral("delete from pztpb where tpid= :tpid "));
-    m_db.qdel.setParam(QStringLiteral("tpid"), tpid);
-    m_db.qdel.execSql();
+    Query q = statement(m_db);
+    q.setSql(QStringLiteral("delete from pztpb where tpid= :tpid "));
+    q.setParam(QStringLiteral("tpid"), tpid);
+    q.execSql();
     renumberRows();
-    m_db.qup.setSql(QStringLiteral("update pztpb set xm= tpid where pdxm= :pdxm"));
-    m_db.qup.setParam(QStringLiteral("pdxm"), QStringLiteral("Y"));
-    m_db.qup.execSql();
+    q.setSql(QStringLiteral("update pztpb set xm= tpid where pdxm= :pdxm"));
+    q.setParam(QStringLiteral("pdxm"), QStringLiteral("Y"));
+    q.execSql();
     tx.commit();
 }
 
 void RosterStore::rename(qint64 iid, const QString& name) {
     Transaction tx(m_db);
-    Query& q = m_db.qedit;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select tpid from pztpb where iid= :iid "));
     q.setParam(QStringLiteral("iid"), iid);
     q.open();
@@ -300,7 +302,7 @@ void RosterStore::rename(qint64 iid, const QString& name) {
 
 void RosterStore::markWon(const QVector<qint64>& tpids) {
     Transaction tx(m_db);
-    Query& q = m_db.qup;
+    Query q = statement(m_db);
     for (qint64 tpid : tpids) {
         q.setSql(QStringLiteral("update pztpb set zjbz= :zjbz where tpid= :tpid "));
         q.setParam(QStringLiteral("zjbz"), QStringLiteral("Y"));
@@ -312,8 +314,9 @@ void RosterStore::markWon(const QVector<qint64>& tpids) {
 
 void RosterStore::clear() {
     Transaction tx(m_db);
-    m_db.qdel.setSql(QStringLiteral("delete from pztpb "));
-    m_db.qdel.execSql();
+    Query q = statement(m_db);
+    q.setSql(QStringLiteral("delete from pztpb "));
+    q.execSql();
     WinnerStore(m_db).resetResults(WinnerStore::ResetCause::RosterCleared);
     tx.commit();
 }

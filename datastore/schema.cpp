@@ -155,7 +155,7 @@ insert into backyyb values ('', '', 0);
 }
 
 void addOwnTables(DbSession& db) {
-    DbConnection& connection = db.adoacccon;
+    DbConnection& connection = db.connection;
     QVector<const OwnTable*> missing;
     for (const OwnTable& t : kOwnTables)
         if (!hasSchemaObject(connection, "table", t.name))

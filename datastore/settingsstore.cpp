@@ -8,7 +8,7 @@ const QString kNo = QStringLiteral("N");
 } // namespace
 
 QString SettingsStore::text(const QString& key, const QString& fallback) {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select value from vanteo_settings where key= :key "));
     q.setParam(QStringLiteral("key"), key);
     q.open();
@@ -29,7 +29,7 @@ qint64 SettingsStore::number(const QString& key, qint64 fallback) {
 }
 
 void SettingsStore::setText(const QString& key, const QString& value) {
-    Query& q = m_db.qup;
+    Query q = statement(m_db);
     q.setSql(
         QStringLiteral("insert or replace into vanteo_settings(key,value) values(:key,:value)"));
     q.setParam(QStringLiteral("key"), key);

@@ -23,13 +23,13 @@ void EnsureWorkFolders(const QString& installDir) {
 }
 
 bool OpenDrawDatabase(DbSession& db, const QString& installDir, QString* why) {
-    db.adoacccon.close();
+    db.connection.close();
     const QString file = Paths::databaseFile(installDir);
-    if (!db.adoacccon.open(file, DbSettings::databaseKey(installDir))) {
-        qCWarning(lcDb) << "open failed:" << db.adoacccon.lastError();
+    if (!db.connection.open(file, DbSettings::databaseKey(installDir))) {
+        qCWarning(lcDb) << "open failed:" << db.connection.lastError();
         if (why)
-            *why = DbTexts::openFailed(db.adoacccon.lastFailure(), file,
-                                       db.adoacccon.lastFailureDetail());
+            *why = DbTexts::openFailed(db.connection.lastFailure(), file,
+                                       db.connection.lastFailureDetail());
         return false;
     }
     try {
@@ -38,7 +38,7 @@ bool OpenDrawDatabase(DbSession& db, const QString& installDir, QString* why) {
         qCWarning(lcDb) << "tables of our own not added:" << e.message();
         if (why)
             *why = DbTexts::updateFailed(file, e.message());
-        db.adoacccon.close();
+        db.connection.close();
         return false;
     }
     return true;
@@ -56,21 +56,22 @@ struct RebaseTarget {
 void rebaseTable(DbSession& db, const QString& installDir, const RebaseTarget& t) {
     const QString table = QLatin1String(t.table);
     const QString column = QLatin1String(t.column);
-    db.qup.setSql(QStringLiteral("select rowid as rowkey, %1 from %2").arg(column, table));
-    db.qup.open();
+    Query q = statement(db);
+    q.setSql(QStringLiteral("select rowid as rowkey, %1 from %2").arg(column, table));
+    q.open();
     QVector<QPair<qint64, QString>> rows;
-    for (db.qup.first(); !db.qup.eof(); db.qup.next())
-        rows.append({db.qup.intField(QStringLiteral("rowkey")), db.qup.textField(column)});
-    db.qup.close();
+    for (q.first(); !q.eof(); q.next())
+        rows.append({q.intField(QStringLiteral("rowkey")), q.textField(column)});
+    q.close();
     for (const auto& [key, oldPath] : rows) {
         const QString newPath =
             Paths::workFile(installDir, QLatin1String(t.folder), Paths::fileNamePart(oldPath));
         try {
-            db.qup.setSql(
+            q.setSql(
                 QStringLiteral("update %1 set %2= :path where rowid= :rowkey").arg(table, column));
-            db.qup.setParam(QStringLiteral("path"), newPath);
-            db.qup.setParam(QStringLiteral("rowkey"), key);
-            db.qup.execSql();
+            q.setParam(QStringLiteral("path"), newPath);
+            q.setParam(QStringLiteral("rowkey"), key);
+            q.execSql();
         } catch (const DbError& e) {
             qCWarning(lcDb) << "rebase of" << table << "row" << key << "failed:" << e.message();
         }

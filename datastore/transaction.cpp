@@ -13,7 +13,7 @@ namespace {
 const QString kSavepoint = QStringLiteral("nested");
 }
 
-Transaction::Transaction(DbSession& db) : Transaction(db.adoacccon) {
+Transaction::Transaction(DbSession& db) : Transaction(db.connection) {
 }
 
 Transaction::Transaction(DbConnection& connection) : m_conn(connection) {

@@ -28,7 +28,7 @@ WinnerStore::Recorded WinnerStore::record(const PrizeDraw& prize, qint64 tpid, P
     Transaction tx(m_db);
     // Only a photo that has not won yet can win: the other program may have
     // changed the roster since this draw started.
-    Query& up = m_db.qup;
+    Query up = statement(m_db);
     up.setSql(
         QStringLiteral("update pztpb set zjbz= :zjbz where tpid= :tpid and zjbz= :eligible "));
     up.setParam(QStringLiteral("zjbz"), QStringLiteral("Y"));
@@ -42,7 +42,7 @@ WinnerStore::Recorded WinnerStore::record(const PrizeDraw& prize, qint64 tpid, P
     const PhotoRef photo{tpid, up.textField(QStringLiteral("xm")),
                          up.textField(QStringLiteral("pzpath"))};
     up.close();
-    Query& z = m_db.qzj;
+    Query z = statement(m_db);
     z.setSql(
         QStringLiteral("insert into cjjlmxb(mc,xm,pzpath,zxnr) values(:mc,:xm,:pzpath,:zxnr)"));
     z.setParam(QStringLiteral("mc"), prize.mc);
@@ -50,7 +50,10 @@ WinnerStore::Recorded WinnerStore::record(const PrizeDraw& prize, qint64 tpid, P
     z.setParam(QStringLiteral("pzpath"), photo.pzpath);
     z.setParam(QStringLiteral("zxnr"), prize.zxnr);
     z.execSql();
-    const qint64 record = m_db.adoacccon.lastInsertId();
+    const qint64 record = m_db.connection.lastInsertId();
+    z.setSql(QStringLiteral("update cjjlmxb set pxid=(select count(*) from cjjlmxb) where iid= :iid "));
+    z.setParam(QStringLiteral("iid"), record);
+    z.execSql();
     z.setSql(QStringLiteral("update cjjlb set yjlrs=yjlrs+ :yjlrs  where mc= :mc  "));
     z.setParam(QStringLiteral("yjlrs"), 1);
     z.setParam(QStringLiteral("mc"), prize.mc);
@@ -71,14 +74,9 @@ WinnerStore::Recorded WinnerStore::record(const PrizeDraw& prize, qint64 tpid, P
     return Recorded::Stored;
 }
 
-void WinnerStore::renumberRows(const std::optional<QString>& prize) {
-    Query& q = m_db.q8;
-    if (!prize) {
-        q.setSql(QStringLiteral("select * from cjjlmxb  order by iid "));
-    } else {
-        q.setSql(QStringLiteral("select * from cjjlmxb where mc= :mc  order by iid "));
-        q.setParam(QStringLiteral("mc"), *prize);
-    }
+void WinnerStore::renumberRows() {
+    Query q = statement(m_db);
+    q.setSql(QStringLiteral("select * from cjjlmxb  order by iid "));
     q.open();
     QVector<qint64> stale; // keys whose number changes, in order
     QVector<qint64> numbers;
@@ -98,34 +96,27 @@ void WinnerStore::renumberRows(const std::optional<QString>& prize) {
         q.setParam(QStringLiteral("iid"), stale[i]);
         q.execSql();
     }
-    qCDebug(lcDb) << "renumbered" << pxid << "winner rows of"
-                  << prize.value_or(QStringLiteral("every prize")) << "," << stale.size()
-                  << "changed";
-}
-
-void WinnerStore::renumber(const std::optional<QString>& prize) {
-    Transaction tx(m_db);
-    renumberRows(prize);
-    tx.commit();
+    qCDebug(lcDb) << "renumbered" << pxid << "winner rows," << stale.size() << "changed";
 }
 
 QVector<WinnerRow> WinnerStore::list(const std::optional<QString>& prize) {
-    Transaction tx(m_db);
-    renumberRows(prize);
-    Query& q = m_db.qzjmx;
+    Query q = statement(m_db);
     if (!prize) {
-        q.setSql(QStringLiteral("select * from cjjlmxb order by pxid "));
+        q.setSql(QStringLiteral("select * from cjjlmxb order by iid "));
     } else {
-        q.setSql(QStringLiteral("select * from cjjlmxb where mc= :mc  order by pxid "));
+        q.setSql(QStringLiteral("select * from cjjlmxb where mc= :mc  order by iid "));
         q.setParam(QStringLiteral("mc"), *prize);
     }
     q.open();
-    tx.commit();
-    return winnerRows(q);
+    QVector<WinnerRow> rows = winnerRows(q);
+    qint64 number = 0;
+    for (WinnerRow& row : rows)
+        row.pxid = ++number;
+    return rows;
 }
 
 QStringList WinnerStore::prizesWithWinners() {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select distinct mc from cjjlmxb "));
     q.open();
     QStringList list;
@@ -136,14 +127,14 @@ QStringList WinnerStore::prizesWithWinners() {
 }
 
 QVector<WinnerRow> WinnerStore::records() {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select * from cjjlmxb order by iid "));
     q.open();
     return winnerRows(q);
 }
 
 qint64 WinnerStore::recordCount(const std::optional<QString>& prize) {
-    Query& q = m_db.qcx;
+    Query q = statement(m_db);
     if (prize) {
         q.setSql(QStringLiteral("select count(*) as expr1001 from cjjlmxb where mc= :mc "));
         q.setParam(QStringLiteral("mc"), *prize);
@@ -155,7 +146,7 @@ qint64 WinnerStore::recordCount(const std::optional<QString>& prize) {
 
 bool WinnerStore::voidWinner(qint64 iid) {
     Transaction tx(m_db);
-    Query& q = m_db.qzf;
+    Query q = statement(m_db);
     q.setSql(QStringLiteral("select * from cjjlmxb where iid= :iid "));
     q.setParam(QStringLiteral("iid"), iid);
     q.open();
@@ -182,6 +173,7 @@ bool WinnerStore::voidWinner(qint64 iid) {
     q.setSql(QStringLiteral("delete from  cjjlmxb   where iid= :iid  "));
     q.setParam(QStringLiteral("iid"), iid);
     q.execSql();
+    renumberRows();
     DrawLogStore(m_db).appendVoid(row);
     tx.commit();
     return true;
@@ -189,15 +181,16 @@ bool WinnerStore::voidWinner(qint64 iid) {
 
 void WinnerStore::resetResults(ResetCause cause) {
     Transaction tx(m_db);
-    m_db.qdel.setSql(QStringLiteral("delete from cjjlmxb "));
-    m_db.qdel.execSql();
-    m_db.qup.setSql(QStringLiteral("update cjjlb set yjlrs= :yjlrs,wcbz= :wcbz "));
-    m_db.qup.setParam(QStringLiteral("yjlrs"), 0);
-    m_db.qup.setParam(QStringLiteral("wcbz"), QStringLiteral("N"));
-    m_db.qup.execSql();
-    m_db.qup.setSql(QStringLiteral("update pztpb set zjbz= :zjbz "));
-    m_db.qup.setParam(QStringLiteral("zjbz"), QStringLiteral("N"));
-    m_db.qup.execSql();
+    Query q = statement(m_db);
+    q.setSql(QStringLiteral("delete from cjjlmxb "));
+    q.execSql();
+    q.setSql(QStringLiteral("update cjjlb set yjlrs= :yjlrs,wcbz= :wcbz "));
+    q.setParam(QStringLiteral("yjlrs"), 0);
+    q.setParam(QStringLiteral("wcbz"), QStringLiteral("N"));
+    q.execSql();
+    q.setSql(QStringLiteral("update pztpb set zjbz= :zjbz "));
+    q.setParam(QStringLiteral("zjbz"), QStringLiteral("N"));
+    q.execSql();
     DrawLogStore(m_db).appendReset(cause == ResetCause::RosterCleared ? DrawLogEvents::kClear
                                                                       : DrawLogEvents::kReset);
     tx.commit();

@@ -38,17 +38,19 @@ public:
     enum class Recorded { Stored, AlreadyWon };
     // Photo tpid wins `prize`, in one transaction: its won flag is set (only
     // when it has not won yet, else nothing is stored and AlreadyWon comes
-    // back), the record is added, the prize's count goes up and the prize is
-    // finished when the count reaches its number of winners. `winner` gets
-    // the photo's name and path.
+    // back), the record is added as the last one, the prize's count goes up
+    // and the prize is finished when the count reaches its number of
+    // winners. `winner` gets the photo's name and path.
     Recorded record(const PrizeDraw& prize, qint64 tpid, PhotoRef* winner);
 
-    // Every record (no prize given), or those of one prize, in display order. The rows are
-    // numbered 1..k in the order they were drawn first, in the same
-    // transaction; rows of other prizes keep their numbers.
+    // Every record (no prize given), or those of one prize, in the order
+    // drawn, numbered 1..k in that list (pxid). Reads only: the stored
+    // numbers are kept by the changes below.
     QVector<WinnerRow> list(const std::optional<QString>& prize = std::nullopt);
-    // The numbering alone.
-    void renumber(const std::optional<QString>& prize = std::nullopt);
+    // Numbers every stored record 1..n in the order drawn, writing only the
+    // rows whose number changes. Record, void and the prize rewrite keep the
+    // numbers so; a caller that removes records itself calls this after.
+    void renumberRows();
     // Every prize that has winners.
     QStringList prizesWithWinners();
     // Every record in the order drawn, as stored; numbers nothing.
@@ -68,7 +70,5 @@ public:
     void resetResults(ResetCause cause = ResetCause::Reset);
 
 private:
-    void renumberRows(const std::optional<QString>& prize);
-
     DbSession& m_db;
 };

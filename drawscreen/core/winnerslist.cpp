@@ -19,10 +19,6 @@ std::optional<QString> WinnersList::prizeOf(const QString& filter) {
     return filter == kAllPrizes ? std::nullopt : std::optional<QString>(filter);
 }
 
-void WinnersList::RenumberWinnerRows(const QString& filter) {
-    WinnerStore(m_db).renumber(prizeOf(filter));
-}
-
 QVector<WinnerRow> WinnersList::show(const QString& filter) {
     return WinnerStore(m_db).list(prizeOf(filter));
 }

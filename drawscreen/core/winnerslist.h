@@ -22,11 +22,8 @@ public:
 
     explicit WinnersList(DbSession& db);
 
-    // Numbers the filter's rows 1..k in the order they were drawn (pxid), in
-    // one transaction; rows of other prizes keep their numbers.
-    void RenumberWinnerRows(const QString& filter);
-    // Renumbers the filter's rows and reads them in display order, in one
-    // transaction: both see the same records.
+    // The filter's rows in the order they were drawn, numbered 1..k (pxid).
+    // Reads only, so the list can be shown while another program writes.
     QVector<WinnerRow> show(const QString& filter);
     // kAllPrizes first, then every prize that has winners.
     QStringList prizeFilters();

@@ -33,21 +33,23 @@ std::unique_ptr<DbSession> TestInstall::openAnother() const {
 }
 
 void TestInstall::exec(const QString& sql) {
-    m_db->qedit.setSql(sql);
-    m_db->qedit.execSql();
+    Query q = statement(*m_db);
+    q.setSql(sql);
+    q.execSql();
 }
 
 qint64 TestInstall::scalar(const QString& sql) {
-    m_db->qedit.setSql(sql);
-    m_db->qedit.open();
-    const qint64 v = m_db->qedit.value(0, 0).toLongLong();
-    m_db->qedit.close();
+    Query q = statement(*m_db);
+    q.setSql(sql);
+    q.open();
+    const qint64 v = q.value(0, 0).toLongLong();
+    q.close();
     return v;
 }
 
 void TestInstall::addPhotos(int count, const QString& zjbz) {
-    Transaction tx(m_db->adoacccon);
-    Query& q = m_db->adoins;
+    Transaction tx(m_db->connection);
+    Query q = statement(*m_db);
     const qint64 first = scalar(QStringLiteral("select max(tpid) as expr1001 from pztpb")) + 1;
     for (int i = 0; i < count; ++i) {
         const qint64 n = first + i;
@@ -66,7 +68,7 @@ void TestInstall::addPhotos(int count, const QString& zjbz) {
 }
 
 void TestInstall::addPrize(const QString& mc, int rs, const QString& zxnr) {
-    Query& q = m_db->adoins;
+    Query q = statement(*m_db);
     q.setSql(QStringLiteral("insert into zxb(mc,rs,zxnr) values(:mc,:rs,:zxnr)"));
     q.setParam(QStringLiteral("mc"), mc);
     q.setParam(QStringLiteral("rs"), rs);

@@ -29,10 +29,11 @@ QByteArray fileHash(const QString& path) {
 }
 
 QStringList columnsOf(DbSession& db, const QString& table) {
-    db.qcx.setSql(QStringLiteral("select * from %1 where 0").arg(table));
-    db.qcx.open();
-    QStringList cols = db.qcx.columns();
-    db.qcx.close();
+    Query q = statement(db);
+    q.setSql(QStringLiteral("select * from %1 where 0").arg(table));
+    q.open();
+    QStringList cols = q.columns();
+    q.close();
     return cols;
 }
 
@@ -89,17 +90,18 @@ void TestDatabase::newRowsTakeTheirDefaults() {
     inst.exec(QStringLiteral("insert into pztpb(tpid,xm) values(2,'b')"));
     inst.addPrize(QStringLiteral("一等奖"), 3);
     DbSession& db = inst.db();
-    db.qcx.setSql(QStringLiteral("select * from pztpb order by iid"));
-    db.qcx.open();
-    QCOMPARE(db.qcx.rowCount(), 2);
-    QCOMPARE(db.qcx.textField("zjbz"), QStringLiteral("N"));
-    QCOMPARE(db.qcx.intField("iid"), 1);
-    db.qcx.next();
-    QCOMPARE(db.qcx.intField("iid"), 2);
-    db.qcx.setSql(QStringLiteral("select * from cjjlb"));
-    db.qcx.open();
-    QCOMPARE(db.qcx.textField("wcbz"), QStringLiteral("N"));
-    QCOMPARE(db.qcx.intField("yjlrs"), 0);
+    Query q = statement(db);
+    q.setSql(QStringLiteral("select * from pztpb order by iid"));
+    q.open();
+    QCOMPARE(q.rowCount(), 2);
+    QCOMPARE(q.textField("zjbz"), QStringLiteral("N"));
+    QCOMPARE(q.intField("iid"), 1);
+    q.next();
+    QCOMPARE(q.intField("iid"), 2);
+    q.setSql(QStringLiteral("select * from cjjlb"));
+    q.open();
+    QCOMPARE(q.textField("wcbz"), QStringLiteral("N"));
+    QCOMPARE(q.intField("yjlrs"), 0);
     // Auto-number keys are never reused, even after the last row is deleted.
     inst.exec(QStringLiteral("delete from pztpb where iid=2"));
     inst.exec(QStringLiteral("insert into pztpb(tpid) values(2)"));
@@ -114,16 +116,17 @@ void TestDatabase::oneRowTablesHoldOneRow() {
     for (const char* t : {"pztpb", "zxb", "cjjlb", "cjjlmxb", "yyb"})
         QCOMPARE(inst.scalar(QStringLiteral("select count(*) from %1").arg(t)), 0);
     DbSession& db = inst.db();
-    db.qcx.setSql(QStringLiteral("select * from qtcsb"));
-    db.qcx.open();
-    QCOMPARE(db.qcx.intField("one"), 0); // the first start rebases the paths
-    QCOMPARE(db.qcx.intField("cjjg"), 10);
-    QCOMPARE(db.qcx.intField("gdjg"), 100);
-    db.qcx.setSql(QStringLiteral("select * from ztb"));
-    db.qcx.open();
-    QCOMPARE(db.qcx.intField("ztys"), 1);
-    QCOMPARE(db.qcx.intField("sflx"), 1);
-    QCOMPARE(db.qcx.textField("btmc"), QStringLiteral("Tavro软件公司年终大会抽奖活动"));
+    Query q = statement(db);
+    q.setSql(QStringLiteral("select * from qtcsb"));
+    q.open();
+    QCOMPARE(q.intField("one"), 0); // the first start rebases the paths
+    QCOMPARE(q.intField("cjjg"), 10);
+    QCOMPARE(q.intField("gdjg"), 100);
+    q.setSql(QStringLiteral("select * from ztb"));
+    q.open();
+    QCOMPARE(q.intField("ztys"), 1);
+    QCOMPARE(q.intField("sflx"), 1);
+    QCOMPARE(q.textField("btmc"), QStringLiteral("Tavro软件公司年终大会抽奖活动"));
 }
 
 void TestDatabase::openFailsAndLeavesTheFileAlone_data() {
@@ -141,7 +144,7 @@ void TestDatabase::openFailsAndLeavesTheFileAlone() {
     TestInstall inst;
     QVERIFY(inst.isValid());
     inst.addPhotos(300); // several pages, so damage can land in data
-    inst.db().adoacccon.close();
+    inst.db().connection.close();
     const QString file = inst.dbFile();
     // Leave no WAL behind: the damage below must hit the file that is opened.
     QFile::remove(file + "-wal");
@@ -200,30 +203,32 @@ void TestDatabase::statementsBindByNameAndReadEmptyAsZero() {
     TestInstall inst;
     QVERIFY(inst.isValid());
     DbSession& db = inst.db();
-    db.qcx.setSql(QStringLiteral("select max(tpid) as expr1001 from pztpb"));
-    db.qcx.open();
-    QCOMPARE(db.qcx.intField("expr1001"), 0);
-    QCOMPARE(db.qcx.textField("EXPR1001"), QString());
-    db.qcx.setSql(QStringLiteral("select sum(rs) as expr1001 from zxb "));
-    db.qcx.open();
-    QCOMPARE(db.qcx.intField("expr1001"), 0);
+    Query q = statement(db);
+    q.setSql(QStringLiteral("select max(tpid) as expr1001 from pztpb"));
+    q.open();
+    QCOMPARE(q.intField("expr1001"), 0);
+    QCOMPARE(q.textField("EXPR1001"), QString());
+    q.setSql(QStringLiteral("select sum(rs) as expr1001 from zxb "));
+    q.open();
+    QCOMPARE(q.intField("expr1001"), 0);
     inst.addPhotos(3);
-    db.qcx.setSql(QStringLiteral("select * from pztpb where tpid= :tpid and zjbz= :zjbz"));
-    db.qcx.setParam("zjbz", "N");
-    db.qcx.setParam(":tpid", 2); // with or without the colon
-    db.qcx.open();
-    QCOMPARE(db.qcx.rowCount(), 1);
-    QCOMPARE(db.qcx.textField("xm"), QStringLiteral("员工2"));
-    QCOMPARE(db.qcx.textField("rq"), QStringLiteral("2026-12-01"));
+    q.setSql(QStringLiteral("select * from pztpb where tpid= :tpid and zjbz= :zjbz"));
+    q.setParam("zjbz", "N");
+    q.setParam(":tpid", 2); // with or without the colon
+    q.open();
+    QCOMPARE(q.rowCount(), 1);
+    QCOMPARE(q.textField("xm"), QStringLiteral("员工2"));
+    QCOMPARE(q.textField("rq"), QStringLiteral("2026-12-01"));
     // Reading past the last row gives the empty values, not garbage.
-    db.qcx.next();
-    QVERIFY(db.qcx.eof());
-    QCOMPARE(db.qcx.intField("tpid"), 0);
-    QVERIFY_THROWS_EXCEPTION(DbError, db.qcx.intField("nosuchcolumn"));
-    db.qup.setSql(QStringLiteral("update pztpb set zjbz= :zjbz where tpid<= :tpid "));
-    db.qup.setParam("zjbz", "Y");
-    db.qup.setParam("tpid", 2);
-    QCOMPARE(db.qup.execSql(), 2);
+    q.next();
+    QVERIFY(q.eof());
+    QCOMPARE(q.intField("tpid"), 0);
+    QVERIFY_THROWS_EXCEPTION(DbError, q.intField("nosuchcolumn"));
+    Query up = statement(db);
+    up.setSql(QStringLiteral("update pztpb set zjbz= :zjbz where tpid<= :tpid "));
+    up.setParam("zjbz", "Y");
+    up.setParam("tpid", 2);
+    QCOMPARE(up.execSql(), 2);
 }
 
 void TestDatabase::textsWithQuotesAndChineseRoundTrip() {
@@ -232,11 +237,12 @@ void TestDatabase::textsWithQuotesAndChineseRoundTrip() {
     const QString nasty = QStringLiteral("O'Brien \"张三\"; drop table pztpb; --");
     inst.addPrize(nasty, 1, QStringLiteral("笔记本电脑"));
     DbSession& db = inst.db();
-    db.qcx.setSql(QStringLiteral("select * from zxb where mc= :mc "));
-    db.qcx.setParam("mc", nasty);
-    db.qcx.open();
-    QCOMPARE(db.qcx.rowCount(), 1);
-    QCOMPARE(db.qcx.textField("zxnr"), QStringLiteral("笔记本电脑"));
+    Query q = statement(db);
+    q.setSql(QStringLiteral("select * from zxb where mc= :mc "));
+    q.setParam("mc", nasty);
+    q.open();
+    QCOMPARE(q.rowCount(), 1);
+    QCOMPARE(q.textField("zxnr"), QStringLiteral("笔记本电脑"));
     QCOMPARE(inst.scalar(QStringLiteral("select count(*) from pztpb")), 0);
 }
 
@@ -244,13 +250,15 @@ void TestDatabase::missingParameterIsAnError() {
     TestInstall inst;
     QVERIFY(inst.isValid());
     DbSession& db = inst.db();
-    db.qcx.setSql(QStringLiteral("select * from zxb where mc= :mc "));
-    QVERIFY_THROWS_EXCEPTION(DbError, db.qcx.open());
-    db.qcx.setSql(QStringLiteral("select * from nosuchtable"));
-    QVERIFY_THROWS_EXCEPTION(DbError, db.qcx.open());
+    Query q = statement(db);
+    q.setSql(QStringLiteral("select * from zxb where mc= :mc "));
+    QVERIFY_THROWS_EXCEPTION(DbError, q.open());
+    q.setSql(QStringLiteral("select * from nosuchtable"));
+    QVERIFY_THROWS_EXCEPTION(DbError, q.open());
     DbSession closed;
-    closed.qcx.setSql(QStringLiteral("select 1"));
-    QVERIFY_THROWS_EXCEPTION(DbError, closed.qcx.open());
+    Query closedQuery = statement(closed);
+    closedQuery.setSql(QStringLiteral("select 1"));
+    QVERIFY_THROWS_EXCEPTION(DbError, closedQuery.open());
 }
 
 void TestDatabase::rollbackLeavesNothingBehind() {
@@ -258,7 +266,7 @@ void TestDatabase::rollbackLeavesNothingBehind() {
     QVERIFY(inst.isValid());
     inst.addPhotos(2);
     try {
-        Transaction tx(inst.db().adoacccon);
+        Transaction tx(inst.db().connection);
         inst.exec(QStringLiteral("update pztpb set zjbz='Y' where tpid=1"));
         inst.exec(QStringLiteral("insert into cjjlmxb(mc,xm) values('p','x')"));
         inst.exec(QStringLiteral("update nosuchtable set a=1")); // fails half way
@@ -270,15 +278,16 @@ void TestDatabase::rollbackLeavesNothingBehind() {
     QCOMPARE(inst.scalar(QStringLiteral("select count(*) from cjjlmxb")), 0);
     // And a committed one is seen by another connection (another program).
     {
-        Transaction tx(inst.db().adoacccon);
+        Transaction tx(inst.db().connection);
         inst.exec(QStringLiteral("update pztpb set zjbz='Y' where tpid=1"));
         tx.commit();
     }
     auto other = inst.openAnother();
     QVERIFY(other);
-    other->qcx.setSql(QStringLiteral("select count(*) as n from pztpb where zjbz='Y'"));
-    other->qcx.open();
-    QCOMPARE(other->qcx.intField("n"), 1);
+    Query q = statement(*other);
+    q.setSql(QStringLiteral("select count(*) as n from pztpb where zjbz='Y'"));
+    q.open();
+    QCOMPARE(q.intField("n"), 1);
 }
 
 void TestDatabase::modelShowsTheStoreRows() {
@@ -307,9 +316,10 @@ void TestDatabase::writerWaitsForTheOtherProgramsLock() {
     auto other = inst.openAnother();
     QVERIFY(other);
     // The settings program holds the write lock for a moment...
-    Transaction tx(other->adoacccon);
-    other->qup.setSql(QStringLiteral("update pztpb set xm='held'"));
-    other->qup.execSql();
+    Transaction tx(other->connection);
+    Query held = statement(*other);
+    held.setSql(QStringLiteral("update pztpb set xm='held'"));
+    held.execSql();
     std::atomic<bool> committed{false};
     std::thread releaser([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -318,11 +328,12 @@ void TestDatabase::writerWaitsForTheOtherProgramsLock() {
     });
     // ...and the draw screen's write waits for it instead of failing.
     DbSession& db = inst.db();
-    db.qup.setSql(QStringLiteral("update pztpb set zjbz= :zjbz "));
-    db.qup.setParam("zjbz", "Y");
+    Query up = statement(db);
+    up.setSql(QStringLiteral("update pztpb set zjbz= :zjbz "));
+    up.setParam("zjbz", "Y");
     int changed = -1;
     try {
-        changed = db.qup.execSql();
+        changed = up.execSql();
     } catch (const DbError& e) {
         releaser.join();
         QFAIL(qPrintable(e.message()));

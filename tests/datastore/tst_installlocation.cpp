@@ -109,7 +109,7 @@ private slots:
         QString why;
         QVERIFY2(OpenDrawDatabase(db, dir, &why), qPrintable(why));
         PrizeStore(db).rewrite({{QStringLiteral("一等奖"), 3, QStringLiteral("电脑")}});
-        db.adoacccon.close();
+        db.connection.close();
         QCOMPARE(hashOf(l.shipped), shippedBefore);
 
         // The next start keeps what the user stored.

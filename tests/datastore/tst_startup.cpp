@@ -65,23 +65,25 @@ void TestStartup::rebasePointsPathsIntoThisInstallation() {
     TestInstall inst;
     QVERIFY(inst.isValid());
     DbSession& db = inst.db();
-    db.qedit.setSql("insert into pztpb(tpid,xm,pzpath) values(1,'a',:p)");
-    db.qedit.setParam("p", stored);
-    db.qedit.execSql();
-    db.qedit.setSql("insert into yyb(yypath,wjm,pxid) values(:p,'x',1)");
-    db.qedit.setParam("p", stored);
-    db.qedit.execSql();
+    Query q = statement(db);
+    q.setSql("insert into pztpb(tpid,xm,pzpath) values(1,'a',:p)");
+    q.setParam("p", stored);
+    q.execSql();
+    q.setSql("insert into yyb(yypath,wjm,pxid) values(:p,'x',1)");
+    q.setParam("p", stored);
+    q.execSql();
     for (const char* sql : {"update backb set backpath= :p", "update backyyb set yypath= :p",
                             "update ztb set zppath= :p"}) {
-        db.qedit.setSql(sql);
-        db.qedit.setParam("p", stored);
-        db.qedit.execSql();
+        q.setSql(sql);
+        q.setParam("p", stored);
+        q.execSql();
     }
     RebaseStoredPaths(db, inst.dir());
     const auto read = [&](const char* sql) {
-        db.qcx.setSql(sql);
-        db.qcx.open();
-        return db.qcx.value(0, 0).toString();
+        Query q = statement(db);
+        q.setSql(sql);
+        q.open();
+        return q.value(0, 0).toString();
     };
     QCOMPARE(read("select pzpath from pztpb"), Paths::workFile(inst.dir(), "photo", fileName));
     QCOMPARE(read("select backpath from backb"),

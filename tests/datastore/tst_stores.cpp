@@ -371,7 +371,7 @@ void TestStores::theMdbAloneHoldsEveryCommit() {
     // The program is still running (or crashed): the organiser copies the .mdb alone.
     TestInstall copy;
     QVERIFY(copy.isValid());
-    copy.db().adoacccon.close();
+    copy.db().connection.close();
     QVERIFY(QFile::remove(copy.dbFile()));
     QVERIFY(QFile::copy(inst.dbFile(), copy.dbFile()));
     auto fromCopy = copy.openAnother();
@@ -385,10 +385,11 @@ void TestStores::olderWalDatabaseMovesToTheRollbackJournal() {
     TestInstall inst;
     QVERIFY(inst.isValid());
     const auto mode = [](DbSession& db) {
-        db.qcx.setSql(QStringLiteral("pragma journal_mode"));
-        db.qcx.open();
-        const QString m = db.qcx.textField(QStringLiteral("journal_mode"));
-        db.qcx.close();
+        Query q = statement(db);
+        q.setSql(QStringLiteral("pragma journal_mode"));
+        q.open();
+        const QString m = q.textField(QStringLiteral("journal_mode"));
+        q.close();
         return m.toLower();
     };
     QCOMPARE(mode(inst.db()), QStringLiteral("delete"));
@@ -404,7 +405,7 @@ void TestStores::olderWalDatabaseMovesToTheRollbackJournal() {
         QCOMPARE(RosterStore(*other).count(), 2);
     }
     // Opened alone it moves to the rollback journal: the .mdb holds it all.
-    inst.db().adoacccon.close();
+    inst.db().connection.close();
     auto alone = inst.openAnother();
     QVERIFY(alone);
     QCOMPARE(mode(*alone), QStringLiteral("delete"));

@@ -78,7 +78,7 @@ inline void tamper(TestInstall& inst, const QString& sql) {
 
 // Writes an entry as given, hash and all.
 inline void insertEntry(TestInstall& inst, const DrawLogEntry& e) {
-    Query& q = inst.db().qedit;
+    Query q = statement(inst.db());
     q.setSql(QStringLiteral(
         "insert into vanteo_drawlog(seq,at,event,prize,tpid,name,eligible,eligible_sha256,"
         "detail,program,prev,hash) values(:seq,:at,:event,:prize,:tpid,:name,:eligible,"

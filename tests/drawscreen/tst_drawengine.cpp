@@ -93,10 +93,11 @@ void TestDrawEngine::prizesAreDrawnInOrderWithTheirCaptions() {
     QCOMPARE(e.press().outcome, Outcome::AllDrawn);
 
     QCOMPARE(inst.scalar("select count(*) from cjjlb where wcbz='Y'"), 2);
-    inst.db().qcx.setSql("select mc, zxnr from cjjlmxb order by iid");
-    inst.db().qcx.open();
-    QCOMPARE(inst.db().qcx.rowCount(), 3);
-    QCOMPARE(inst.db().qcx.textField("zxnr"), QStringLiteral("电脑"));
+    Query q = statement(inst.db());
+    q.setSql("select mc, zxnr from cjjlmxb order by iid");
+    q.open();
+    QCOMPARE(q.rowCount(), 3);
+    QCOMPARE(q.textField("zxnr"), QStringLiteral("电脑"));
 }
 
 void TestDrawEngine::capacityCheckRefusesAtEveryPress() {
@@ -174,9 +175,10 @@ void TestDrawEngine::photoThatWonMeanwhileIsNotRecordedTwice() {
     QCOMPARE(e.press().outcome, Outcome::Started);
     const RollPhoto shown = e.PickRollingPhoto();
     auto other = inst.openAnother();
-    other->qup.setSql("update pztpb set zjbz='Y' where tpid= :tpid");
-    other->qup.setParam("tpid", shown.tpid);
-    other->qup.execSql();
+    Query q = statement(*other);
+    q.setSql("update pztpb set zjbz='Y' where tpid= :tpid");
+    q.setParam("tpid", shown.tpid);
+    q.execSql();
     const auto r = e.press();
     QCOMPARE(r.outcome, Outcome::RecordFailed);
     QCOMPARE(r.message, DrawEngine::kAlreadyWonMessage);
@@ -278,8 +280,9 @@ void TestDrawEngine::photosPreparedAheadFollowTheRoster() {
     QCOMPARE(ahead, (QSet<qint64>{3, 7, 9}));
     // One of them wins meanwhile in another program: it is no longer shown.
     auto other = inst.openAnother();
-    other->qup.setSql("update pztpb set zjbz='Y' where tpid=7");
-    other->qup.execSql();
+    Query q = statement(*other);
+    q.setSql("update pztpb set zjbz='Y' where tpid=7");
+    q.execSql();
     QCOMPARE(e.press().outcome, Outcome::Started);
     qint64 last = 0;
     for (int i = 0; i < 30; ++i) {

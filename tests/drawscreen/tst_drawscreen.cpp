@@ -332,7 +332,7 @@ void TestDrawScreen::photosThatCannotBeReadStillRollAndWin() {
 #ifdef Q_OS_UNIX
     const QString pipe = inst.dir() + "photo/pipe.jpg";
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    Query& q = inst.db().qedit;
+    Query q = statement(inst.db());
     q.setSql(QStringLiteral("update pztpb set pzpath= :p where tpid=3"));
     q.setParam(QStringLiteral("p"), pipe);
     q.execSql();
@@ -399,7 +399,7 @@ void TestDrawScreen::namesFollowTheirSettings() {
 void TestDrawScreen::missingDatabaseNamesTheFile() {
     TestInstall inst;
     QVERIFY(inst.isValid());
-    inst.db().adoacccon.close();
+    inst.db().connection.close();
     QFile::remove(inst.dbFile());
     Screen s(inst);
     QCOMPARE(s.errors.size(), 1);

@@ -2,6 +2,7 @@
 // and clear.
 #include "datastore/dberror.h"
 #include "datastore/dbsession.h"
+#include "datastore/transaction.h"
 #include "drawscreen/core/drawengine.h"
 #include "drawscreen/core/winnerslist.h"
 #include "tests/common/testinstall.h"
@@ -26,14 +27,15 @@ qint64 iidOf(TestInstall& inst, const QString& mc) {
 }
 
 QString pxids(TestInstall& inst, const QString& where = QString()) {
-    inst.db().qedit.setSql("select pxid from cjjlmxb " + where + " order by iid");
-    inst.db().qedit.open();
+    Query q = statement(inst.db());
+    q.setSql("select pxid from cjjlmxb " + where + " order by iid");
+    q.open();
     QStringList out;
-    for (int r = 0; r < inst.db().qedit.rowCount(); ++r) {
-        const QVariant v = inst.db().qedit.value(r, 0);
+    for (int r = 0; r < q.rowCount(); ++r) {
+        const QVariant v = q.value(r, 0);
         out << (v.isNull() ? QStringLiteral("-") : v.toString());
     }
-    inst.db().qedit.close();
+    q.close();
     return out.join(',');
 }
 
@@ -57,8 +59,8 @@ private slots:
     void voidIsAllOrNothing();
     void clearPutsEverythingBack();
     void clearIsAllOrNothing();
-    void renumbering_data();
-    void renumbering();
+    void storedNumbersFollowTheDrawingOrder();
+    void showingTheListWritesNothing();
     void filterListsEveryPrizeWithWinnersOnce();
     void showOpensTheFilteredRowsInDisplayOrder();
 };
@@ -95,10 +97,11 @@ void TestWinnersList::voidReopensAFinishedPrize() {
     e.setHighestPhotoNo(6);
     QCOMPARE(e.startupCaption(), QString());
 
-    inst.db().qedit.setSql("select iid from cjjlmxb where mc='一等奖' order by iid");
-    inst.db().qedit.open();
-    const qint64 second = inst.db().qedit.value(1, 0).toLongLong();
-    inst.db().qedit.close();
+    Query q = statement(inst.db());
+    q.setSql("select iid from cjjlmxb where mc='一等奖' order by iid");
+    q.open();
+    const qint64 second = q.value(1, 0).toLongLong();
+    q.close();
     QVERIFY(list.voidWinner(second));
 
     QVERIFY(list.hasUnfinishedPrize());
@@ -167,29 +170,39 @@ void TestWinnersList::clearIsAllOrNothing() {
     QCOMPARE(inst.scalar("select sum(yjlrs) from cjjlb"), 2);
 }
 
-void TestWinnersList::renumbering_data() {
-    QTest::addColumn<QStringList>("filters"); // chosen one after the other
-    QTest::addColumn<QString>("numbers");     // pxid of the rows in drawing order
-    QTest::newRow("all") << QStringList{"所有"} << "1,2,3,4,5";
-    QTest::newRow("one prize only") << QStringList{"二等奖"} << "-,-,1,2,3";
-    QTest::newRow("others keep older numbers") << QStringList{"所有", "二等奖"} << "1,2,1,2,3";
-    QTest::newRow("all again") << QStringList{"二等奖", "所有"} << "1,2,3,4,5";
-    QTest::newRow("unknown prize") << QStringList{"三等奖"} << "-,-,-,-,-";
-}
-
-void TestWinnersList::renumbering() {
-    QFETCH(QStringList, filters);
-    QFETCH(QString, numbers);
+void TestWinnersList::storedNumbersFollowTheDrawingOrder() {
     TestInstall inst;
     QVERIFY(inst.isValid());
     inst.addPhotos(8);
     inst.addPrize("一等奖", 2);
     inst.addPrize("二等奖", 3);
     draw(inst, 5);
+    QCOMPARE(pxids(inst), QStringLiteral("1,2,3,4,5"));
     WinnersList list(inst.db());
-    for (const QString& f : filters)
-        list.RenumberWinnerRows(f);
-    QCOMPARE(pxids(inst), numbers);
+    QVERIFY(list.voidWinner(iidOf(inst, "一等奖")));
+    QCOMPARE(pxids(inst), QStringLiteral("1,2,3,4"));
+    draw(inst, 1);
+    QCOMPARE(pxids(inst), QStringLiteral("1,2,3,4,5"));
+}
+
+void TestWinnersList::showingTheListWritesNothing() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(8);
+    inst.addPrize("一等奖", 2);
+    inst.addPrize("二等奖", 3);
+    draw(inst, 5);
+    inst.exec("update cjjlmxb set pxid=100-iid"); // numbers of an older version
+    const QString before = pxids(inst);
+    // Another program holds the write lock: the list still reads.
+    auto other = inst.openAnother();
+    QVERIFY(other);
+    Transaction held(other->connection);
+    WinnersList list(inst.db());
+    for (const QString& filter : {QStringLiteral("所有"), QStringLiteral("二等奖")})
+        QVERIFY(!list.show(filter).isEmpty());
+    held.commit();
+    QCOMPARE(pxids(inst), before);
 }
 
 void TestWinnersList::filterListsEveryPrizeWithWinnersOnce() {

@@ -15,7 +15,7 @@
 namespace {
 
 QString storedOptions(TestInstall& inst) {
-    Query& q = inst.db().qcx;
+    Query q = statement(inst.db());
     q.setSql("select * from qtcsb");
     q.open();
     return QString("%1 %2 %3 %4")

@@ -12,7 +12,7 @@ namespace {
 
 // "mc:yjlrs:wcbz" of every cjjlb row in iid order.
 QStringList progressRows(TestInstall& inst) {
-    Query& q = inst.db().qcx;
+    Query q = statement(inst.db());
     q.setSql("select * from cjjlb order by iid");
     q.open();
     QStringList rows;
@@ -26,7 +26,7 @@ QStringList progressRows(TestInstall& inst) {
 
 // "mc:rs:zxnr" of every zxb row in iid order.
 QStringList prizeRows(TestInstall& inst) {
-    Query& q = inst.db().qcx;
+    Query q = statement(inst.db());
     q.setSql("select * from zxb order by iid");
     q.open();
     QStringList rows;
@@ -282,7 +282,7 @@ void TestPrizes::loadReadsStoredOrder() {
     PrizeSettings p(inst.db());
     p.load();
     QCOMPARE(p.list(), (PrizeList{{"三等奖", "10", "台灯"}, {"一等奖", "1", "电脑"}}));
-    inst.db().adoacccon.close();
+    inst.db().connection.close();
     p.load(); // a failing load is swallowed and leaves an empty list
     QVERIFY(p.list().isEmpty());
 }

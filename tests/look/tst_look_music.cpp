@@ -14,7 +14,7 @@ namespace {
 
 // The playlist as "pxid wjm" lines in play order.
 QStringList playlist(TestInstall& inst) {
-    Query& q = inst.db().qcx;
+    Query q = statement(inst.db());
     q.setSql("select * from yyb order by pxid, iid");
     q.open();
     QStringList rows;
@@ -306,7 +306,7 @@ void TestLookMusic::winnerSoundIsCopiedAndStored() {
     QCOMPARE(c.path, expected);
     QCOMPARE(LookFixtures::contentOf(expected), LookFixtures::contentOf(chosen));
     QCOMPARE(lib.winnerSoundPath(), expected);
-    Query& q = inst.db().qcx;
+    Query q = statement(inst.db());
     q.setSql("select * from backyyb");
     q.open();
     QCOMPARE(q.rowCount(), 1);

@@ -201,9 +201,10 @@ void TestLookPages::backgroundPageStoresTheChosenPicture() {
     QCOMPARE(page->preview()->picture().size(), QSize(80, 45));
     QVERIFY(QFile::exists(stored));
     auto other = inst.openAnother();
-    other->qcx.setSql("select backpath from backb");
-    other->qcx.open();
-    QCOMPARE(other->qcx.textField("backpath"), stored);
+    Query q = statement(*other);
+    q.setSql("select backpath from backb");
+    q.open();
+    QCOMPARE(q.textField("backpath"), stored);
     QCOMPARE(
         s.folders.last(),
         QDir::toNativeSeparators(QDir(Paths::workFolder(inst.dir(), "backphoto")).absolutePath()));

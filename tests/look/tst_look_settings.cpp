@@ -17,7 +17,7 @@ namespace {
 
 // Every ztb column as one line, for comparing the stored row.
 QString storedLook(TestInstall& inst) {
-    Query& q = inst.db().qcx;
+    Query q = statement(inst.db());
     q.setSql("select * from ztb");
     q.open();
     QStringList parts;

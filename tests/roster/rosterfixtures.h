@@ -73,7 +73,7 @@ struct Row {
 
 inline QVector<Row> rows(DbSession& db) {
     QVector<Row> list;
-    Query& q = db.qcx;
+    Query q = statement(db);
     q.setSql(QStringLiteral("select * from pztpb order by iid"));
     q.open();
     for (q.first(); !q.eof(); q.next())

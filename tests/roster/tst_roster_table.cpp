@@ -22,7 +22,7 @@ private:
     // Adds a row as an older roster might hold it: any number, name and date.
     static void addRow(TestInstall& t, qint64 tpid, const QString& xm, const QString& pdxm,
                        const QDate& rq = QDate(2026, 12, 1), const QString& file = QString()) {
-        Query& q = t.db().adoins;
+        Query q = statement(t.db());
         q.setSql(QStringLiteral("insert into pztpb(tpid,xm,pzpath,rq,pdxm) "
                                 "values(:tpid,:xm,:pzpath,:rq,:pdxm)"));
         q.setParam(QStringLiteral("tpid"), tpid);
@@ -225,7 +225,7 @@ private slots:
         QVERIFY(writePicture(inPhoto, QSize(4, 4)));
         QVERIFY(writeBytes(stray, "x"));
         QVERIFY(writePicture(outside, QSize(4, 4)));
-        Query& q = t.db().qedit;
+        Query q = statement(t.db());
         q.setSql(QStringLiteral("update pztpb set pzpath= :p where tpid=2"));
         q.setParam(QStringLiteral("p"), outside);
         q.execSql();
@@ -263,7 +263,7 @@ private slots:
             const QString file = Paths::workFile(t.dir(), QStringLiteral("photo"),
                                                  QStringLiteral("%1.jpg").arg(r.tpid));
             QVERIFY(writePicture(file, QSize(4 + int(r.tpid), 4)));
-            Query& q = t.db().qedit;
+            Query q = statement(t.db());
             q.setSql(QStringLiteral("update pztpb set pzpath= :p where iid= :i"));
             q.setParam(QStringLiteral("p"), file);
             q.setParam(QStringLiteral("i"), r.iid);
@@ -271,7 +271,7 @@ private slots:
         }
         const QString outside = t.dir() + QStringLiteral("mine.jpg");
         QVERIFY(writePicture(outside, QSize(4, 4)));
-        Query& q = t.db().qedit;
+        Query q = statement(t.db());
         q.setSql(QStringLiteral("update pztpb set pzpath= :p where tpid=5"));
         q.setParam(QStringLiteral("p"), outside);
         q.execSql();
