@@ -1,7 +1,5 @@
 #include "imaging/orderedworkers.h"
 
-#include <QThread>
-
 #include <algorithm>
 
 namespace Imaging {
@@ -9,7 +7,8 @@ namespace Imaging {
 int OrderedWorkers::threadsFor(int requested, size_t count) {
     if (count == 0)
         return 0;
-    const int wanted = requested > 0 ? requested : QThread::idealThreadCount();
+    const int wanted =
+        requested > 0 ? requested : ThreadBudget::shared().threads(ThreadBudget::Lane::Convert);
     return int(std::clamp<size_t>(size_t(std::max(wanted, 1)), 1, count));
 }
 
@@ -25,15 +24,14 @@ OrderedWorkers::OrderedWorkers(size_t count, Task task, const OrderedPoolOptions
                               : m_threadCount > 1       ? 1
                                                         : 0;
     m_magickLimit = std::make_unique<MagickThreadLimit>(unsigned(magickThreads));
-    m_threads.reserve(size_t(m_threadCount));
+    m_work = std::make_unique<WorkGroup>(ThreadBudget::Lane::Convert, m_threadCount);
     for (int t = 0; t < m_threadCount; ++t)
-        m_threads.emplace_back([this] { work(); });
+        m_work->start([this] { work(); });
 }
 
 OrderedWorkers::~OrderedWorkers() {
     cancel();
-    for (std::thread& t : m_threads)
-        t.join();
+    m_work.reset(); // waits for the running items
     m_magickLimit.reset();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imaging/magickthreadlimit.h"
+#include "imaging/workgroup.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -9,13 +10,14 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace Imaging {
 
 struct OrderedPoolOptions {
-    int threads = 0;   // items worked on at once; 0: one per core; never more than the items
+    // Items worked on at once, on the budget's conversion lane; 0: as many
+    // as the lane has threads; never more than the items.
+    int threads = 0;
     int lookAhead = 0; // items running or finished but not yet taken; 0: two per thread
     // ImageMagick's threads while the pool runs; 0: 1 when the pool runs
     // several threads (they keep the cores busy), otherwise left as it is.
@@ -34,7 +36,7 @@ class OrderedWorkers {
 public:
     using Task = std::function<void(size_t index)>;
 
-    // Starts the threads at once.
+    // Starts the work at once.
     OrderedWorkers(size_t count, Task task, const OrderedPoolOptions& options);
     // Cancels, then waits for the running items.
     ~OrderedWorkers();
@@ -75,7 +77,7 @@ private:
     bool m_cancelled = false;
 
     std::unique_ptr<MagickThreadLimit> m_magickLimit;
-    std::vector<std::thread> m_threads;
+    std::unique_ptr<WorkGroup> m_work;
 };
 
 } // namespace Imaging

@@ -1,11 +1,11 @@
 #include "imaging/photocachebuilder.h"
 
 #include "imaging/photocache.h"
+#include "imaging/workgroup.h"
 
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QThread>
 #include <QVector>
 #include <QWaitCondition>
 
@@ -25,7 +25,6 @@ struct PhotoCacheBuilder::State {
     quint64 generation = 0;
     bool paused = false;
     bool stopping = false;
-    QVector<QThread*> threads;
 
     void run() {
         QMutexLocker lock(&mutex);
@@ -52,14 +51,12 @@ struct PhotoCacheBuilder::State {
     }
 };
 
-PhotoCacheBuilder::PhotoCacheBuilder(int threads) : m_state(std::make_shared<State>()) {
-    if (threads <= 0)
-        threads = QThread::idealThreadCount();
-    for (int i = 0; i < std::max(1, threads); ++i) {
+PhotoCacheBuilder::PhotoCacheBuilder(int threads)
+    : m_state(std::make_shared<State>()),
+      m_work(std::make_unique<Imaging::WorkGroup>(Imaging::ThreadBudget::Lane::Idle, threads)) {
+    for (int i = 0; i < m_work->parallel(); ++i) {
         std::shared_ptr<State> shared = m_state;
-        QThread* t = QThread::create([shared] { shared->run(); });
-        t->start(QThread::IdlePriority);
-        m_state->threads << t;
+        m_work->start([shared] { shared->run(); });
     }
 }
 
@@ -71,10 +68,8 @@ PhotoCacheBuilder::~PhotoCacheBuilder() {
     }
     // A photo takes a fraction of a second; a worker stuck on a file that
     // does not answer is left behind and ends with the process.
-    const QDeadlineTimer deadline(1000);
-    for (QThread* t : m_state->threads)
-        if (t->wait(deadline))
-            delete t;
+    if (!m_work->waitForDone(1000))
+        m_work->abandon();
 }
 
 void PhotoCacheBuilder::build(const QString& cacheFolder, const QStringList& sources,

@@ -6,13 +6,18 @@
 
 #include <memory>
 
+namespace Imaging {
+class WorkGroup;
+}
+
 // Fills a PhotoCache in the background at the lowest priority the system
 // has, so it takes only time nobody else wants. New work replaces what is
 // left of the old; pausing holds it between two photos. Destroying the
 // builder never waits for a read that does not return.
 class PhotoCacheBuilder {
 public:
-    // `threads` 0: one a core (they run only when the cores are otherwise idle).
+    // `threads` 0: as many as the budget's idle lane has (they run only when
+    // the cores are otherwise idle).
     explicit PhotoCacheBuilder(int threads = 0);
     ~PhotoCacheBuilder();
     PhotoCacheBuilder(const PhotoCacheBuilder&) = delete;
@@ -31,4 +36,5 @@ public:
 private:
     struct State;
     std::shared_ptr<State> m_state;
+    std::unique_ptr<Imaging::WorkGroup> m_work;
 };

@@ -2,6 +2,7 @@
 
 #include "imaging/photocache.h"
 #include "imaging/photoloader.h"
+#include "imaging/workgroup.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -9,7 +10,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
-#include <QThreadPool>
 
 Q_LOGGING_CATEGORY(lcPrefetch, "vanteo.prefetch", QtWarningMsg)
 
@@ -51,24 +51,23 @@ struct PhotoPrefetcher::State {
 };
 
 PhotoPrefetcher::PhotoPrefetcher(int capacity, int readLimitMs, Loader loader)
-    : m_state(std::make_shared<State>()), m_pool(new QThreadPool) {
+    : m_state(std::make_shared<State>()),
+      m_work(std::make_unique<Imaging::WorkGroup>(Imaging::ThreadBudget::Lane::Display)) {
     m_state->capacity = capacity;
     m_state->readLimitMs = readLimitMs;
     m_state->loader = loader ? std::move(loader) : Loader(&PhotoLoader::loadFitted);
     m_state->clock.start();
-    m_pool->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
 }
 
 PhotoPrefetcher::~PhotoPrefetcher() {
-    m_pool->clear();
+    m_work->cancelPending();
     // Decodes finish in a fraction of a second; a read stuck on a file that
-    // does not answer must not keep the program from ending. Its pool is
-    // left behind and ends with the process.
-    if (m_pool->waitForDone(1000)) {
-        delete m_pool;
+    // does not answer must not keep the program from ending. Its task only
+    // touches the shared state and ends on its own.
+    if (m_work->waitForDone(1000))
         return;
-    }
     qCWarning(lcPrefetch) << "left a photo read that does not return";
+    m_work->abandon();
 }
 
 void PhotoPrefetcher::setTarget(const QSize& box, bool enlarge) {
@@ -79,7 +78,7 @@ void PhotoPrefetcher::setTarget(const QSize& box, bool enlarge) {
     m_state->enlarge = enlarge;
     ++m_state->generation;
     m_state->entries.clear();
-    m_pool->clear(); // decodes for the old size that have not started yet
+    m_work->cancelPending(); // decodes for the old size that have not started yet
 }
 
 void PhotoPrefetcher::setCacheFolder(const QString& folder) {
@@ -114,7 +113,7 @@ void PhotoPrefetcher::request(qint64 key, const QString& path) {
     const quint64 generation = s.generation;
     const QString cacheFolder = s.cacheFolder;
     std::shared_ptr<State> shared = m_state;
-    m_pool->start([shared, key, path, box, enlarge, generation, cacheFolder] {
+    m_work->start([shared, key, path, box, enlarge, generation, cacheFolder] {
         {
             QMutexLocker l(&shared->mutex);
             auto found = shared->entries.find(key);
@@ -149,7 +148,7 @@ bool PhotoPrefetcher::take(qint64 key, QImage* image) {
         it->ready = true;
         it->image = QImage();
         s.stuckPaths.insert(it->path);
-        m_pool->releaseThread();
+        m_work->releaseStuck();
     }
     if (!it->ready)
         return false;
@@ -168,9 +167,9 @@ void PhotoPrefetcher::clear() {
     QMutexLocker lock(&m_state->mutex);
     ++m_state->generation;
     m_state->entries.clear();
-    m_pool->clear();
+    m_work->cancelPending();
 }
 
 void PhotoPrefetcher::waitForIdle() {
-    m_pool->waitForDone();
+    m_work->waitForDone();
 }

@@ -7,7 +7,9 @@
 #include <functional>
 #include <memory>
 
-class QThreadPool;
+namespace Imaging {
+class WorkGroup;
+}
 
 // Prepares photos at display size on worker threads, ahead of use. The
 // window's thread asks for what is ready and never waits for a decode. The
@@ -46,5 +48,5 @@ public:
 private:
     struct State;
     std::shared_ptr<State> m_state;
-    QThreadPool* m_pool; // left running, never deleted, when a read is stuck
+    std::unique_ptr<Imaging::WorkGroup> m_work; // on the budget's display lane
 };

@@ -13,13 +13,13 @@
 #include "datastore/startup.h"
 #include "datastore/transaction.h"
 #include "imaging/artwork.h"
+#include "imaging/workgroup.h"
 #include "tools/demoart.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
-#include <QtConcurrent>
 #include <cstdio>
 #include <filesystem>
 
@@ -110,10 +110,13 @@ bool makeDemoInstallation(const DemoOptions& o, QString* message) {
         return Paths::workFile(dir, QStringLiteral("photo"), QStringLiteral("%1.jpg").arg(k));
     };
     QAtomicInt failures = 0;
-    QtConcurrent::blockingMap(ids, [&](int k) {
-        if (!saveJpeg(DemoArt::portrait(o.photoSize, k), photoPath(k), 90))
-            failures.fetchAndAddRelaxed(1);
-    });
+    Imaging::WorkGroup making(Imaging::ThreadBudget::Lane::Convert);
+    for (int k : ids)
+        making.start([&, k] {
+            if (!saveJpeg(DemoArt::portrait(o.photoSize, k), photoPath(k), 90))
+                failures.fetchAndAddRelaxed(1);
+        });
+    making.waitForDone();
     if (failures.loadRelaxed() > 0) {
         *message = QStringLiteral("could not write the photos into %1photo").arg(dir);
         return false;

@@ -9,6 +9,7 @@
 #include "datastore/schema.h"
 #include "datastore/startup.h"
 #include "drawsetup/roster/photoimport.h"
+#include "imaging/workgroup.h"
 #include "tools/demoart.h"
 
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtConcurrent>
 
 #include <cstdio>
 
@@ -46,14 +46,17 @@ QStringList cachedPhotos() {
     }
     if (!missing.isEmpty()) {
         std::fprintf(stderr, "making %d photos in %s\n", int(missing.size()), qPrintable(folder));
-        QtConcurrent::blockingMap(missing, [&files](int i) {
-            const QImage img = DemoArt::portrait(kStored, i);
-            const QString part = files[i] + QStringLiteral(".part");
-            if (img.save(part, "JPEG", 90)) {
-                QFile::remove(files[i]);
-                QFile::rename(part, files[i]);
-            }
-        });
+        Imaging::WorkGroup making(Imaging::ThreadBudget::Lane::Convert);
+        for (int i : missing)
+            making.start([&files, i] {
+                const QImage img = DemoArt::portrait(kStored, i);
+                const QString part = files[i] + QStringLiteral(".part");
+                if (img.save(part, "JPEG", 90)) {
+                    QFile::remove(files[i]);
+                    QFile::rename(part, files[i]);
+                }
+            });
+        making.waitForDone();
     }
     return files;
 }
@@ -86,7 +89,10 @@ double ours(const QStringList& files, const QString& root) {
     PhotoImport job(db, install, o);
     QElapsedTimer t;
     t.start();
-    const ImportSummary& s = job.run(files);
+    job.start(files);
+    while (job.isRunning())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const ImportSummary& s = job.summary();
     const qint64 ms = t.elapsed();
     if (s.imported != files.size())
         std::fprintf(stderr, "only %d of %d photos imported (%s)\n", s.imported, int(files.size()),

@@ -1,6 +1,7 @@
 // The one file that includes cpp-httplib: its declarations are heavy, and
 // its compiled part comes from the system's library.
 #include "checkin/core/httpfront.h"
+#include "imaging/workgroup.h"
 
 #include <httplib.h>
 
@@ -304,7 +305,7 @@ struct HttpFront::Impl {
     HttpLimits limits;
     DeadlineServer server;
     Gate gate;
-    std::thread thread;
+    Imaging::WorkGroup loop{Imaging::ThreadBudget::Lane::Service, 1}; // the server's accept loop
     std::atomic<int> port{0};
     std::atomic<bool> listening{false};
 
@@ -395,7 +396,7 @@ bool HttpFront::listen(const QString& address, int port, QString* error) {
     }
     d->port = bound;
     d->listening = true;
-    d->thread = std::thread([this] { d->server.listen_after_bind(); });
+    d->loop.start([this] { d->server.listen_after_bind(); });
     // stop() only reaches a server that has started running.
     while (!d->server.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -414,8 +415,7 @@ void HttpFront::stop() {
     if (!d->listening)
         return;
     d->server.stop();
-    if (d->thread.joinable())
-        d->thread.join();
+    d->loop.waitForDone();
     d->listening = false;
 }
 

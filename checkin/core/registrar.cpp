@@ -48,10 +48,8 @@ QString freeCheckinPath(DbSession& db, const QString& installDir, qint64 tpid) {
 Registrar::Registrar(DbSession& db, const QString& installDir, const QString& workDir,
                      const Options& options)
     : m_db(db), m_installDir(installDir), m_workDir(workDir), m_options(options),
-      m_allowRepeat(options.allowRepeat) {
-    m_preparing.setMaxThreadCount(options.preparing > 0 ? options.preparing
-                                                        : std::max(1, QThread::idealThreadCount()));
-    m_preparing.setExpiryTimeout(-1);
+      m_allowRepeat(options.allowRepeat),
+      m_preparing(Imaging::ThreadBudget::Lane::Check, options.preparing) {
 }
 
 bool Registrar::IsCheckinPhotoName(const QString& fileName) {

@@ -4,7 +4,8 @@
 
 #include <QSize>
 #include <QString>
-#include <QThreadPool>
+
+#include "imaging/workgroup.h"
 
 #include <atomic>
 #include <mutex>
@@ -91,7 +92,8 @@ private:
     std::atomic<qint64> m_busyRetries{0};
     std::atomic<qint64> m_serial{0};
     std::mutex m_dbMutex;
-    // The pictures are decoded on a few threads of their own: their large
-    // buffers stay in those threads' memory instead of every server thread's.
-    QThreadPool m_preparing;
+    // The pictures are decoded on the budget's check lane, a few at a time:
+    // their large buffers stay in those threads' memory instead of every
+    // server thread's.
+    Imaging::WorkGroup m_preparing;
 };

@@ -6,14 +6,14 @@
 #include "datastore/prizestore.h"
 #include "datastore/rosterstore.h"
 #include "drawsetup/core/launcher.h"
+#include "imaging/workgroup.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QImageReader>
-#include <QtConcurrent/QtConcurrentFilter>
-#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <mutex>
 
 namespace Readiness {
 
@@ -103,10 +103,13 @@ QStringList PhotoPaths(DbSession& db) {
 }
 
 QStringList UnreadablePhotos(const QStringList& paths) {
-    return QtConcurrent::blockingFiltered(paths, [](const QString& path) {
+    QStringList unreadable;
+    for (const QString& path : paths) {
         QImageReader reader(path);
-        return !reader.canRead() || !reader.size().isValid();
-    });
+        if (!reader.canRead() || !reader.size().isValid())
+            unreadable << path;
+    }
+    return unreadable;
 }
 
 QVector<Problem> PhotoProblems(const QStringList& unreadable) {
@@ -132,19 +135,58 @@ QString Text(const QVector<Problem>& problems) {
     return QStringLiteral("开始抽奖之前，请先处理以下问题：\n") + parts.join(QStringLiteral("\n"));
 }
 
-QVector<Problem> Run(DbSession& db, const QString& programDir) {
-    const QVector<Problem> setup = CheckSetup(db, programDir);
+// The photo reads of one check: parts of the roster read in parallel, the
+// unreadable ones gathered in roster order.
+struct Check::Reads {
+    explicit Reads(int parts) : work(Imaging::ThreadBudget::Lane::Check), found(parts) {}
+    Imaging::WorkGroup work;
+    std::mutex mutex;
+    QVector<QStringList> found; // per part
+    int left = 0;
+};
+
+Check::Check(QObject* parent) : QObject(parent) {
+}
+
+Check::~Check() {
+    if (m_reads)
+        m_reads->work.cancelPending();
+}
+
+void Check::start(DbSession& db, const QString& programDir) {
+    if (m_running)
+        return;
+    m_setup = CheckSetup(db, programDir);
     const QStringList paths = PhotoPaths(db);
-    QFutureWatcher<QStringList> watcher;
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcher<QStringList>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run([paths] { return UnreadablePhotos(paths); }));
-    if (!watcher.isFinished())
-        loop.exec();
+    const int parts = std::max(1, std::min(int(paths.size()),
+                                           Imaging::ThreadBudget::shared().threads(
+                                               Imaging::ThreadBudget::Lane::Check)));
+    m_reads = std::make_shared<Reads>(parts);
+    m_reads->left = parts;
+    m_running = true;
+    const qsizetype each = (paths.size() + parts - 1) / parts;
+    for (int p = 0; p < parts; ++p) {
+        const QStringList part = paths.mid(p * each, each);
+        Reads* reads = m_reads.get();
+        m_reads->work.start([this, reads, p, part] {
+            const QStringList unreadable = UnreadablePhotos(part);
+            std::lock_guard<std::mutex> lock(reads->mutex);
+            reads->found[p] = unreadable;
+            if (--reads->left == 0)
+                QMetaObject::invokeMethod(this, &Check::deliver, Qt::QueuedConnection);
+        });
+    }
+}
+
+void Check::deliver() {
+    QStringList unreadable;
+    for (const QStringList& part : m_reads->found)
+        unreadable += part;
+    m_running = false;
     // The photos come first: they are what the draw shows.
-    QVector<Problem> all = PhotoProblems(watcher.result());
-    all += setup;
-    return all;
+    QVector<Problem> all = PhotoProblems(unreadable);
+    all += m_setup;
+    emit finished(all);
 }
 
 } // namespace Readiness

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <memory>
 
 class DbSession;
 
@@ -24,8 +27,8 @@ QVector<Problem> CheckSetup(DbSession& db, const QString& programDir);
 
 // The roster's photo files (the database's thread). Throws DbError.
 QStringList PhotoPaths(DbSession& db);
-// Those of the files that cannot be read as pictures (header read; any thread,
-// the files checked in parallel).
+// Those of the files that cannot be read as pictures (header read; any
+// thread, one file after the other).
 QStringList UnreadablePhotos(const QStringList& paths);
 // The problem the unreadable photos make; none when the list is empty.
 QVector<Problem> PhotoProblems(const QStringList& unreadable);
@@ -34,8 +37,29 @@ QVector<Problem> PhotoProblems(const QStringList& unreadable);
 QString Text(const QVector<Problem>& problems);
 inline const QString kReady = QStringLiteral("检查完毕，一切就绪，可以开始抽奖。");
 
-// The whole check, the photos read on worker threads while the calling
-// thread handles its events; the photo problem first. Throws DbError.
-QVector<Problem> Run(DbSession& db, const QString& programDir);
+// The whole check without holding up the window: start() reads the setup
+// and the roster (the database's thread; throws DbError), the photos are
+// read on the budget's check lane, and finished() brings every problem, the
+// photos' first. One check at a time; destroying it waits for the reads.
+class Check : public QObject {
+    Q_OBJECT
+public:
+    explicit Check(QObject* parent = nullptr);
+    ~Check() override;
+
+    void start(DbSession& db, const QString& programDir);
+    bool isRunning() const { return m_running; }
+
+signals:
+    void finished(const QVector<Readiness::Problem>& problems);
+
+private:
+    struct Reads;
+    void deliver();
+
+    std::shared_ptr<Reads> m_reads;
+    QVector<Problem> m_setup;
+    bool m_running = false;
+};
 
 } // namespace Readiness

@@ -6,7 +6,6 @@
 #include "drawsetup/roster/photonames.h"
 #include "drawsetup/roster/rosterlog.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -91,15 +90,6 @@ void PhotoImport::start(const QStringList& files) {
             poolOptions);
     }
     QMetaObject::invokeMethod(this, &PhotoImport::drain, Qt::QueuedConnection);
-}
-
-const ImportSummary& PhotoImport::run(const QStringList& files) {
-    QEventLoop loop;
-    connect(this, &PhotoImport::finished, &loop, &QEventLoop::quit);
-    start(files);
-    if (m_running)
-        loop.exec();
-    return m_summary;
 }
 
 void PhotoImport::cancel() {

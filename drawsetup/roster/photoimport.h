@@ -45,12 +45,10 @@ public:
                 QObject* parent = nullptr);
     ~PhotoImport() override;
 
-    void setThreads(int threads) { m_threads = threads; } // 0: one per core
+    void setThreads(int threads) { m_threads = threads; } // 0: the conversion lane's
 
     // Starts the import and returns at once; finished() follows.
     void start(const QStringList& files);
-    // Starts the import and waits for it, handling events meanwhile.
-    const ImportSummary& run(const QStringList& files);
     // Stops after the file being written; the rest are left out.
     void cancel();
 

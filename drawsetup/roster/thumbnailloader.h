@@ -4,7 +4,8 @@
 #include <QObject>
 #include <QSize>
 #include <QStringList>
-#include <QThreadPool>
+
+#include "imaging/workgroup.h"
 
 // Loads reduced pictures of roster photos on worker threads and hands each to
 // the owner's thread as it is ready. EXIF orientation is applied; types Qt
@@ -19,8 +20,7 @@ public:
     // Drops what an earlier load has not delivered yet and loads these.
     void load(const QStringList& paths, const QSize& box);
     void cancel();
-    // Waits until every thumbnail of the current load is handed over.
-    bool waitForDone(int msecs = -1);
+    // Thumbnails of the current load not handed over yet.
     int pending() const { return m_pending; }
 
     // One picture, on the calling thread.
@@ -33,7 +33,7 @@ signals:
 private:
     void deliver(int generation, int index, const QImage& image);
 
-    QThreadPool m_pool;
+    Imaging::WorkGroup m_work{Imaging::ThreadBudget::Lane::Display};
     int m_generation = 0;
     int m_pending = 0;
 };

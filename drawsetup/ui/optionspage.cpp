@@ -76,6 +76,7 @@ OptionsPage::OptionsPage(SetupContext& context, QWidget* parent) : QWidget(paren
 
     connect(SpeedButton20, &QPushButton::clicked, this, &OptionsPage::SpeedButton20Click);
     connect(SpeedButtonCheck, &QPushButton::clicked, this, &OptionsPage::SpeedButtonCheckClick);
+    connect(m_check, &Readiness::Check::finished, this, &OptionsPage::checkFinished);
 }
 
 void OptionsPage::loadPage() {
@@ -133,19 +134,21 @@ bool OptionsPage::saveEdits() {
 }
 
 void OptionsPage::SpeedButtonCheckClick() {
-    if (m_checking)
-        return; // a check is running: the photos are still being read
-    m_checking = true;
-    SpeedButtonCheck->setEnabled(false);
+    if (m_check->isRunning())
+        return; // the photos are still being read
     try {
-        const QVector<Readiness::Problem> problems = Readiness::Run(m_ctx.db, m_ctx.programDir);
-        if (problems.isEmpty())
-            m_ctx.hooks.info(Readiness::kReady);
-        else
-            m_ctx.hooks.error(Readiness::Text(problems));
+        m_check->start(m_ctx.db, m_ctx.programDir);
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
+        return;
     }
+    SpeedButtonCheck->setEnabled(false);
+}
+
+void OptionsPage::checkFinished(const QVector<Readiness::Problem>& problems) {
     SpeedButtonCheck->setEnabled(true);
-    m_checking = false;
+    if (problems.isEmpty())
+        m_ctx.hooks.info(Readiness::kReady);
+    else
+        m_ctx.hooks.error(Readiness::Text(problems));
 }

@@ -3,6 +3,8 @@
 #include "drawsetup/core/drawoptions.h"
 #include "drawsetup/ui/editedpage.h"
 
+#include "drawsetup/core/readiness.h"
+
 #include <QWidget>
 
 struct SetupContext;
@@ -20,6 +22,7 @@ public:
     void loadPage();              // the inner page was entered
     void SpeedButton20Click();    // 保存设置
     void SpeedButtonCheckClick(); // 开始抽奖前检查: the readiness check
+    bool isChecking() const { return m_check->isRunning(); }
     bool hasUnsavedEdits() const override;
     bool saveEdits() override;
 
@@ -30,6 +33,7 @@ public:
     QCheckBox* untargetableFinishBox() const { return m_untargetableFinish; }
 
 private:
+    void checkFinished(const QVector<Readiness::Problem>& problems);
     DrawOptions shown() const;
 
     SetupContext& m_ctx;
@@ -41,5 +45,5 @@ private:
     QCheckBox* m_untargetableFinish = nullptr;
     QPushButton* SpeedButton20 = nullptr;
     QPushButton* SpeedButtonCheck = nullptr;
-    bool m_checking = false;
+    Readiness::Check* m_check = new Readiness::Check(this);
 };

@@ -42,6 +42,7 @@ ResetPage::ResetPage(SetupContext& context, QWidget* parent) : QWidget(parent), 
 
     connect(SpeedButton21, &QPushButton::clicked, this, &ResetPage::SpeedButton21Click);
     connect(SpeedButton23, &QPushButton::clicked, this, &ResetPage::SpeedButton23Click);
+    connect(m_check, &Readiness::Check::finished, this, &ResetPage::launchChecked);
     connect(m_exportButton, &QPushButton::clicked, this, &ResetPage::exportClick);
 }
 
@@ -71,23 +72,19 @@ void ResetPage::SpeedButton21Click() {
 }
 
 void ResetPage::SpeedButton23Click() {
-    if (m_launching)
-        return;
-    m_launching = true;
-    SpeedButton23->setEnabled(false);
-    launchChecked();
-    SpeedButton23->setEnabled(true);
-    m_launching = false;
-}
-
-void ResetPage::launchChecked() {
-    QVector<Readiness::Problem> problems;
+    if (m_check->isRunning())
+        return; // the photos are still being read
     try {
-        problems = Readiness::Run(m_ctx.db, m_ctx.programDir);
+        m_check->start(m_ctx.db, m_ctx.programDir);
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
         return;
     }
+    SpeedButton23->setEnabled(false);
+}
+
+void ResetPage::launchChecked(const QVector<Readiness::Problem>& problems) {
+    SpeedButton23->setEnabled(true);
     const bool blocked = std::any_of(problems.cbegin(), problems.cend(),
                                      [](const Readiness::Problem& p) { return p.blocksLaunch; });
     if (blocked) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drawsetup/core/readiness.h"
+
 #include <QWidget>
 
 struct SetupContext;
@@ -25,10 +27,10 @@ protected:
 
 private:
     void showLogHead();
-    void launchChecked();
+    void launchChecked(const QVector<Readiness::Problem>& problems);
 
     SetupContext& m_ctx;
-    bool m_launching = false;
+    Readiness::Check* m_check = new Readiness::Check(this);
     QPushButton* SpeedButton21 = nullptr;
     QPushButton* SpeedButton23 = nullptr;
     QPushButton* m_exportButton = nullptr;

@@ -1,6 +1,5 @@
 #include "qxconv/core/batchrunner.h"
 
-#include <QEventLoop>
 #include <QMetaObject>
 
 namespace Qxconv {
@@ -10,20 +9,18 @@ BatchRunner::BatchRunner(QObject* parent) : QObject(parent) {
 
 BatchRunner::~BatchRunner() {
     cancel();
-    if (m_thread.joinable())
-        m_thread.join();
+    m_work.waitForDone();
 }
 
 bool BatchRunner::start(const BatchRequest& request) {
     if (m_running)
         return false;
-    if (m_thread.joinable())
-        m_thread.join();
+    m_work.waitForDone(); // the last batch's task has already delivered its result
     m_running = true;
     m_result = BatchResult();
     m_converter = std::make_unique<BatchConverter>();
     BatchConverter* converter = m_converter.get();
-    m_thread = std::thread([this, converter, request] {
+    m_work.start([this, converter, request] {
         const BatchResult result =
             converter->run(request, [this](int position, const QStringList& lines) {
                 QMetaObject::invokeMethod(
@@ -41,17 +38,7 @@ void BatchRunner::cancel() {
         m_converter->cancel();
 }
 
-void BatchRunner::waitForFinished() {
-    if (!m_running)
-        return;
-    QEventLoop loop;
-    connect(this, &BatchRunner::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 void BatchRunner::done(const BatchResult& result) {
-    if (m_thread.joinable())
-        m_thread.join();
     m_result = result;
     m_running = false;
     emit finished();

@@ -1,18 +1,19 @@
 #pragma once
 
+#include "imaging/workgroup.h"
 #include "qxconv/core/batchconverter.h"
 
 #include <QObject>
 #include <QStringList>
 
 #include <memory>
-#include <thread>
 
 namespace Qxconv {
 
-// Runs one batch on a thread of its own, so the window that started it goes
-// on handling its events. Its signals arrive on the thread that owns the
-// runner, in order.
+// Runs one batch in the background (its files on the budget's conversion
+// lane), so the window that started it goes on handling its events. Its
+// signals arrive on the thread that owns the runner, in order; finished()
+// comes once the batch has ended, also after cancel().
 class BatchRunner : public QObject {
     Q_OBJECT
 public:
@@ -23,8 +24,6 @@ public:
     bool start(const BatchRequest& request);
     void cancel();
     bool isRunning() const { return m_running; }
-    // Waits, handling events, until the batch has ended.
-    void waitForFinished();
     const BatchResult& result() const { return m_result; }
 
 signals:
@@ -35,7 +34,7 @@ private:
     void done(const BatchResult& result);
 
     std::unique_ptr<BatchConverter> m_converter;
-    std::thread m_thread;
+    Imaging::WorkGroup m_work{Imaging::ThreadBudget::Lane::Service, 1};
     bool m_running = false;
     BatchResult m_result;
 };

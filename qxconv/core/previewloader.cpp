@@ -3,19 +3,18 @@
 namespace Qxconv {
 
 PreviewLoader::PreviewLoader(QObject* parent) : QObject(parent) {
-    m_pool.setMaxThreadCount(1);
 }
 
 PreviewLoader::~PreviewLoader() {
-    m_pool.clear();
-    m_pool.waitForDone();
+    m_work.cancelPending();
+    m_work.waitForDone();
 }
 
 void PreviewLoader::load(const QString& path, const QSize& box) {
-    m_pool.clear(); // a request not started yet is out of date
+    m_work.cancelPending(); // a request not started yet is out of date
     const int generation = ++m_generation;
     m_waitingFor = generation;
-    m_pool.start([this, generation, path, box] {
+    m_work.start([this, generation, path, box] {
         SourcePreview p;
         p.path = path;
         p.info = Imaging::readPictureInfo(path);
@@ -34,7 +33,7 @@ void PreviewLoader::load(const QString& path, const QSize& box) {
 }
 
 void PreviewLoader::cancel() {
-    m_pool.clear();
+    m_work.cancelPending();
     ++m_generation;
     m_waitingFor = 0;
 }

@@ -5,7 +5,8 @@
 
 #include <QObject>
 #include <QSize>
-#include <QThreadPool>
+
+#include "imaging/workgroup.h"
 
 namespace Qxconv {
 
@@ -16,7 +17,7 @@ struct SourcePreview {
     Imaging::Preview preview;
 };
 
-// Decodes previews on a thread of its own, so a large or hostile picture
+// Decodes previews one at a time on the budget's display lane, so a large or hostile picture
 // never holds up the window. Only the latest request is delivered.
 class PreviewLoader : public QObject {
     Q_OBJECT
@@ -32,7 +33,7 @@ signals:
     void loaded(const Qxconv::SourcePreview& preview);
 
 private:
-    QThreadPool m_pool;
+    Imaging::WorkGroup m_work{Imaging::ThreadBudget::Lane::Display, 1};
     int m_generation = 0;
     int m_waitingFor = 0; // the generation still to be delivered
 };

@@ -165,8 +165,15 @@ void TForm1::showEvent(QShowEvent* e) {
 void TForm1::closeEvent(QCloseEvent* e) {
     // Quitting ends the program: a running batch stops after its current
     // file, and the status window goes with the main window.
-    runner->cancel();
-    runner->waitForFinished();
+    if (runner->isRunning()) {
+        // The batch stops after its current file; the window closes when it
+        // has, and takes no input meanwhile.
+        runner->cancel();
+        m_closeWhenStopped = true;
+        setEnabled(false);
+        e->ignore();
+        return;
+    }
     previews->cancel();
     if (frmStatus)
         frmStatus->close();

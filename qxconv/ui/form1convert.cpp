@@ -100,6 +100,10 @@ void TForm1::batchFileDone(int position, const QStringList& lines) {
 
 void TForm1::batchDone() {
     lastRun = runner->result();
+    if (m_closeWhenStopped) {
+        close(); // asked to close while the batch ran
+        return;
+    }
     btnStart->setEnabled(true);
     frmStatus->setRunning(false);
     frmStatus->ProgressBar1->setValue(0);

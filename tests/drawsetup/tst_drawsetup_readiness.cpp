@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
@@ -52,6 +54,18 @@ void makeReady(TestInstall& t, int people) {
     program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
 }
 
+// The whole check as the window runs it: started, then its result.
+QVector<Readiness::Problem> runCheck(DbSession& db, const QString& dir) {
+    Readiness::Check check;
+    std::optional<QVector<Readiness::Problem>> result;
+    QObject::connect(&check, &Readiness::Check::finished,
+                     [&](const QVector<Readiness::Problem>& problems) { result = problems; });
+    check.start(db, dir);
+    if (!QTest::qWaitFor([&] { return result.has_value(); }, 60000))
+        return {{QStringLiteral("the check did not finish"), QString(), true}};
+    return *result;
+}
+
 } // namespace
 
 class TestReadiness : public QObject {
@@ -61,7 +75,7 @@ private slots:
         TestInstall t;
         QVERIFY(t.isValid());
         makeReady(t, 5);
-        const QVector<Readiness::Problem> problems = Readiness::Run(t.db(), t.dir());
+        const QVector<Readiness::Problem> problems = runCheck(t.db(), t.dir());
         QCOMPARE(Readiness::Text(problems), Readiness::kReady);
     }
 
@@ -121,7 +135,7 @@ private slots:
         } else if (broken == "roster") {
             t.exec("delete from pztpb");
         }
-        const QVector<Readiness::Problem> problems = Readiness::Run(t.db(), t.dir());
+        const QVector<Readiness::Problem> problems = runCheck(t.db(), t.dir());
         const QString text = Readiness::Text(problems);
         QVERIFY2(text.contains(said), qPrintable(text));
         QVERIFY2(text.contains("办法："), qPrintable(text)); // what to do, every time
@@ -141,7 +155,7 @@ private slots:
         t.exec("delete from yyb");
         QVERIFY(QFile::remove(Paths::workFile(t.dir(), "zjmusic", "win.wav")));
         t.exec("update qtcsb set sfbfback='N', sfbfzj='N'");
-        QCOMPARE(Readiness::Run(t.db(), t.dir()).size(), 0);
+        QCOMPARE(runCheck(t.db(), t.dir()).size(), 0);
     }
 };
 

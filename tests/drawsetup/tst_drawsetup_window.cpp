@@ -213,7 +213,7 @@ void TestSetupWindow::firstStartRebasesStoredPaths() {
 void TestSetupWindow::missingDatabaseNamesTheFile() {
     TestInstall inst;
     QVERIFY(inst.isValid());
-    inst.db().adoacccon.close();
+    inst.db().connection.close();
     QFile::remove(inst.dbFile());
     Setup s(inst);
     // One message that names the missing file; no second one about the connection.
@@ -335,8 +335,8 @@ void TestSetupWindow::operatorWalksThePages() {
 
     // The draw screen is missing here: the check says so, plainly, and nothing starts.
     clickButton(s.window.resetPage(), "SpeedButton23");
+    QTRY_COMPARE(s.errors.size(), 1); // once the photos are read
     QCOMPARE(s.messages.size(), shown + 1);
-    QCOMPARE(s.errors.size(), 1);
     QVERIFY2(s.errors[0].contains(QStringLiteral("抽奖界面程序")), qPrintable(s.errors[0]));
     if (!qEnvironmentVariableIsEmpty("VANTEO_SHOTS")) { // the check as the real box shows it
         QMessageBox box(QMessageBox::Critical, QStringLiteral("drawsetup"), s.errors[0],

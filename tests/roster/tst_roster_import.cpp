@@ -40,9 +40,16 @@ ImportFile::Options copying() {
     return o;
 }
 
+// Starts the import and lets the test's event loop run until it has finished.
+const ImportSummary& runToEnd(PhotoImport& job, const QStringList& files) {
+    job.start(files);
+    QTest::qWaitFor([&] { return !job.isRunning(); }, 600000);
+    return job.summary();
+}
+
 ImportSummary import(TestInstall& t, const QStringList& files, const ImportFile::Options& o) {
     PhotoImport job(t.db(), t.dir(), o);
-    return job.run(files);
+    return runToEnd(job, files);
 }
 
 QString photo(TestInstall& t, const QString& name) {
@@ -152,7 +159,7 @@ private slots:
 
         PhotoImport job(t.db(), t.dir(), converting(64, 48, Imaging::ResizeMode::Exact));
         QSignalSpy progress(&job, &PhotoImport::progress);
-        const ImportSummary s = job.run(files);
+        const ImportSummary s = runToEnd(job, files);
 
         QCOMPARE(s.total, files.size());
         QCOMPARE(s.imported, 7);
@@ -476,7 +483,7 @@ private slots:
         loader.load({in.filePath("turned.jpg"), in.filePath("layers.psd"),
                      in.filePath("broken.jpg"), in.filePath("missing.jpg")},
                     QSize(20, 20));
-        QVERIFY(loader.waitForDone(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(loader.pending(), 0, 20000);
         QCOMPARE(got.size(), 4);
         QCOMPARE(got[0].size(), QSize(10, 20));
         QCOMPARE(got[1].size(), QSize(20, 10));
@@ -506,8 +513,8 @@ private slots:
         TestInstall t;
         PhotoImport job(t.db(), t.dir(), converting());
         QSignalSpy finished(&job, &PhotoImport::finished);
-        QCOMPARE(job.run({}).total, 0);
-        QCOMPARE(finished.count(), 1);
+        QCOMPARE(runToEnd(job, {}).total, 0);
+        QTRY_COMPARE(finished.count(), 1);
     }
 };
 

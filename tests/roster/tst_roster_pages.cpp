@@ -261,7 +261,7 @@ private slots:
         }
         QVERIFY(s.errors[0].contains(QStringLiteral("坏.jpg")));
         QCOMPARE(s.window.roster()->rowCount(), 2);
-        QVERIFY(page->thumbnailLoader()->waitForDone(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(page->thumbnailLoader()->pending(), 0, 20000);
         QVERIFY(!page->thumbnails()->item(1)->icon().isNull());
     }
 
