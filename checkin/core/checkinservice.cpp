@@ -80,7 +80,7 @@ std::optional<HttpReply> CheckinService::gate(const HttpRequest& r) {
     if (r.query.contains(QStringLiteral("t")) && !tokenIsRight(r.query.value(QStringLiteral("t"))))
         return error(403, CheckinTexts::kWrongToken);
     if (r.contentLength > HardBodyLimit(m_options.maxPhotoBytes))
-        return error(413, CheckinTexts::kTooLarge);
+        return error(413, CheckinTexts::tooLarge(m_options.maxPhotoBytes));
     return std::nullopt;
 }
 
@@ -103,6 +103,7 @@ HttpReply CheckinService::page(const HttpRequest& r) {
     PhonePage::State state;
     state.title = m_title;
     state.token = m_token;
+    state.maxPhotoBytes = m_options.maxPhotoBytes;
     HttpReply reply;
     const QString phone = phoneOf(r, reply);
     const Arrival earlier = m_registrar.blockingArrival(phone);
@@ -146,7 +147,7 @@ HttpReply CheckinService::registration(const HttpRequest& r, BodyReader& body) {
     case UploadForm::Problem::WrongToken:
         return error(403, CheckinTexts::kWrongToken);
     case UploadForm::Problem::TooLarge:
-        return error(413, CheckinTexts::kTooLarge);
+        return error(413, CheckinTexts::tooLarge(m_options.maxPhotoBytes));
     case UploadForm::Problem::TooMuchText:
         return error(422, CheckinTexts::kNameTooLong.arg(m_options.maxNameChars));
     case UploadForm::Problem::CannotWrite:

@@ -21,6 +21,8 @@ class Registrar;
 class CheckinService {
 public:
     struct Options {
+        // The largest photo taken; the page, the answers and the server's
+        // body limit (HardBodyLimit) all follow it.
         qint64 maxPhotoBytes = 20 * 1024 * 1024;
         int maxNameChars = 40;
         int uploadBurst = 10;      // registrations an address may send at once...

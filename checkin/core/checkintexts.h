@@ -13,7 +13,10 @@ inline const QString kNoPhoto = QStringLiteral("请先拍照或选择一张照�
 inline const QString kNotAPicture =
     QStringLiteral("无法识别这张照片，请换一张照片（JPG、PNG 或 HEIC）再试");
 inline const QString kTooManyPixels = QStringLiteral("这张照片的像素太多了，请换一张照片");
-inline const QString kTooLarge = QStringLiteral("照片太大了（不能超过 20 MB），请换一张照片");
+inline QString tooLarge(qint64 maxPhotoBytes) {
+    return QStringLiteral("照片太大了（不能超过 %1 MB），请换一张照片")
+        .arg(maxPhotoBytes / (1024 * 1024));
+}
 inline const QString kNotAForm = QStringLiteral("提交的内容不完整，请重新提交");
 inline const QString kAlreadyHere = QStringLiteral("这部手机已经签到过了（照片号 %1）");
 inline const QString kTooOften = QStringLiteral("提交太频繁了，请稍后再试");

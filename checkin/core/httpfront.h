@@ -66,7 +66,7 @@ struct HttpLimits {
     int headerSeconds = 10;
     int idleSeconds = 10;
     qint64 minBytesPerSecond = 16 * 1024;
-    qint64 maxBodyBytes = 21 * 1024 * 1024; // larger bodies are refused unread
+    qint64 maxBodyBytes = 0; // larger bodies are refused unread; the service sets it
     int threads = 24;                       // connections served at once
 };
 

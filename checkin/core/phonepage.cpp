@@ -1,5 +1,7 @@
 #include "checkin/core/phonepage.h"
 
+#include "checkin/core/checkintexts.h"
+
 namespace PhonePage {
 namespace {
 
@@ -50,6 +52,7 @@ const char kForm[] = R"HTML(<form id="form" novalidate%HIDDEN%>
 <script>
 (function () {
   var token = document.body.getAttribute('data-t');
+  var maxBytes = Number(document.body.getAttribute('data-max'));
   var form = document.getElementById('form');
   var photo = document.getElementById('photo');
   var preview = document.getElementById('preview');
@@ -72,7 +75,7 @@ const char kForm[] = R"HTML(<form id="form" novalidate%HIDDEN%>
     var f = photo.files[0];
     if (!name.trim()) { say('请填写姓名', false); return; }
     if (!f) { say('请先拍照或选择一张照片', false); return; }
-    if (f.size > 20 * 1024 * 1024) { say('照片太大了（不能超过 20 MB），请换一张照片', false); return; }
+    if (f.size > maxBytes) { say(document.body.getAttribute('data-too-large'), false); return; }
     var data = new FormData();
     data.append('t', token);
     data.append('name', name);
@@ -116,9 +119,11 @@ QString escaped(const QString& text) {
 
 QByteArray Render(const State& s) {
     const bool registered = s.registeredTpid > 0;
-    QString body = QStringLiteral("<body data-t=\"%1\">\n<main>\n<h1>%2</h1>\n"
-                                  "<p class=\"sub\">扫码签到，参加抽奖</p>\n<div class=\"card\">\n")
-                       .arg(escaped(s.token), escaped(s.title));
+    QString body =
+        QStringLiteral("<body data-t=\"%1\" data-max=\"%2\" data-too-large=\"%3\">\n<main>\n"
+                       "<h1>%4</h1>\n<p class=\"sub\">扫码签到，参加抽奖</p>\n<div class=\"card\">\n")
+            .arg(escaped(s.token), QString::number(s.maxPhotoBytes),
+                 escaped(CheckinTexts::tooLarge(s.maxPhotoBytes)), escaped(s.title));
     if (registered)
         body +=
             QStringLiteral("<p class=\"done\" id=\"already\">你已经签到过了：%1，照片号 %2。</p>\n")

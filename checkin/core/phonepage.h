@@ -11,6 +11,7 @@ namespace PhonePage {
 struct State {
     QString title; // the draw screen's title
     QString token;
+    qint64 maxPhotoBytes = 0; // a larger photo is refused before it is sent
     // Set when this phone has registered already and may not again.
     QString registeredName;
     qint64 registeredTpid = 0;

@@ -3,18 +3,9 @@
 #include "datastore/optionsstore.h"
 #include "datastore/settingsstore.h"
 #include "datastore/transaction.h"
+#include "drawsetup/core/integertext.h"
 
 #include <optional>
-
-namespace {
-
-std::optional<qint32> toInteger(const QString& text) {
-    bool ok = false;
-    const qint32 v = text.toInt(&ok, 10);
-    return ok ? std::optional<qint32>(v) : std::nullopt;
-}
-
-} // namespace
 
 QString OptionTexts::notAnInteger(const QString& text) {
     return QStringLiteral("“%1”不是有效的整数！").arg(text);
@@ -38,10 +29,10 @@ OptionsSaveResult SaveDrawOptions(DbSession& db, const DrawOptions& options) {
         return {Kind::Refused, OptionTexts::kIntervalEmpty};
     if (options.rollInterval.isEmpty())
         return {Kind::Refused, OptionTexts::kRollIntervalEmpty};
-    const auto cjjg = toInteger(options.interval);
+    const auto cjjg = ParseInteger(options.interval);
     if (!cjjg)
         return {Kind::ConversionFailed, OptionTexts::notAnInteger(options.interval)};
-    const auto gdjg = toInteger(options.rollInterval);
+    const auto gdjg = ParseInteger(options.rollInterval);
     if (!gdjg)
         return {Kind::ConversionFailed, OptionTexts::notAnInteger(options.rollInterval)};
 

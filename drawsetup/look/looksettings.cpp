@@ -1,18 +1,9 @@
 #include "drawsetup/look/looksettings.h"
 
 #include "datastore/lookstore.h"
+#include "drawsetup/core/integertext.h"
 
 #include <optional>
-
-namespace {
-
-std::optional<qint32> toInteger(const QString& text) {
-    bool ok = false;
-    const qint32 v = text.toInt(&ok, 10);
-    return ok ? std::optional<qint32>(v) : std::nullopt;
-}
-
-} // namespace
 
 LookFields LoadLook(DbSession& db) {
     LookFields f;
@@ -48,7 +39,7 @@ LookSaveResult SaveLook(DbSession& db, const LookFields& f) {
         {&l.zpleft, &f.frame.zpleft}, {&l.zptop, &f.frame.zptop}, {&l.zpcd, &f.frame.zpcd},
         {&l.zpkd, &f.frame.zpkd}};
     for (const auto& [field, text] : numbers) {
-        const auto v = toInteger(*text);
+        const auto v = ParseInteger(*text);
         if (!v)
             return {Kind::ConversionFailed, LookTexts::notAnInteger(*text)};
         *field = *v;
