@@ -24,7 +24,7 @@ class QToolButton;
 // over the participant's picture file. It never touches the database.
 //
 // Use from the roster page:
-//     TFormtpbj::editPicture(global.EditedPicturePath, currentRowPzpath, this);
+//     TFormtpbj::editPicture(state.editedPicturePath, currentRowPzpath, this);
 // or, to route the boxes through the page's own hooks:
 //     TFormtpbj editor(path, rowPath, Paths::installDir(), this);
 //     editor.hooks = ...;
@@ -32,7 +32,7 @@ class QToolButton;
 class TFormtpbj : public QDialog {
     Q_OBJECT
 public:
-    // `picturePath`: the file edited and saved over (EditedPicturePath).
+    // `picturePath`: the file edited and saved over (editedPicturePath).
     // `rosterRowPath`: the picture of the roster's current row, which "恢复照片"
     // reloads; empty when the roster query is closed or has no rows.
     // `installDir`: the installation folder, whose "phototmp" keeps the cut-out.

@@ -5,7 +5,7 @@
 #include "datastore/rosterstore.h"
 #include "drawsetup/core/launcher.h"
 #include "drawsetup/core/setuplog.h"
-#include "drawsetup/core/tglobal.h"
+#include "drawsetup/core/setupstate.h"
 #include "drawsetup/editor/tpbjyl.h"
 #include "drawsetup/look/dialogfilters.h"
 #include "drawsetup/roster/importreport.h"
@@ -146,9 +146,9 @@ void ImportPage::SpeedButton8Click() {
     options.convert = choice.converts();
     options.resize = choice.fills() ? Imaging::ResizeMode::Fill : Imaging::ResizeMode::Fit;
     if (options.convert) {
-        choice.applyChoice(m_ctx.global);
-        options.width = m_ctx.global.convertWidthValue();
-        options.height = m_ctx.global.convertHeightValue();
+        choice.applyChoice(m_ctx.state);
+        options.width = m_ctx.state.convertWidthValue();
+        options.height = m_ctx.state.convertHeightValue();
         const QString tooLarge = PhotoImport::sizeProblem(options.width, options.height);
         if (!tooLarge.isEmpty()) {
             m_ctx.hooks.error(tooLarge);

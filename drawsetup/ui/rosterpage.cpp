@@ -5,7 +5,7 @@
 #include "datastore/winnerstore.h"
 #include "drawsetup/core/programformats.h"
 #include "drawsetup/core/setuplog.h"
-#include "drawsetup/core/tglobal.h"
+#include "drawsetup/core/setupstate.h"
 #include "drawsetup/editor/tpbj.h"
 #include "drawsetup/roster/rosterclear.h"
 #include "drawsetup/roster/rostermodel.h"
@@ -174,7 +174,7 @@ void RosterPage::SpeedButton5Click() {
     if (!hasRows())
         return;
     const QString path = current("pzpath").toString();
-    m_ctx.global.EditedPicturePath = path;
+    m_ctx.state.editedPicturePath = path;
     TFormtpbj editor(path, path, m_ctx.installDir, this);
     editor.hooks = m_ctx.hooks;
     if (editor.loadPicture())

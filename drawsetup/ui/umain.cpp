@@ -34,9 +34,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TFormmain::TFormmain(DbSession& db, TGlobal& global, const QString& installDir,
+TFormmain::TFormmain(DbSession& db, SetupState& state, const QString& installDir,
                      MediaBackend* musicBackend, QWidget* parent)
-    : QWidget(parent), m_ctx{db, global, installDir, Paths::programDir(), {}, nullptr} {
+    : QWidget(parent), m_ctx{db, state, installDir, Paths::programDir(), {}, nullptr} {
     m_ctx.hooks = MessageBoxes(this);
     m_roster = new RosterModel(this);
     m_rosterView = std::make_unique<RosterView>(db, m_roster);

@@ -18,7 +18,7 @@ class RosterView;
 class ResetPage;
 class RosterPage;
 class SystemPage;
-class TGlobal;
+class SetupState;
 class DbSession;
 
 // The settings program's main window: one page per task. Start-up work runs
@@ -30,7 +30,7 @@ public:
     static constexpr int kDesignedHeight = 656;
 
     // Takes ownership of musicBackend; without one the music plays through Qt Multimedia.
-    TFormmain(DbSession& db, TGlobal& global, const QString& installDir,
+    TFormmain(DbSession& db, SetupState& state, const QString& installDir,
               MediaBackend* musicBackend = nullptr, QWidget* parent = nullptr);
     ~TFormmain() override;
 

@@ -1,6 +1,6 @@
 #include "drawsetup/ui/ysts.h"
 
-#include "drawsetup/core/tglobal.h"
+#include "drawsetup/core/setupstate.h"
 #include "drawsetup/ui/keyfilter.h"
 #include "drawsetup/ui/widgetkit.h"
 
@@ -79,19 +79,19 @@ bool TFormysts::fills() const {
     return converts() && cbFill->isChecked();
 }
 
-void TFormysts::applyChoice(TGlobal& global) {
+void TFormysts::applyChoice(SetupState& state) {
     if (rb2->isChecked()) {
-        global.ConvertWidth = QStringLiteral("640");
-        global.ConvertHeight = QStringLiteral("480");
+        state.convertWidth = QStringLiteral("640");
+        state.convertHeight = QStringLiteral("480");
     } else if (rb3->isChecked()) {
-        global.ConvertWidth = QStringLiteral("320");
-        global.ConvertHeight = QStringLiteral("240");
+        state.convertWidth = QStringLiteral("320");
+        state.convertHeight = QStringLiteral("240");
     } else if (rb4->isChecked()) {
         if (Edit1->text().isEmpty())
             Edit1->setText(QStringLiteral("640"));
         if (Edit2->text().isEmpty())
             Edit2->setText(QStringLiteral("480"));
-        global.ConvertWidth = Edit1->text();
-        global.ConvertHeight = Edit2->text();
+        state.convertWidth = Edit1->text();
+        state.convertHeight = Edit2->text();
     }
 }

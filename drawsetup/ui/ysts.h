@@ -6,7 +6,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class TGlobal;
+class SetupState;
 
 // The import's conversion choice "转换提示": a fixed size, a custom size, or
 // no conversion at all; a converted picture fits inside the size unless it
@@ -28,7 +28,7 @@ public:
 
     bool converts() const;
     bool fills() const;
-    // Puts the chosen size into ConvertWidth and ConvertHeight; an empty
+    // Puts the chosen size into convertWidth and convertHeight; an empty
     // custom field is first set to 640 (width) or 480 (height).
-    void applyChoice(TGlobal& global);
+    void applyChoice(SetupState& state);
 };

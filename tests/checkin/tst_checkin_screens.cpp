@@ -6,7 +6,7 @@
 #include "datastore/settingsstore.h"
 #include "drawscreen/ui/checkinbadge.h"
 #include "drawscreen/ui/maincj.h"
-#include "drawsetup/core/tglobal.h"
+#include "drawsetup/core/setupstate.h"
 #include "drawsetup/roster/fakecapturedevice.h"
 #include "drawsetup/ui/capturepage.h"
 #include "drawsetup/ui/checkinpage.h"
@@ -89,7 +89,7 @@ struct Settings {
         return list;
     }
 
-    TGlobal global;
+    SetupState global;
     TFormmain window;
     CheckinPage* page = nullptr;
     QStringList messages, errors, questions;

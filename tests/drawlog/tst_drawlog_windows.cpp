@@ -7,7 +7,7 @@
 #include "drawlog/ui/exportprompt.h"
 #include "drawscreen/core/winnerrowsmodel.h"
 #include "drawscreen/ui/xszj.h"
-#include "drawsetup/core/tglobal.h"
+#include "drawsetup/core/setupstate.h"
 #include "drawsetup/ui/resetpage.h"
 #include "drawsetup/ui/setupcontext.h"
 #include "tests/drawlog/logfixtures.h"
@@ -142,7 +142,7 @@ void TestDrawLogWindows::resetPageShowsTheHeadAndExports() {
     prepare(inst, 8, kPrizes);
     draw(inst.db(), 2);
     Answers a;
-    TGlobal global;
+    SetupState global;
     SetupContext ctx{inst.db(), global, inst.dir(), inst.dir(), a.hooks()};
     ResetPage page(ctx);
     page.resize(700, 420);

@@ -4,7 +4,7 @@
 #include "drawsetup/core/drawreset.h"
 #include "drawsetup/core/launcher.h"
 #include "drawsetup/core/programformats.h"
-#include "drawsetup/core/tglobal.h"
+#include "drawsetup/core/setupstate.h"
 #include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/ui/backgroundpage.h"
 #include "drawsetup/ui/colorgrid.h"
@@ -47,7 +47,7 @@ namespace {
 
 struct Setup {
     explicit Setup(TestInstall& inst)
-        : window(inst.db(), global, inst.dir(), new FakeMediaBackend) {
+        : window(inst.db(), state, inst.dir(), new FakeMediaBackend) {
         window.setProgramDir(inst.dir()); // a portable installation: programs and data together
         MessageHooks& h = window.hooks();
         h.showMessage = [this](const QString& m) { messages << m; };
@@ -60,7 +60,7 @@ struct Setup {
         h.showModal = [this](QDialog& d) { dialogs << d.windowTitle(); };
         window.show();
     }
-    TGlobal global;
+    SetupState state;
     TFormmain window;
     QStringList messages, errors, questions, dialogs;
     bool answer = false;

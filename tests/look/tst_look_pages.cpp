@@ -5,7 +5,7 @@
 #include "datastore/rowtablemodel.h"
 #include "drawscreen/ui/stagelayout.h"
 #include "drawscreen/ui/stagepreview.h"
-#include "drawsetup/core/tglobal.h"
+#include "drawsetup/core/setupstate.h"
 #include "drawsetup/ui/backgroundpage.h"
 #include "drawsetup/ui/colorgrid.h"
 #include "drawsetup/ui/fontpage.h"
@@ -43,7 +43,7 @@ namespace {
 // open dialog takes the next entry of `choices`: the files to pick, or an
 // empty list to cancel.
 struct Setup {
-    explicit Setup(TestInstall& inst) : window(inst.db(), global, inst.dir(), backend()) {
+    explicit Setup(TestInstall& inst) : window(inst.db(), state, inst.dir(), backend()) {
         MessageHooks& h = window.hooks();
         h.showMessage = [this](const QString& m) { messages << m; };
         h.showError = [this](const QString& m) { errors << m; };
@@ -91,7 +91,7 @@ struct Setup {
     SystemPage* system() { return window.systemPage(); }
 
     FakeMediaBackend* fake = nullptr;
-    TGlobal global;
+    SetupState state;
     TFormmain window;
     QStringList messages, errors, questions, titles, folders;
     QList<QStringList> choices, filters;

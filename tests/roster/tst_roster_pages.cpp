@@ -3,7 +3,7 @@
 #include "datastore/dbsession.h"
 #include "datastore/paths.h"
 #include "datastore/rowtablemodel.h"
-#include "drawsetup/core/tglobal.h"
+#include "drawsetup/core/setupstate.h"
 #include "drawsetup/roster/capturecontroller.h"
 #include "drawsetup/roster/fakecapturedevice.h"
 #include "drawsetup/roster/importreport.h"
@@ -50,7 +50,7 @@ namespace {
 // ("" cancels), the date picker `pickedDate`.
 struct Setup {
     Setup(TestInstall& inst, FakeCaptureDevice* camera)
-        : window(inst.db(), global, inst.dir(), new FakeMediaBackend) {
+        : window(inst.db(), state, inst.dir(), new FakeMediaBackend) {
         MessageHooks& h = window.hooks();
         h.showMessage = [this](const QString& m) { messages << m; };
         h.showError = [this](const QString& m) { errors << m; };
@@ -102,7 +102,7 @@ struct Setup {
         f.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
     }
 
-    TGlobal global;
+    SetupState state;
     TFormmain window;
     QStringList messages, errors, questions, dialogs, typed, filters;
     QList<QStringList> files;
@@ -241,8 +241,8 @@ private slots:
         QCOMPARE(s.dialogs.size(), 4); // two open dialogs, each followed by the conversion choice
         QVERIFY2(s.filters.last().contains(QStringLiteral("*.tif")), qPrintable(s.filters.last()));
         QCOMPARE(s.dialogs.last(), QStringLiteral("转换提示"));
-        QCOMPARE(s.global.ConvertWidth, QStringLiteral("320"));
-        QCOMPARE(s.global.ConvertHeight, QStringLiteral("240"));
+        QCOMPARE(s.state.convertWidth, QStringLiteral("320"));
+        QCOMPARE(s.state.convertHeight, QStringLiteral("240"));
         QCOMPARE(names(inst.db()), QStringList({"王五", "赵六"}));
         QCOMPARE(QImage(rows(inst.db())[0].pzpath).size(), QSize(320, 240));
         QCOMPARE(QImage(rows(inst.db())[1].pzpath).size(), QSize(180, 240)); // fitted, not squashed
@@ -311,7 +311,7 @@ private slots:
         QVERIFY(!page->preview()->picture().isNull());
         click(page, "SpeedButton5");
         QCOMPARE(s.dialogs.last(), QStringLiteral("图片编辑及处理"));
-        QCOMPARE(s.global.EditedPicturePath, rows(inst.db())[3].pzpath);
+        QCOMPARE(s.state.editedPicturePath, rows(inst.db())[3].pzpath);
 
         // Rename number 4 to its own number: the name becomes automatic.
         s.typed << QStringLiteral("4");
