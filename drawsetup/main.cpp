@@ -1,7 +1,7 @@
 #include "datastore/database.h"
 #include "datastore/paths.h"
 #include "drawsetup/core/setupstate.h"
-#include "drawsetup/ui/umain.h"
+#include "drawsetup/ui/setupwindow.h"
 #include "player/qtmediabackend.h"
 #include "widgets/uilanguage.h"
 
@@ -17,7 +17,7 @@ int main(int argc, char* argv[]) {
 
     SetupState state;
     Database database;
-    TFormmain Formmain(database.session(), state, Paths::installDir());
-    Formmain.show();
+    SetupWindow window(database.session(), state, Paths::installDir());
+    window.show();
     return app.exec();
 }

@@ -10,7 +10,7 @@
 #include "drawsetup/roster/fakecapturedevice.h"
 #include "drawsetup/ui/capturepage.h"
 #include "drawsetup/ui/checkinpage.h"
-#include "drawsetup/ui/umain.h"
+#include "drawsetup/ui/setupwindow.h"
 #include "player/fakemediabackend.h"
 #include "tests/checkin/checkinfixtures.h"
 #include "tests/roster/rosterfixtures.h"
@@ -69,7 +69,7 @@ struct Settings {
         };
         h.askDestructive = h.askQuestion;
         window.capturePage()->setCaptureDevice(new FakeCaptureDevice);
-        window.resize(TFormmain::kDesignedWidth, TFormmain::kDesignedHeight);
+        window.resize(SetupWindow::kDesignedWidth, SetupWindow::kDesignedHeight);
         window.show();
         page = window.capturePage()->checkinPage();
         window.capturePage()->innerPages()->setCurrentWidget(page);
@@ -90,7 +90,7 @@ struct Settings {
     }
 
     SetupState global;
-    TFormmain window;
+    SetupWindow window;
     CheckinPage* page = nullptr;
     QStringList messages, errors, questions;
     bool answer = true;

@@ -17,7 +17,7 @@
 #include "drawsetup/ui/resetpage.h"
 #include "drawsetup/ui/rosterpage.h"
 #include "drawsetup/ui/systempage.h"
-#include "drawsetup/ui/umain.h"
+#include "drawsetup/ui/setupwindow.h"
 #include "player/fakemediabackend.h"
 #include "player/musicplayer.h"
 #include "player/ui/playerpanel.h"
@@ -61,7 +61,7 @@ struct Setup {
         window.show();
     }
     SetupState state;
-    TFormmain window;
+    SetupWindow window;
     QStringList messages, errors, questions, dialogs;
     bool answer = false;
 };

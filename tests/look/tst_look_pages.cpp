@@ -12,7 +12,7 @@
 #include "drawsetup/ui/musicpage.h"
 #include "drawsetup/ui/picturepreview.h"
 #include "drawsetup/ui/systempage.h"
-#include "drawsetup/ui/umain.h"
+#include "drawsetup/ui/setupwindow.h"
 #include "player/fakemediabackend.h"
 #include "player/musicplayer.h"
 #include "player/outputvolume.h"
@@ -92,7 +92,7 @@ struct Setup {
 
     FakeMediaBackend* fake = nullptr;
     SetupState state;
-    TFormmain window;
+    SetupWindow window;
     QStringList messages, errors, questions, titles, folders;
     QList<QStringList> choices, filters;
     QList<bool> multiple;

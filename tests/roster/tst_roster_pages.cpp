@@ -15,7 +15,7 @@
 #include "drawsetup/ui/picturepreview.h"
 #include "drawsetup/ui/rostergrid.h"
 #include "drawsetup/ui/rosterpage.h"
-#include "drawsetup/ui/umain.h"
+#include "drawsetup/ui/setupwindow.h"
 #include "drawsetup/ui/xgxm.h"
 #include "drawsetup/ui/xmsz.h"
 #include "drawsetup/ui/ysts.h"
@@ -103,7 +103,7 @@ struct Setup {
     }
 
     SetupState state;
-    TFormmain window;
+    SetupWindow window;
     QStringList messages, errors, questions, dialogs, typed, filters;
     QList<QStringList> files;
     QString conversion = QStringLiteral("rb2");
