@@ -11,10 +11,10 @@
 #include "drawsetup/roster/rostersearch.h"
 #include "drawsetup/roster/thumbnailloader.h"
 #include "drawsetup/ui/checkinpage.h"
+#include "drawsetup/ui/nameentrydialog.h"
 #include "drawsetup/ui/picturepreview.h"
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
-#include "drawsetup/ui/xmsz.h"
 #include "imaging/photocacherefresh.h"
 #include "widgets/sharppixmap.h"
 
@@ -229,10 +229,10 @@ void CapturePage::Button1Click() {
 void CapturePage::storePhoto(const QImage& picture) {
     m_thumbs->cancel(); // the list grows from here
     ImageEnView1->setPicture(picture);
-    TFormxmsz names(this);
+    NameEntryDialog names(this);
     m_ctx.hooks.showModal(names);
     const CaptureSaver::Result r = CaptureSaver::SavePhoto(m_ctx.db, m_ctx.installDir, picture,
-                                                           names.EnteredName, QDate::currentDate());
+                                                           names.enteredName, QDate::currentDate());
     if (!r.ok) {
         qCWarning(lcSetup) << "photo not stored:" << r.error;
         m_ctx.hooks.error(CaptureController::kCheckCamera);

@@ -13,11 +13,11 @@
 #include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/roster/rostersearch.h"
 #include "drawsetup/roster/thumbnailloader.h"
+#include "drawsetup/ui/conversionchoicedialog.h"
 #include "drawsetup/ui/filechooser.h"
 #include "drawsetup/ui/rostergrid.h"
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
-#include "drawsetup/ui/ysts.h"
 #include "imaging/photocacherefresh.h"
 #include "widgets/sharppixmap.h"
 
@@ -138,7 +138,7 @@ void ImportPage::SpeedButton8Click() {
         return;
     m_thumbs->cancel();
     ImageEnMView2->clear();
-    TFormysts choice(this);
+    ConversionChoiceDialog choice(this);
     m_ctx.hooks.showModal(choice);
     if (choice.result() != QDialog::Accepted)
         return;

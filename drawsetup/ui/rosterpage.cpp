@@ -10,12 +10,12 @@
 #include "drawsetup/roster/rosterclear.h"
 #include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/roster/rostersearch.h"
-#include "drawsetup/ui/pickdate.h"
+#include "drawsetup/ui/datepickerdialog.h"
 #include "drawsetup/ui/picturepreview.h"
+#include "drawsetup/ui/renamedialog.h"
 #include "drawsetup/ui/rostergrid.h"
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
-#include "drawsetup/ui/xgxm.h"
 #include "imaging/photocacherefresh.h"
 
 #include <QApplication>
@@ -250,7 +250,7 @@ void RosterPage::SpeedButton22Click() {
         return;
     const qint64 iid = current("iid").toLongLong();
     editiid->setText(QString::number(iid));
-    TFormxgxm names(m_ctx.db, iid, current("xm").toString(), this);
+    RenameDialog names(m_ctx.db, iid, current("xm").toString(), this);
     m_ctx.hooks.showModal(names);
     if (!names.error.isEmpty())
         m_ctx.hooks.error(names.error);
@@ -274,8 +274,8 @@ void RosterPage::DBGrid1DblClick() {
 }
 
 bool RosterPage::pickDate(QLineEdit* field, QPushButton* trigger) {
-    TBrDateForm picker(QDate::currentDate(), this);
-    connect(&picker, &TBrDateForm::invalidDate, this,
+    DatePickerDialog picker(QDate::currentDate(), this);
+    connect(&picker, &DatePickerDialog::invalidDate, this,
             [this](const QString& m) { m_ctx.hooks.error(m); });
     m_ctx.hooks.showModal(picker);
     const bool chosen = picker.result() == QDialog::Accepted;

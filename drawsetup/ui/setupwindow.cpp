@@ -35,7 +35,7 @@
 #include <QVBoxLayout>
 
 SetupWindow::SetupWindow(DbSession& db, SetupState& state, const QString& installDir,
-                     MediaBackend* musicBackend, QWidget* parent)
+                         MediaBackend* musicBackend, QWidget* parent)
     : QWidget(parent), m_ctx{db, state, installDir, Paths::programDir(), {}, nullptr} {
     m_ctx.hooks = MessageBoxes(this);
     m_roster = new RosterModel(this);
@@ -153,7 +153,7 @@ void SetupWindow::onPageChanged() {
         if (active == m_rosterPage) {
             m_ctx.roster->showAll();
             m_importPage->countLabel()->setText(QStringLiteral("总数：") +
-                                             QString::number(m_ctx.roster->rowCount()));
+                                                QString::number(m_ctx.roster->rowCount()));
         } else if (active == m_importPage) {
             m_importPage->refreshThumbnails();
         } else if (active == m_systemPage) {

@@ -31,7 +31,7 @@ public:
 
     // Takes ownership of musicBackend; without one the music plays through Qt Multimedia.
     SetupWindow(DbSession& db, SetupState& state, const QString& installDir,
-              MediaBackend* musicBackend = nullptr, QWidget* parent = nullptr);
+                MediaBackend* musicBackend = nullptr, QWidget* parent = nullptr);
     ~SetupWindow() override;
 
     MessageHooks& hooks() { return m_ctx.hooks; }

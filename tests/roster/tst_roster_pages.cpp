@@ -10,15 +10,15 @@
 #include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/roster/thumbnailloader.h"
 #include "drawsetup/ui/capturepage.h"
+#include "drawsetup/ui/conversionchoicedialog.h"
+#include "drawsetup/ui/datepickerdialog.h"
 #include "drawsetup/ui/importpage.h"
-#include "drawsetup/ui/pickdate.h"
+#include "drawsetup/ui/nameentrydialog.h"
 #include "drawsetup/ui/picturepreview.h"
+#include "drawsetup/ui/renamedialog.h"
 #include "drawsetup/ui/rostergrid.h"
 #include "drawsetup/ui/rosterpage.h"
 #include "drawsetup/ui/setupwindow.h"
-#include "drawsetup/ui/xgxm.h"
-#include "drawsetup/ui/xmsz.h"
-#include "drawsetup/ui/ysts.h"
 #include "player/fakemediabackend.h"
 #include "tests/common/shots.h"
 #include "tests/common/testinstall.h"
@@ -68,23 +68,23 @@ struct Setup {
         dialogs << d.windowTitle();
         if (auto* f = qobject_cast<QFileDialog*>(&d))
             return chooseFiles(*f);
-        if (auto* n = qobject_cast<TFormxmsz*>(&d)) {
-            n->Edit1->setText(typed.takeFirst());
-            return n->BitBtn1->click();
+        if (auto* n = qobject_cast<NameEntryDialog*>(&d)) {
+            n->nameEdit->setText(typed.takeFirst());
+            return n->okButton->click();
         }
-        if (auto* n = qobject_cast<TFormxgxm*>(&d)) {
-            n->Edit1->setText(typed.takeFirst());
-            return n->BitBtn1->click();
+        if (auto* n = qobject_cast<RenameDialog*>(&d)) {
+            n->nameEdit->setText(typed.takeFirst());
+            return n->okButton->click();
         }
-        if (auto* c = qobject_cast<TFormysts*>(&d)) {
+        if (auto* c = qobject_cast<ConversionChoiceDialog*>(&d)) {
             if (conversion.isEmpty())
-                return c->BitBtn2->click();
+                return c->cancelButton->click();
             c->findChild<QRadioButton*>(conversion)->click();
-            return c->BitBtn1->click();
+            return c->okButton->click();
         }
-        if (auto* p = qobject_cast<TBrDateForm*>(&d)) {
-            p->Calendar1->setSelectedDate(pickedDate);
-            return p->OkBtn->click();
+        if (auto* p = qobject_cast<DatePickerDialog*>(&d)) {
+            p->calendar->setSelectedDate(pickedDate);
+            return p->okButton->click();
         }
         d.reject(); // the picture editor and the preview
     }
@@ -106,7 +106,7 @@ struct Setup {
     SetupWindow window;
     QStringList messages, errors, questions, dialogs, typed, filters;
     QList<QStringList> files;
-    QString conversion = QStringLiteral("rb2");
+    QString conversion = QStringLiteral("size640Radio");
     QDate pickedDate;
     bool answer = false;
 };
@@ -234,7 +234,7 @@ private slots:
 
         s.files << QStringList{in.filePath("王五.jpg"), in.filePath("坏.jpg"),
                                in.filePath("赵六.png")};
-        s.conversion = QStringLiteral("rb3");
+        s.conversion = QStringLiteral("size320Radio");
         QSignalSpy done(page, &ImportPage::importFinished);
         click(page, "SpeedButton8");
         QVERIFY(done.wait(20000));
@@ -266,15 +266,15 @@ private slots:
     }
 
     void conversionChoiceFillsOnRequest() {
-        TFormysts d;
+        ConversionChoiceDialog d;
         if (!qEnvironmentVariableIsEmpty("VANTEO_SHOTS"))
             d.grab().save(QDir(qEnvironmentVariable("VANTEO_SHOTS")).filePath("import-choice.png"));
-        QVERIFY(!d.cbFill->isChecked());
+        QVERIFY(!d.fillCheckBox->isChecked());
         QVERIFY(!d.fills()); // fitted inside the size unless asked
-        d.cbFill->setChecked(true);
+        d.fillCheckBox->setChecked(true);
         QVERIFY(d.fills());
-        d.rb5->setChecked(true); // no conversion: nothing to fill
-        QVERIFY(!d.cbFill->isEnabled());
+        d.noConversionRadio->setChecked(true); // no conversion: nothing to fill
+        QVERIFY(!d.fillCheckBox->isEnabled());
         QVERIFY(!d.fills());
     }
 
