@@ -6,7 +6,7 @@
 #include "drawsetup/core/launcher.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/core/setupstate.h"
-#include "drawsetup/editor/tpbjyl.h"
+#include "drawsetup/editor/photopreviewdialog.h"
 #include "drawsetup/look/dialogfilters.h"
 #include "drawsetup/roster/importreport.h"
 #include "drawsetup/roster/photoimport.h"
@@ -207,7 +207,7 @@ void ImportPage::DBGrid2CellClick() {
 void ImportPage::DBGrid2DblClick() {
     if (m_ctx.roster->isEmpty())
         return;
-    TFormtpbjyl preview(
+    PhotoPreviewDialog preview(
         m_ctx.roster->model()->value(currentRow(), QStringLiteral("pzpath")).toString(), this);
     preview.hooks = m_ctx.hooks;
     if (preview.loadPicture())

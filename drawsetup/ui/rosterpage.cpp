@@ -6,7 +6,7 @@
 #include "drawsetup/core/programformats.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/core/setupstate.h"
-#include "drawsetup/editor/tpbj.h"
+#include "drawsetup/editor/pictureeditordialog.h"
 #include "drawsetup/roster/rosterclear.h"
 #include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/roster/rostersearch.h"
@@ -175,7 +175,7 @@ void RosterPage::SpeedButton5Click() {
         return;
     const QString path = current("pzpath").toString();
     m_ctx.state.editedPicturePath = path;
-    TFormtpbj editor(path, path, m_ctx.installDir, this);
+    PictureEditorDialog editor(path, path, m_ctx.installDir, this);
     editor.hooks = m_ctx.hooks;
     if (editor.loadPicture())
         m_ctx.hooks.showModal(editor);
