@@ -194,7 +194,7 @@ void DrawScreen::onFirstShow() {
     m_music->player()->setPlaylist(m_setup.playlist);
     m_fullScreenTimer.start();
     if (m_setup.playBackgroundMusic)
-        m_music->playButtonClick();
+        m_music->onPlayClicked();
 }
 
 void DrawScreen::applyLook() {
