@@ -18,12 +18,12 @@
 using namespace WidgetKit;
 
 ResetPage::ResetPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_ctx(context) {
-    SpeedButton21 = button(this, "SpeedButton21", QStringLiteral("清除以前抽奖数据"));
-    SpeedButton23 = button(this, "SpeedButton23", QStringLiteral("保存所有设置数据并测试"));
+    m_clearResultsButton = button(this, "clearResultsButton", QStringLiteral("清除以前抽奖数据"));
+    m_launchDrawButton = button(this, "launchDrawButton", QStringLiteral("保存所有设置数据并测试"));
     m_exportButton = button(this, "exportButton", ExportPrompt::kCaption);
     m_logHead = new QLabel(this);
     m_logHead->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    for (QPushButton* b : {SpeedButton21, SpeedButton23, m_exportButton})
+    for (QPushButton* b : {m_clearResultsButton, m_launchDrawButton, m_exportButton})
         b->setMinimumSize(220, 40);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(40, 40, 40, 40);
@@ -32,17 +32,17 @@ ResetPage::ResetPage(SetupContext& context, QWidget* parent) : QWidget(parent), 
              QStringLiteral("提示：每次活动抽奖之前，请点击如下按钮，把以前抽奖的结果进行"
                             "清除，以便可以再次进行抽奖！"),
              Qt::red, true));
-    page->addWidget(SpeedButton21, 0, Qt::AlignLeft);
+    page->addWidget(m_clearResultsButton, 0, Qt::AlignLeft);
     page->addSpacing(30);
     page->addWidget(m_exportButton, 0, Qt::AlignLeft);
     page->addWidget(m_logHead);
     page->addSpacing(30);
-    page->addWidget(SpeedButton23, 0, Qt::AlignLeft);
+    page->addWidget(m_launchDrawButton, 0, Qt::AlignLeft);
     page->addStretch();
 
-    connect(SpeedButton21, &QPushButton::clicked, this, &ResetPage::SpeedButton21Click);
-    connect(SpeedButton23, &QPushButton::clicked, this, &ResetPage::SpeedButton23Click);
-    connect(m_exportButton, &QPushButton::clicked, this, &ResetPage::exportClick);
+    connect(m_clearResultsButton, &QPushButton::clicked, this, &ResetPage::onClearResultsClicked);
+    connect(m_launchDrawButton, &QPushButton::clicked, this, &ResetPage::onLaunchDrawClicked);
+    connect(m_exportButton, &QPushButton::clicked, this, &ResetPage::onExportClicked);
 }
 
 void ResetPage::showEvent(QShowEvent* event) {
@@ -54,11 +54,11 @@ void ResetPage::showLogHead() {
     LogHeadLabel::refresh(m_logHead, m_ctx.db);
 }
 
-void ResetPage::exportClick() {
+void ResetPage::onExportClicked() {
     ExportPrompt::run(m_ctx.db, m_ctx.hooks, this);
 }
 
-void ResetPage::SpeedButton21Click() {
+void ResetPage::onClearResultsClicked() {
     try {
         const QString done =
             DrawReset::Run(m_ctx.db, [this](const QString& q) { return m_ctx.hooks.confirm(q); });
@@ -70,13 +70,13 @@ void ResetPage::SpeedButton21Click() {
     showLogHead();
 }
 
-void ResetPage::SpeedButton23Click() {
+void ResetPage::onLaunchDrawClicked() {
     if (m_launching)
         return;
     m_launching = true;
-    SpeedButton23->setEnabled(false);
+    m_launchDrawButton->setEnabled(false);
     launchChecked();
-    SpeedButton23->setEnabled(true);
+    m_launchDrawButton->setEnabled(true);
     m_launching = false;
 }
 

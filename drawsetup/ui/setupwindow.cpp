@@ -109,7 +109,7 @@ void SetupWindow::onFirstShow() {
     QString why;
     if (!OpenDrawDatabase(m_ctx.db, m_ctx.installDir, &why)) {
         m_ctx.hooks.error(why);
-        return; // one message naming the file; the pages keep their designed values
+        return; // one message naming the file; the pages keep their default values
     }
     try {
         loadStartupSettings();

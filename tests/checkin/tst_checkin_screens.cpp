@@ -5,7 +5,7 @@
 #include "datastore/checkinstore.h"
 #include "datastore/settingsstore.h"
 #include "drawscreen/ui/checkinbadge.h"
-#include "drawscreen/ui/maincj.h"
+#include "drawscreen/ui/drawscreen.h"
 #include "drawsetup/core/setupstate.h"
 #include "drawsetup/roster/fakecapturedevice.h"
 #include "drawsetup/ui/capturepage.h"
@@ -176,7 +176,7 @@ private slots:
         CheckinServer server(t.dir());
         QVERIFY(server.start(loopback()));
 
-        TFormmaincj screen(t.db(), t.dir());
+        DrawScreen screen(t.db(), t.dir());
         QStringList errors;
         screen.hooks.showError = [&errors](const QString& m) { errors << m; };
         screen.hooks.showMessage = [](const QString&) {};
