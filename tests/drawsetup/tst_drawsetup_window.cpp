@@ -138,13 +138,13 @@ void TestSetupWindow::pagesInDesignedOrder() {
     QCOMPARE(s.window.size(), QSize(952, 656));
     QCOMPARE(tabCaptions(s.window.pages()), (QStringList{"拍照", "导入现有照片", "照片查询编辑",
                                                          "系统参数设置", "重新抽奖设置", "帮助"}));
-    QTabWidget* pg2 = s.window.systemPage()->innerPages();
-    QCOMPARE(tabCaptions(pg2), (QStringList{"背景图设置", "奖项字体设置", "背景音乐设置",
+    QTabWidget* innerPages = s.window.systemPage()->innerPages();
+    QCOMPARE(tabCaptions(innerPages), (QStringList{"背景图设置", "奖项字体设置", "背景音乐设置",
                                             "奖项设置", "其它选项设置"}));
-    QCOMPARE(pg2->tabPosition(), QTabWidget::South);
+    QCOMPARE(innerPages->tabPosition(), QTabWidget::South);
     QVERIFY(s.window.systemPage()->findChild<QStatusBar*>("statusBar"));
     QCOMPARE(s.window.pages()->currentIndex(), 0);
-    QCOMPARE(pg2->currentIndex(), 0);
+    QCOMPARE(innerPages->currentIndex(), 0);
     QVERIFY(s.errors.isEmpty());
 }
 
@@ -202,10 +202,10 @@ void TestSetupWindow::firstStartRebasesStoredPaths() {
     QCOMPARE(s.window.musicPlayer()->playlistWidget()->item(0)->text(),
              Paths::workFile(inst.dir(), "bgmusic", "song.mp3"));
     // The background field was filled before the rewrite; entering the page reads it again.
-    QLineEdit* edit7 = s.window.systemPage()->backgroundPage()->pathField();
-    QCOMPARE(edit7->text(), QStringLiteral("D:\\old\\backphoto\\bg.jpg"));
+    QLineEdit* backgroundPath = s.window.systemPage()->backgroundPage()->pathField();
+    QCOMPARE(backgroundPath->text(), QStringLiteral("D:\\old\\backphoto\\bg.jpg"));
     clickTab(s.window.pages(), "系统参数设置");
-    QCOMPARE(edit7->text(), Paths::workFile(inst.dir(), "backphoto", "bg.jpg"));
+    QCOMPARE(backgroundPath->text(), Paths::workFile(inst.dir(), "backphoto", "bg.jpg"));
     QVERIFY(s.window.systemPage()->backgroundPage()->preview()->picture().isNull());
 }
 
@@ -306,9 +306,9 @@ void TestSetupWindow::operatorWalksThePages() {
     QCOMPARE(options->rollIntervalField()->text(), QStringLiteral("150"));
     QVERIFY(options->backgroundMusicBox()->isChecked());
     QVERIFY(!options->winnerMusicBox()->isChecked());
-    QCheckBox* cbb1 = options->backgroundMusicBox();
-    QTest::mouseClick(cbb1, Qt::LeftButton, {}, QPoint(6, cbb1->height() / 2)); // on the box
-    QVERIFY(!cbb1->isChecked());
+    QCheckBox* backgroundMusic = options->backgroundMusicBox();
+    QTest::mouseClick(backgroundMusic, Qt::LeftButton, {}, QPoint(6, backgroundMusic->height() / 2)); // on the box
+    QVERIFY(!backgroundMusic->isChecked());
     options->rollIntervalField()->clear();
     clickButton(options, "saveButton");
     QCOMPARE(s.messages.last(), QStringLiteral("滚动间隔时间不能为空！"));
