@@ -1,8 +1,8 @@
 #include "datastore/database.h"
 #include "datastore/paths.h"
-#include "drawscreen/ui/maincj.h"
+#include "drawscreen/ui/drawscreen.h"
 #include "drawscreen/ui/singleinstance.h"
-#include "drawscreen/ui/xszj.h"
+#include "drawscreen/ui/winnersdialog.h"
 #include "player/qtmediabackend.h"
 #include "widgets/uilanguage.h"
 
@@ -20,23 +20,22 @@ int main(int argc, char* argv[]) {
         return 0; // the running draw screen came to the front
 
     Database database;
-    DbSession& dbhouse = database.session();
-    TFormmaincj Formmaincj(dbhouse, installDir);
-    QObject::connect(&instance, &SingleInstance::raiseRequested, &Formmaincj, [&Formmaincj] {
-        Formmaincj.setWindowState((Formmaincj.windowState() & ~Qt::WindowMinimized) |
-                                  Qt::WindowActive);
-        Formmaincj.show();
-        Formmaincj.raise();
-        Formmaincj.activateWindow();
+    DbSession& db = database.session();
+    DrawScreen screen(db, installDir);
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &screen, [&screen] {
+        screen.setWindowState((screen.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        screen.show();
+        screen.raise();
+        screen.activateWindow();
     });
-    Formmaincj.openWinnersList = [&dbhouse, &Formmaincj] {
+    screen.openWinnersList = [&db, &screen] {
         // Modal: the draw screen's timers keep running behind it.
-        TFormxszj Formxszj(dbhouse, &Formmaincj);
+        WinnersDialog winners(db, &screen);
         // The automatic stop can record a winner while the list is open.
-        QObject::connect(&Formmaincj, &TFormmaincj::winnerRecorded, &Formxszj, &TFormxszj::refresh);
-        if (Formxszj.exec() == TFormxszj::ProgramEnds)
-            Formmaincj.closeWithoutQuestion();
+        QObject::connect(&screen, &DrawScreen::winnerRecorded, &winners, &WinnersDialog::refresh);
+        if (winners.exec() == WinnersDialog::ProgramEnds)
+            screen.closeWithoutQuestion();
     };
-    Formmaincj.show();
+    screen.show();
     return app.exec();
 }

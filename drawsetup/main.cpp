@@ -1,7 +1,7 @@
 #include "datastore/database.h"
 #include "datastore/paths.h"
-#include "drawsetup/core/tglobal.h"
-#include "drawsetup/ui/umain.h"
+#include "drawsetup/core/setupstate.h"
+#include "drawsetup/ui/setupwindow.h"
 #include "player/qtmediabackend.h"
 #include "widgets/uilanguage.h"
 
@@ -15,9 +15,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("drawsetup"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
-    TGlobal global;
+    SetupState state;
     Database database;
-    TFormmain Formmain(database.session(), global, Paths::installDir());
-    Formmain.show();
+    SetupWindow window(database.session(), state, Paths::installDir());
+    window.show();
     return app.exec();
 }

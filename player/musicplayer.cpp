@@ -11,24 +11,24 @@
 Q_LOGGING_CATEGORY(lcPlayer, "vanteo.player", QtWarningMsg)
 
 MusicPlayer::MusicPlayer(MediaBackend* backend, QObject* parent)
-    : QObject(parent), m_backend(backend ? backend : new QtMediaBackend), m_timer1(this),
-      m_timer2(this) {
+    : QObject(parent), m_backend(backend ? backend : new QtMediaBackend), m_tickTimer(this),
+      m_pollTimer(this) {
     m_backend->setParent(this);
-    m_backend->setObjectName(QStringLiteral("MediaPlayer1"));
-    m_timer1.setObjectName(QStringLiteral("Timer1"));
-    m_timer1.setInterval(1000);
-    m_timer2.setObjectName(QStringLiteral("Timer2"));
-    m_timer2.setInterval(300);
-    connect(&m_timer1, &QTimer::timeout, this, &MusicPlayer::Timer1Timer);
-    connect(&m_timer2, &QTimer::timeout, this, &MusicPlayer::Timer2Timer);
+    m_backend->setObjectName(QStringLiteral("mediaBackend"));
+    m_tickTimer.setObjectName(QStringLiteral("tickTimer"));
+    m_tickTimer.setInterval(1000);
+    m_pollTimer.setObjectName(QStringLiteral("pollTimer"));
+    m_pollTimer.setInterval(300);
+    connect(&m_tickTimer, &QTimer::timeout, this, &MusicPlayer::onTickTimeout);
+    connect(&m_pollTimer, &QTimer::timeout, this, &MusicPlayer::onPollTimeout);
     connect(m_backend, &MediaBackend::endOfMedia, this, &MusicPlayer::onEndOfMedia);
     connect(m_backend, &MediaBackend::durationKnown, this, &MusicPlayer::onDurationKnown);
     connect(m_backend, &MediaBackend::failed, this, &MusicPlayer::onBackendFailed);
 }
 
 MusicPlayer::~MusicPlayer() {
-    m_timer1.stop();
-    m_timer2.stop();
+    m_tickTimer.stop();
+    m_pollTimer.stop();
     m_backend->disconnect(this);
 }
 
@@ -49,7 +49,7 @@ void MusicPlayer::setCurrentIndex(int index) {
     emit currentIndexChanged(m_current);
 }
 
-void MusicPlayer::PlayFromStart() {
+void MusicPlayer::playFromStart() {
     if (m_playlist.isEmpty())
         return;
     m_paused = false;
@@ -57,13 +57,13 @@ void MusicPlayer::PlayFromStart() {
     advanceFrom(0);
 }
 
-void MusicPlayer::StopPlayer() {
+void MusicPlayer::stop() {
     if (!m_trackOpen && state() == State::Stopped)
         return;
     resetToStopped();
 }
 
-MusicPlayer::Outcome MusicPlayer::PlayCurrentTrack() {
+MusicPlayer::Outcome MusicPlayer::playCurrentTrack() {
     if (IsSilenceMarker(m_fileName)) {
         if (!m_silenceMarker && m_trackOpen)
             m_backend->stop();
@@ -100,8 +100,8 @@ MusicPlayer::Outcome MusicPlayer::PlayCurrentTrack() {
         if (!m_failed) {
             m_trackLength = m_backend->duration();
             m_trackPosition = m_backend->position();
-            if (!m_timer2.isActive())
-                m_timer2.start();
+            if (!m_pollTimer.isActive())
+                m_pollTimer.start();
             emit trackStarted(m_fileName);
             return Outcome::Playing;
         }
@@ -117,30 +117,30 @@ MusicPlayer::Outcome MusicPlayer::PlayCurrentTrack() {
 void MusicPlayer::playFile(const QString& path) {
     m_fileName = path;
     m_paused = false;
-    if (PlayCurrentTrack() != Outcome::Refused)
-        m_timer1.start();
+    if (playCurrentTrack() != Outcome::Refused)
+        m_tickTimer.start();
     updateState();
 }
 
 void MusicPlayer::play() {
     if (!m_paused) {
-        PlayFromStart();
+        playFromStart();
         return;
     }
     m_paused = false;
     if (m_trackOpen && !m_silenceMarker) {
         m_backend->play();
-        m_timer2.start();
+        m_pollTimer.start();
     }
-    m_timer1.start();
+    m_tickTimer.start();
     updateState();
 }
 
 void MusicPlayer::pause() {
     if (state() != State::Playing)
         return;
-    m_timer1.stop();
-    m_timer2.stop();
+    m_tickTimer.stop();
+    m_pollTimer.stop();
     if (m_trackOpen && !m_silenceMarker)
         m_backend->pause();
     m_paused = true;
@@ -170,16 +170,16 @@ void MusicPlayer::previous() {
 }
 
 void MusicPlayer::tick() {
-    if (!m_timer1.isActive())
+    if (!m_tickTimer.isActive())
         return;
     if (!trackEnded()) {
         ++m_elapsedSeconds;
         m_played = true;
         m_fruitless = 0;
-        ShowElapsedTime();
+        showElapsedTime();
         return;
     }
-    ShowElapsedTime();
+    showElapsedTime();
     if (!m_played)
         ++m_fruitless;
     advanceAfterCurrent();
@@ -193,7 +193,7 @@ void MusicPlayer::poll() {
         m_trackLength = m_backend->duration();
 }
 
-void MusicPlayer::ShowElapsedTime() {
+void MusicPlayer::showElapsedTime() {
     emit elapsedChanged(m_elapsedSeconds, elapsedText());
 }
 
@@ -204,7 +204,7 @@ QString MusicPlayer::elapsedText() const {
 MusicPlayer::State MusicPlayer::state() const {
     if (m_paused)
         return State::Paused;
-    return m_timer1.isActive() ? State::Playing : State::Stopped;
+    return m_tickTimer.isActive() ? State::Playing : State::Stopped;
 }
 
 bool MusicPlayer::trackEnded() const {
@@ -213,11 +213,11 @@ bool MusicPlayer::trackEnded() const {
     return m_ended || (m_trackLength > 0 && m_trackPosition >= m_trackLength);
 }
 
-void MusicPlayer::Timer1Timer() {
+void MusicPlayer::onTickTimeout() {
     tick();
 }
 
-void MusicPlayer::Timer2Timer() {
+void MusicPlayer::onPollTimeout() {
     poll();
 }
 
@@ -247,8 +247,8 @@ void MusicPlayer::advanceAfterCurrent() {
     } else if (n > 0 && m_current < n - 1) {
         advanceFrom(m_current + 1);
     } else if (n > 0 && m_loopPlaylist) {
-        m_timer1.stop();
-        m_timer2.stop();
+        m_tickTimer.stop();
+        m_pollTimer.stop();
         advanceFrom(0);
     } else {
         resetToStopped();
@@ -260,9 +260,9 @@ void MusicPlayer::advanceFrom(int index) {
     for (int i = index;;) {
         setCurrentIndex(i);
         m_fileName = m_playlist.at(i);
-        const Outcome outcome = PlayCurrentTrack();
+        const Outcome outcome = playCurrentTrack();
         if (outcome == Outcome::Playing || outcome == Outcome::Marker) {
-            m_timer1.start();
+            m_tickTimer.start();
             updateState();
             return;
         }
@@ -290,8 +290,8 @@ void MusicPlayer::failTrack(const QString& reason) {
 }
 
 void MusicPlayer::resetToStopped() {
-    m_timer1.stop();
-    m_timer2.stop();
+    m_tickTimer.stop();
+    m_pollTimer.stop();
     if (m_trackOpen && !m_silenceMarker)
         m_backend->stop();
     m_fileName.clear();
@@ -300,7 +300,7 @@ void MusicPlayer::resetToStopped() {
     m_paused = false;
     m_ended = true;
     m_elapsedSeconds = 0;
-    ShowElapsedTime();
+    showElapsedTime();
     updateState();
 }
 

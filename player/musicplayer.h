@@ -13,8 +13,8 @@ class MediaBackend;
 //
 // A file that is missing, unreadable, not a music file name or that the backend
 // cannot play is skipped; when a whole round of the playlist has nothing that
-// plays, the player stops. Timer1 (1 s) and Timer2 (300 ms) drive it through
-// tick() and poll(), which tests call directly.
+// plays, the player stops. A one-second tick timer and a 300 ms poll timer
+// drive it through tick() and poll(), which tests call directly.
 class MusicPlayer : public QObject {
     Q_OBJECT
 public:
@@ -42,27 +42,27 @@ public:
     void setFileName(const QString& path) { m_fileName = path; }
 
     // Selects the first item and plays it (the play button).
-    void PlayFromStart();
+    void playFromStart();
     // Stops and closes the file, resets the elapsed time, switches the timers off.
-    void StopPlayer();
-    // Plays fileName(); does not touch Timer1.
-    Outcome PlayCurrentTrack();
+    void stop();
+    // Plays fileName(); does not touch the tick timer.
+    Outcome playCurrentTrack();
     // Plays one file outside the playlist (an audition); when it has ended the
     // playlist goes on with the item after the selected one.
     void playFile(const QString& path);
-    // Resumes after pause(), otherwise PlayFromStart().
+    // Resumes after pause(), otherwise playFromStart().
     void play();
     void pause();
     void next();
     void previous();
 
-    // Timer1's work: counts a second while the file plays, else moves on.
+    // The tick timer's work: counts a second while the file plays, else moves on.
     void tick();
-    // Timer2's work: reads the play position.
+    // The poll timer's work: reads the play position.
     void poll();
 
     // Publishes the elapsed time as HH:MM:SS.
-    void ShowElapsedTime();
+    void showElapsedTime();
     QString elapsedText() const;
 
     State state() const;
@@ -74,22 +74,22 @@ public:
     // The open file has ended, failed, is a marker, or no file is open.
     bool trackEnded() const;
 
-    QTimer* Timer1() { return &m_timer1; }
-    QTimer* Timer2() { return &m_timer2; }
+    QTimer* tickTimer() { return &m_tickTimer; }
+    QTimer* pollTimer() { return &m_pollTimer; }
     MediaBackend* backend() const { return m_backend; }
 
 signals:
     void stateChanged(MusicPlayer::State state);
     void playlistChanged();
     void currentIndexChanged(int index);
-    // Emitted by ShowElapsedTime: the seconds played and their HH:MM:SS text.
+    // Emitted by showElapsedTime: the seconds played and their HH:MM:SS text.
     void elapsedChanged(int seconds, const QString& text);
     void trackStarted(const QString& path);
     void trackFailed(const QString& path, const QString& reason);
 
 private:
-    void Timer1Timer();
-    void Timer2Timer();
+    void onTickTimeout();
+    void onPollTimeout();
     void onEndOfMedia();
     void onDurationKnown(qint64 ms);
     void onBackendFailed(const QString& reason);
@@ -101,8 +101,8 @@ private:
     void updateState();
 
     MediaBackend* m_backend = nullptr;
-    QTimer m_timer1;
-    QTimer m_timer2;
+    QTimer m_tickTimer;
+    QTimer m_pollTimer;
 
     QStringList m_playlist;
     int m_current = -1;

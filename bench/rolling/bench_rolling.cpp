@@ -13,7 +13,7 @@
 #include "datastore/rosterstore.h"
 #include "datastore/startup.h"
 #include "datastore/winnerstore.h"
-#include "drawscreen/ui/maincj.h"
+#include "drawscreen/ui/drawscreen.h"
 #include "drawscreen/ui/photoframe.h"
 #include "imaging/photocache.h"
 #include "imaging/photocachebuilder.h"
@@ -74,12 +74,12 @@ struct Window {
         window.hooks.askQuestion = [](const QString&) { return false; };
     }
     Database database;
-    TFormmaincj window;
+    DrawScreen window;
 };
 
 // One draw rolled at `intervalMs` for `ticks` ticks, then stopped.
-void roll(TFormmaincj& window, int intervalMs, int ticks, const QString& tag) {
-    window.lstartClick();
+void roll(DrawScreen& window, int intervalMs, int ticks, const QString& tag) {
+    window.onStartClicked();
     if (!window.engine().isRolling())
         qFatal("the draw did not start");
     window.rollTimer().stop(); // the ticks come from here, on time
@@ -95,14 +95,14 @@ void roll(TFormmaincj& window, int intervalMs, int ticks, const QString& tag) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, int(due - wall.elapsed()));
         QElapsedTimer t;
         t.start();
-        window.tgdjgTimer();
+        window.rollTick();
         window.photoFrame()->repaint();
         times << t.nsecsElapsed() / 1e6;
         if (window.engine().currentPhotoNo() != last)
             ++fresh;
         last = window.engine().currentPhotoNo();
     }
-    window.lstartClick(); // the stop
+    window.onStartClicked(); // the stop
     window.endPause();
     BenchUtil::print("fresh_pct_" + tag, 100.0 * fresh / ticks, "%");
     BenchUtil::print("tick_p99_ms_" + tag, BenchUtil::percentile(times, 99), "ms");
@@ -113,7 +113,7 @@ void runLargePhotos(int ticks) {
     const QString dir = prepareInstallation(10000, QSize(4000, 3000));
     Window w(dir);
     w.window.show();
-    w.window.Timer4Timer();
+    w.window.enterFullScreen();
     w.window.resize(1920, 1080);
     settle(300);
     // The display cache for every participant, at the frame's size, as the
@@ -147,7 +147,7 @@ void runManyParticipants(double appStartMs) {
     w.window.cacheBuilder().setPaused(true);
     QElapsedTimer pressClock;
     pressClock.start();
-    w.window.lstartClick();
+    w.window.onStartClicked();
     const double pressMs = pressClock.nsecsElapsed() / 1e6;
     if (!w.window.engine().isRolling())
         qFatal("the draw did not start");

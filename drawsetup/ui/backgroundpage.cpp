@@ -20,15 +20,15 @@ using namespace WidgetKit;
 
 BackgroundPage::BackgroundPage(SetupContext& context, QWidget* parent)
     : QWidget(parent), m_ctx(context) {
-    Edit7 = edit(this, "Edit7");
-    Edit7->setReadOnly(true);
-    SpeedButton10 = button(this, "SpeedButton10", QStringLiteral("选择图片"));
-    imageev4 = new PicturePreview(this);
-    imageev4->setObjectName(QStringLiteral("imageev4"));
+    m_pathEdit = edit(this, "pathEdit");
+    m_pathEdit->setReadOnly(true);
+    m_choosePictureButton = button(this, "choosePictureButton", QStringLiteral("选择图片"));
+    m_preview = new PicturePreview(this);
+    m_preview->setObjectName(QStringLiteral("preview"));
 
     auto* top = new QHBoxLayout;
-    top->addWidget(Edit7, 1);
-    top->addWidget(SpeedButton10);
+    top->addWidget(m_pathEdit, 1);
+    top->addWidget(m_choosePictureButton);
     auto* hints = new QVBoxLayout;
     hints->addWidget(hint(
         this, QStringLiteral("请把你的背景图片放到软件安装目录下的“backphoto”目录下!"), Qt::red));
@@ -37,18 +37,19 @@ BackgroundPage::BackgroundPage(SetupContext& context, QWidget* parent)
 
     auto* page = new QVBoxLayout(this);
     page->addLayout(top);
-    page->addWidget(imageev4, 1);
+    page->addWidget(m_preview, 1);
     page->addWidget(
         hint(this, QStringLiteral("提示：自已的新背景图片拷到backphoto目录里"), Qt::red));
 
-    connect(SpeedButton10, &QPushButton::clicked, this, &BackgroundPage::SpeedButton10Click);
+    connect(m_choosePictureButton, &QPushButton::clicked, this,
+            &BackgroundPage::onChoosePictureClicked);
 }
 
 void BackgroundPage::showBackground(const QString& path) {
-    Edit7->setText(path);
-    imageev4->clearPicture();
+    m_pathEdit->setText(path);
+    m_preview->clearPicture();
     if (!path.isEmpty() && QFileInfo(path).isFile())
-        imageev4->loadFile(path);
+        m_preview->loadFile(path);
 }
 
 void BackgroundPage::loadPage() {
@@ -59,7 +60,7 @@ void BackgroundPage::loadPage() {
     }
 }
 
-void BackgroundPage::SpeedButton10Click() {
+void BackgroundPage::onChoosePictureClicked() {
     const QStringList chosen = FileChooser::choose(
         m_ctx.hooks, this,
         {QString(), Paths::workFolder(m_ctx.installDir, QStringLiteral("backphoto")),

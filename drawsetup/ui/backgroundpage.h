@@ -16,15 +16,15 @@ public:
 
     // Shows a stored background path and, when that file exists, its picture.
     void showBackground(const QString& path);
-    QLineEdit* pathField() const { return Edit7; }
-    PicturePreview* preview() const { return imageev4; }
+    QLineEdit* pathField() const { return m_pathEdit; }
+    PicturePreview* preview() const { return m_preview; }
 
-    void loadPage();           // the inner page was entered
-    void SpeedButton10Click(); // 选择图片
+    void loadPage(); // the inner page was entered
+    void onChoosePictureClicked();
 
 private:
     SetupContext& m_ctx;
-    QLineEdit* Edit7 = nullptr;
-    PicturePreview* imageev4 = nullptr;
-    QPushButton* SpeedButton10 = nullptr;
+    QLineEdit* m_pathEdit = nullptr;
+    PicturePreview* m_preview = nullptr;
+    QPushButton* m_choosePictureButton = nullptr;
 };

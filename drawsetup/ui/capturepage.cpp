@@ -11,10 +11,10 @@
 #include "drawsetup/roster/rostersearch.h"
 #include "drawsetup/roster/thumbnailloader.h"
 #include "drawsetup/ui/checkinpage.h"
+#include "drawsetup/ui/nameentrydialog.h"
 #include "drawsetup/ui/picturepreview.h"
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
-#include "drawsetup/ui/xmsz.h"
 #include "imaging/photocacherefresh.h"
 #include "widgets/sharppixmap.h"
 
@@ -47,57 +47,57 @@ QListWidgetItem* addThumbnail(QListWidget* list, const QImage& picture, const QS
 } // namespace
 
 CapturePage::CapturePage(SetupContext& context, QWidget* parent) : QWidget(parent), m_ctx(context) {
-    ImageEnMView1 = new QListWidget(this);
-    ImageEnMView1->setObjectName(QStringLiteral("ImageEnMView1"));
-    ImageEnMView1->setViewMode(QListView::IconMode);
-    ImageEnMView1->setFlow(QListView::TopToBottom);
-    ImageEnMView1->setWrapping(false);
-    ImageEnMView1->setIconSize(kThumb);
-    ImageEnMView1->setFixedWidth(150);
+    m_thumbnails = new QListWidget(this);
+    m_thumbnails->setObjectName(QStringLiteral("thumbnails"));
+    m_thumbnails->setViewMode(QListView::IconMode);
+    m_thumbnails->setFlow(QListView::TopToBottom);
+    m_thumbnails->setWrapping(false);
+    m_thumbnails->setIconSize(kThumb);
+    m_thumbnails->setFixedWidth(150);
 
-    ImageEnView1 = new PicturePreview(this);
-    ImageEnView1->setObjectName(QStringLiteral("ImageEnView1"));
-    ImageEnView1->setFixedSize(432, 433);
+    m_preview = new PicturePreview(this);
+    m_preview->setObjectName(QStringLiteral("preview"));
+    m_preview->setFixedSize(432, 433);
 
     auto* group = new QGroupBox(QStringLiteral("拍照参数设置"), this);
-    ComboBox1 = new QComboBox(group);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ListBox1 = new QListWidget(group);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    NoCameraLabel = hint(group, CaptureController::kNoCamera, Qt::red, true);
-    NoCameraLabel->setObjectName(QStringLiteral("NoCameraLabel"));
-    NoCameraLabel->hide();
+    m_deviceBox = new QComboBox(group);
+    m_deviceBox->setObjectName(QStringLiteral("deviceBox"));
+    m_formatList = new QListWidget(group);
+    m_formatList->setObjectName(QStringLiteral("formatList"));
+    m_noCameraLabel = hint(group, CaptureController::kNoCamera, Qt::red, true);
+    m_noCameraLabel->setObjectName(QStringLiteral("noCameraLabel"));
+    m_noCameraLabel->hide();
     auto* sizeLabels = new QVBoxLayout;
     for (const char* t : {"照片", "像素", "选择"})
         sizeLabels->addWidget(label(group, QString::fromUtf8(t)));
     sizeLabels->addStretch();
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addLayout(sizeLabels);
-    sizeRow->addWidget(ListBox1);
+    sizeRow->addWidget(m_formatList);
     auto* g = new QVBoxLayout(group);
     g->addWidget(label(group, QStringLiteral("视频源")));
-    g->addWidget(ComboBox1);
-    g->addWidget(NoCameraLabel);
+    g->addWidget(m_deviceBox);
+    g->addWidget(m_noCameraLabel);
     g->addLayout(sizeRow);
     g->addWidget(
         hint(group, QStringLiteral("提示：像素越高图像越清楚,像素大小和摄像头有关"), Qt::black));
 
-    SpeedButton1 = button(this, "SpeedButton1", QStringLiteral("摄像"));
-    SpeedButton1->setCheckable(true);
-    Button1 = button(this, "Button1", QStringLiteral("拍照"));
-    Button2 = button(this, "Button2", QStringLiteral("删除最后那张"));
-    BitBtn1 = button(this, "BitBtn1", QStringLiteral("ID排序"));
-    BitBtn1->hide();
+    m_videoButton = button(this, "videoButton", QStringLiteral("摄像"));
+    m_videoButton->setCheckable(true);
+    m_takePhotoButton = button(this, "takePhotoButton", QStringLiteral("拍照"));
+    m_deleteLastButton = button(this, "deleteLastButton", QStringLiteral("删除最后那张"));
+    m_renumberButton = button(this, "renumberButton", QStringLiteral("ID排序"));
+    m_renumberButton->hide();
 
     auto* side = new QVBoxLayout;
     side->addWidget(group);
-    side->addWidget(SpeedButton1);
-    side->addWidget(Button1);
-    side->addWidget(Button2);
+    side->addWidget(m_videoButton);
+    side->addWidget(m_takePhotoButton);
+    side->addWidget(m_deleteLastButton);
     side->addStretch();
 
     auto* centre = new QVBoxLayout;
-    centre->addWidget(ImageEnView1);
+    centre->addWidget(m_preview);
     centre->addWidget(hint(this,
                            QStringLiteral("提示：如果不能拍照，请检查一下你的摄像头是否接好，或者"
                                           "关闭其它在用摄像头软件或退出本软件把摄像头\n"
@@ -107,41 +107,40 @@ CapturePage::CapturePage(SetupContext& context, QWidget* parent) : QWidget(paren
 
     auto* cameraSheet = new QWidget(this);
     auto* row = new QHBoxLayout(cameraSheet);
-    row->addWidget(ImageEnMView1);
+    row->addWidget(m_thumbnails);
     row->addLayout(centre);
     row->addLayout(side, 1);
 
     // Inner pages: the camera, and the phone check-in.
-    pgCapture = new QTabWidget(this);
-    pgCapture->setObjectName(QStringLiteral("pgCapture"));
-    pgCapture->setTabPosition(QTabWidget::South);
-    CheckinSheet = new CheckinPage(context, pgCapture);
-    pgCapture->addTab(cameraSheet, QStringLiteral("拍照"));
-    pgCapture->addTab(CheckinSheet, QStringLiteral("手机签到"));
+    m_innerPages = new QTabWidget(this);
+    m_innerPages->setObjectName(QStringLiteral("innerPages"));
+    m_innerPages->setTabPosition(QTabWidget::South);
+    m_checkinPage = new CheckinPage(context, m_innerPages);
+    m_innerPages->addTab(cameraSheet, QStringLiteral("拍照"));
+    m_innerPages->addTab(m_checkinPage, QStringLiteral("手机签到"));
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(pgCapture);
-    connect(pgCapture, &QTabWidget::currentChanged, this, [this] {
-        if (pgCapture->currentWidget() == CheckinSheet)
-            CheckinSheet->enterPage();
+    page->addWidget(m_innerPages);
+    connect(m_innerPages, &QTabWidget::currentChanged, this, [this] {
+        if (m_innerPages->currentWidget() == m_checkinPage)
+            m_checkinPage->enterPage();
     });
 
-    connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, &CapturePage::ComboBox1Change);
-    connect(SpeedButton1, &QPushButton::clicked, this, &CapturePage::SpeedButton1Click);
-    connect(Button1, &QPushButton::clicked, this, &CapturePage::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &CapturePage::Button2Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &CapturePage::BitBtn1Click);
-    connect(ImageEnMView1, &QListWidget::currentRowChanged, this,
-            &CapturePage::ImageEnMView1ImageSelect);
+    connect(m_deviceBox, qOverload<int>(&QComboBox::activated), this, &CapturePage::onDeviceChosen);
+    connect(m_videoButton, &QPushButton::clicked, this, &CapturePage::onVideoClicked);
+    connect(m_takePhotoButton, &QPushButton::clicked, this, &CapturePage::onTakePhotoClicked);
+    connect(m_deleteLastButton, &QPushButton::clicked, this, &CapturePage::onDeleteLastClicked);
+    connect(m_renumberButton, &QPushButton::clicked, this, &CapturePage::onRenumberClicked);
+    connect(m_thumbnails, &QListWidget::currentRowChanged, this, &CapturePage::onThumbnailSelected);
     m_thumbs = new ThumbnailLoader(this);
     connect(m_thumbs, &ThumbnailLoader::thumbnailReady, this, [this](int i, const QImage& image) {
-        QListWidgetItem* item = ImageEnMView1->item(i);
+        QListWidgetItem* item = m_thumbnails->item(i);
         if (!item || image.isNull())
             return;
-        item->setIcon(SharpPixmap(image, kThumb, ImageEnMView1->devicePixelRatio()));
+        item->setIcon(SharpPixmap(image, kThumb, m_thumbnails->devicePixelRatio()));
         item->setData(Qt::UserRole, image);
-        if (ImageEnMView1->currentRow() == i)
-            ImageEnView1->setPicture(image);
+        if (m_thumbnails->currentRow() == i)
+            m_preview->setPicture(image);
     });
 }
 
@@ -151,8 +150,8 @@ void CapturePage::setCaptureDevice(CaptureDevice* device) {
     m_controller.reset();
     m_device.reset(device);
     connect(device, &CaptureDevice::frameChanged, this, [this](const QImage& frame) {
-        if (SpeedButton1->isChecked())
-            ImageEnView1->setPicture(frame);
+        if (m_videoButton->isChecked())
+            m_preview->setPicture(frame);
     });
     connect(device, &CaptureDevice::captured, this, [this](const QImage& picture) {
         if (m_waitingForStill) {
@@ -183,40 +182,40 @@ CaptureController& CapturePage::controller() {
 
 void CapturePage::refreshDevices() {
     const QStringList names = controller().deviceNames();
-    ComboBox1->clear();
-    ComboBox1->addItems(names);
-    ComboBox1->setCurrentIndex(names.isEmpty() ? -1 : 0);
-    NoCameraLabel->setVisible(names.isEmpty());
-    ListVideoFormats();
+    m_deviceBox->clear();
+    m_deviceBox->addItems(names);
+    m_deviceBox->setCurrentIndex(names.isEmpty() ? -1 : 0);
+    m_noCameraLabel->setVisible(names.isEmpty());
+    listVideoFormats();
 }
 
-void CapturePage::ListVideoFormats() {
-    ListBox1->clear();
-    ListBox1->addItems(controller().formatLines(ComboBox1->currentIndex()));
-    if (ListBox1->count() > 0)
-        ListBox1->setCurrentRow(0);
+void CapturePage::listVideoFormats() {
+    m_formatList->clear();
+    m_formatList->addItems(controller().formatLines(m_deviceBox->currentIndex()));
+    if (m_formatList->count() > 0)
+        m_formatList->setCurrentRow(0);
     controller().stopVideo(); // a change of device stops the video
 }
 
-void CapturePage::ComboBox1Change() {
-    ListVideoFormats();
+void CapturePage::onDeviceChosen() {
+    listVideoFormats();
 }
 
-void CapturePage::SpeedButton1Click() {
-    if (!SpeedButton1->isChecked()) {
+void CapturePage::onVideoClicked() {
+    if (!m_videoButton->isChecked()) {
         controller().stopVideo();
-        ImageEnView1->update();
+        m_preview->update();
         return;
     }
     QString why;
-    if (!controller().startVideo(ComboBox1->currentIndex(), ListBox1->currentRow(), &why)) {
+    if (!controller().startVideo(m_deviceBox->currentIndex(), m_formatList->currentRow(), &why)) {
         qCInfo(lcSetup) << "video not started:" << why;
-        SpeedButton1->setChecked(false); // no video: the button is up again
+        m_videoButton->setChecked(false); // no video: the button is up again
         m_ctx.hooks.error(CaptureController::kCheckCamera);
     }
 }
 
-void CapturePage::Button1Click() {
+void CapturePage::onTakePhotoClicked() {
     // Without running video there is nothing to take: no blank photo is stored.
     if (!controller().isRunning()) {
         m_ctx.hooks.error(CaptureController::kCheckCamera);
@@ -228,24 +227,24 @@ void CapturePage::Button1Click() {
 
 void CapturePage::storePhoto(const QImage& picture) {
     m_thumbs->cancel(); // the list grows from here
-    ImageEnView1->setPicture(picture);
-    TFormxmsz names(this);
+    m_preview->setPicture(picture);
+    NameEntryDialog names(this);
     m_ctx.hooks.showModal(names);
     const CaptureSaver::Result r = CaptureSaver::SavePhoto(m_ctx.db, m_ctx.installDir, picture,
-                                                           names.EnteredName, QDate::currentDate());
+                                                           names.enteredName, QDate::currentDate());
     if (!r.ok) {
         qCWarning(lcSetup) << "photo not stored:" << r.error;
         m_ctx.hooks.error(CaptureController::kCheckCamera);
         return;
     }
-    addThumbnail(ImageEnMView1, picture, Paths::fileNamePart(r.pzpath));
+    addThumbnail(m_thumbnails, picture, Paths::fileNamePart(r.pzpath));
     if (m_ctx.displayCache)
         m_ctx.displayCache->refresh({r.pzpath});
 }
 
-void CapturePage::ImageEnMView1ImageSelect(int index) {
-    if (QListWidgetItem* item = ImageEnMView1->item(index))
-        ImageEnView1->setPicture(item->data(Qt::UserRole).value<QImage>());
+void CapturePage::onThumbnailSelected(int index) {
+    if (QListWidgetItem* item = m_thumbnails->item(index))
+        m_preview->setPicture(item->data(Qt::UserRole).value<QImage>());
 }
 
 QString CapturePage::deleteLastQuestion(const RosterRow& last) {
@@ -254,7 +253,7 @@ QString CapturePage::deleteLastQuestion(const RosterRow& last) {
         .arg(last.xm, QDir::toNativeSeparators(last.pzpath));
 }
 
-void CapturePage::Button2Click() {
+void CapturePage::onDeleteLastClicked() {
     try {
         const std::optional<RosterRow> last = RosterStore(m_ctx.db).lastAdded();
         if (!last)
@@ -272,19 +271,19 @@ void CapturePage::Button2Click() {
 }
 
 void CapturePage::rebuildThumbnails() {
-    ImageEnMView1->clear();
+    m_thumbnails->clear();
     QStringList paths;
     for (const RosterRow& r : m_ctx.roster->model()->rows()) {
         if (QFileInfo(r.pzpath).isFile()) {
             paths << r.pzpath;
-            addThumbnail(ImageEnMView1, QImage(), Paths::fileNamePart(r.pzpath));
+            addThumbnail(m_thumbnails, QImage(), Paths::fileNamePart(r.pzpath));
         }
     }
     // The pictures arrive from worker threads; the list is usable meanwhile.
-    m_thumbs->load(paths, DeviceSize(ImageEnView1, ImageEnView1->size()));
+    m_thumbs->load(paths, DeviceSize(m_preview, m_preview->size()));
 }
 
-void CapturePage::BitBtn1Click() {
+void CapturePage::onRenumberClicked() {
     try {
         RosterStore(m_ctx.db).renumber();
     } catch (const DbError& e) {

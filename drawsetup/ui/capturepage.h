@@ -33,17 +33,17 @@ public:
     // The main window's first activation refreshes the video devices here.
     void refreshDevices();
 
-    void ListVideoFormats();
-    void ComboBox1Change();
-    void SpeedButton1Click();
-    void Button1Click();
-    void ImageEnMView1ImageSelect(int index);
-    void Button2Click();
-    void BitBtn1Click();
+    void listVideoFormats();
+    void onDeviceChosen();
+    void onVideoClicked();
+    void onTakePhotoClicked();
+    void onThumbnailSelected(int index);
+    void onDeleteLastClicked();
+    void onRenumberClicked();
 
     // The inner page "手机签到".
-    CheckinPage* checkinPage() const { return CheckinSheet; }
-    QTabWidget* innerPages() const { return pgCapture; }
+    CheckinPage* checkinPage() const { return m_checkinPage; }
+    QTabWidget* innerPages() const { return m_innerPages; }
 
     // "删除最后那张" names the person it deletes.
     static QString deleteLastQuestion(const RosterRow& last);
@@ -59,15 +59,15 @@ private:
     bool m_waitingForStill = false;
     ThumbnailLoader* m_thumbs = nullptr;
 
-    QListWidget* ImageEnMView1 = nullptr;
-    PicturePreview* ImageEnView1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QListWidget* ListBox1 = nullptr;
-    QPushButton* SpeedButton1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QLabel* NoCameraLabel = nullptr;
-    QTabWidget* pgCapture = nullptr;
-    CheckinPage* CheckinSheet = nullptr;
+    QListWidget* m_thumbnails = nullptr;
+    PicturePreview* m_preview = nullptr;
+    QComboBox* m_deviceBox = nullptr;
+    QListWidget* m_formatList = nullptr;
+    QPushButton* m_videoButton = nullptr;
+    QPushButton* m_takePhotoButton = nullptr;
+    QPushButton* m_deleteLastButton = nullptr;
+    QPushButton* m_renumberButton = nullptr;
+    QLabel* m_noCameraLabel = nullptr;
+    QTabWidget* m_innerPages = nullptr;
+    CheckinPage* m_checkinPage = nullptr;
 };

@@ -111,11 +111,11 @@ CheckinPage::CheckinPage(SetupContext& context, QWidget* parent) : QWidget(paren
     row->addLayout(left);
     row->addLayout(right, 1);
 
-    connect(m_start, &QPushButton::clicked, this, &CheckinPage::startClick);
-    connect(m_stop, &QPushButton::clicked, this, &CheckinPage::stopClick);
-    connect(m_delete, &QPushButton::clicked, this, &CheckinPage::deleteClick);
-    connect(m_allowRepeat, &QCheckBox::clicked, this, &CheckinPage::allowRepeatClick);
-    connect(m_codeOnScreen, &QCheckBox::clicked, this, &CheckinPage::codeOnScreenClick);
+    connect(m_start, &QPushButton::clicked, this, &CheckinPage::onStartClicked);
+    connect(m_stop, &QPushButton::clicked, this, &CheckinPage::onStopClicked);
+    connect(m_delete, &QPushButton::clicked, this, &CheckinPage::onDeleteClicked);
+    connect(m_allowRepeat, &QCheckBox::clicked, this, &CheckinPage::onAllowRepeatClicked);
+    connect(m_codeOnScreen, &QCheckBox::clicked, this, &CheckinPage::onCodeOnScreenClicked);
     connect(m_server, &CheckinServer::arrived, this,
             [this](const Arrival& a) { addArrival(a, true); });
     connect(m_thumbs, &ThumbnailLoader::thumbnailReady, this, [this](int i, const QImage& image) {
@@ -184,7 +184,7 @@ void CheckinPage::addArrival(const Arrival& a, bool loadPicture) {
     m_count->setText(QStringLiteral("已签到：%1 人").arg(m_arrivals->count()));
 }
 
-void CheckinPage::startClick() {
+void CheckinPage::onStartClicked() {
     if (m_server->isRunning())
         return;
     CheckinServerOptions options;
@@ -199,12 +199,12 @@ void CheckinPage::startClick() {
     enterPage();
 }
 
-void CheckinPage::stopClick() {
+void CheckinPage::onStopClicked() {
     m_server->stop();
     showRunning();
 }
 
-void CheckinPage::deleteClick() {
+void CheckinPage::onDeleteClicked() {
     QListWidgetItem* item = m_arrivals->currentItem();
     if (!item || !m_ctx.hooks.confirm(kDeleteQuestion))
         return;
@@ -219,7 +219,7 @@ void CheckinPage::deleteClick() {
     enterPage();
 }
 
-void CheckinPage::allowRepeatClick() {
+void CheckinPage::onAllowRepeatClicked() {
     try {
         SettingsStore(m_ctx.db).setFlag(SettingKeys::kCheckinAllowRepeat,
                                         m_allowRepeat->isChecked());
@@ -229,7 +229,7 @@ void CheckinPage::allowRepeatClick() {
     }
 }
 
-void CheckinPage::codeOnScreenClick() {
+void CheckinPage::onCodeOnScreenClicked() {
     try {
         SettingsStore(m_ctx.db).setFlag(SettingKeys::kCheckinCodeOnScreen,
                                         m_codeOnScreen->isChecked());

@@ -26,11 +26,11 @@ public:
     // Reloads the arrivals and the switches from the database.
     void enterPage();
 
-    void startClick();
-    void stopClick();
-    void deleteClick();
-    void allowRepeatClick();
-    void codeOnScreenClick();
+    void onStartClicked();
+    void onStopClicked();
+    void onDeleteClicked();
+    void onAllowRepeatClicked();
+    void onCodeOnScreenClicked();
 
     CheckinServer* server() const { return m_server; }
     QListWidget* arrivals() const { return m_arrivals; }

@@ -60,84 +60,84 @@ QImage readPicture(const QString& path) {
 FontPage::FontPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_ctx(context) {
     // The fields start from the same defaults that "恢复默认值" restores.
     const LookFields defaults;
-    auto* fontBox = new QGroupBox(QStringLiteral("奖项字体设置"), this);
-    ComboBox3 = new QComboBox(fontBox);
-    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
-    ComboBox3->setEditable(true);
-    ComboBox3->setCompleter(nullptr);
-    ComboBox3->setMaxVisibleItems(20);
+    auto* fontGroup = new QGroupBox(QStringLiteral("奖项字体设置"), this);
+    m_sizeBox = new QComboBox(fontGroup);
+    m_sizeBox->setObjectName(QStringLiteral("sizeBox"));
+    m_sizeBox->setEditable(true);
+    m_sizeBox->setCompleter(nullptr);
+    m_sizeBox->setMaxVisibleItems(20);
     for (int s = 10; s <= 53; ++s)
-        ComboBox3->addItem(QString::number(s));
+        m_sizeBox->addItem(QString::number(s));
     for (int s : {60, 61, 62, 70, 71})
-        ComboBox3->addItem(QString::number(s));
-    ComboBox3->setCurrentText(defaults.ztdx);
-    ComboBox4 = new QComboBox(fontBox);
-    ComboBox4->setObjectName(QStringLiteral("ComboBox4"));
-    ComboBox4->setEditable(true);
-    ComboBox4->setCompleter(nullptr);
-    ComboBox4->setMaxVisibleItems(22);
-    ComboBox4->addItems(
+        m_sizeBox->addItem(QString::number(s));
+    m_sizeBox->setCurrentText(defaults.ztdx);
+    m_fontBox = new QComboBox(fontGroup);
+    m_fontBox->setObjectName(QStringLiteral("fontBox"));
+    m_fontBox->setEditable(true);
+    m_fontBox->setCompleter(nullptr);
+    m_fontBox->setMaxVisibleItems(22);
+    m_fontBox->addItems(
         {QStringLiteral("仿宋_GB2312"), QStringLiteral("黑体"), QStringLiteral("宋体")});
-    ComboBox4->setCurrentText(defaults.ztlx);
-    ColorGrid1 = new ColorGrid(fontBox);
-    ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));
+    m_fontBox->setCurrentText(defaults.ztlx);
+    m_colours = new ColorGrid(fontGroup);
+    m_colours->setObjectName(QStringLiteral("colours"));
     // The preview gets a line of its own under the boxes, wide and high
     // enough for the largest sizes.
-    lys = new QLabel(QStringLiteral("测试字样式！"), this);
-    lys->setObjectName(QStringLiteral("lys"));
-    lys->setAlignment(Qt::AlignCenter);
-    QFont bold = lys->font();
+    m_sampleLabel = new QLabel(QStringLiteral("测试字样式！"), this);
+    m_sampleLabel->setObjectName(QStringLiteral("sampleLabel"));
+    m_sampleLabel->setAlignment(Qt::AlignCenter);
+    QFont bold = m_sampleLabel->font();
     bold.setBold(true);
-    lys->setFont(bold);
+    m_sampleLabel->setFont(bold);
     // Wide or high samples are cut, never pushing the page past the screen.
-    lys->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* f = new QFormLayout(fontBox);
-    f->addRow(QStringLiteral("字体大小"), ComboBox3);
-    f->addRow(QStringLiteral("字体类型"), ComboBox4);
-    f->addRow(QStringLiteral("字体颜色"), ColorGrid1);
+    m_sampleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* f = new QFormLayout(fontGroup);
+    f->addRow(QStringLiteral("字体大小"), m_sizeBox);
+    f->addRow(QStringLiteral("字体类型"), m_fontBox);
+    f->addRow(QStringLiteral("字体颜色"), m_colours);
 
     auto* titleBox = new QGroupBox(QStringLiteral("抽奖界面标题设置"), this);
-    Edit18 = edit(titleBox, "Edit18", defaults.title.btmc);
-    Edit19 = positionField(titleBox, "Edit19", defaults.title.leftr);
-    Edit20 = positionField(titleBox, "Edit20", defaults.title.topr);
+    m_titleEdit = edit(titleBox, "titleEdit", defaults.title.btmc);
+    m_titleLeftEdit = positionField(titleBox, "titleLeftEdit", defaults.title.leftr);
+    m_titleTopEdit = positionField(titleBox, "titleTopEdit", defaults.title.topr);
     auto* t = new QFormLayout(titleBox);
-    t->addRow(QStringLiteral("抽奖界面标题"), Edit18);
-    t->addRow(QStringLiteral("左边距(X)"), Edit19);
-    t->addRow(QStringLiteral("上边距(Y)"), Edit20);
-    BitBtn19 = button(titleBox, "BitBtn19", QStringLiteral("恢复默认值"));
-    t->addRow(BitBtn19);
+    t->addRow(QStringLiteral("抽奖界面标题"), m_titleEdit);
+    t->addRow(QStringLiteral("左边距(X)"), m_titleLeftEdit);
+    t->addRow(QStringLiteral("上边距(Y)"), m_titleTopEdit);
+    m_titleDefaultsButton = button(titleBox, "titleDefaultsButton", QStringLiteral("恢复默认值"));
+    t->addRow(m_titleDefaultsButton);
 
     auto* photoBox = new QGroupBox(QStringLiteral("抽奖界面照片位置设置"), this);
-    Edit17 = positionField(photoBox, "Edit17", defaults.frame.zpleft);
-    Edit21 = positionField(photoBox, "Edit21", defaults.frame.zptop);
-    Edit22 = positionField(photoBox, "Edit22", defaults.frame.zpcd);
-    Edit23 = positionField(photoBox, "Edit23", defaults.frame.zpkd);
+    m_photoLeftEdit = positionField(photoBox, "photoLeftEdit", defaults.frame.zpleft);
+    m_photoTopEdit = positionField(photoBox, "photoTopEdit", defaults.frame.zptop);
+    m_photoWidthEdit = positionField(photoBox, "photoWidthEdit", defaults.frame.zpcd);
+    m_photoHeightEdit = positionField(photoBox, "photoHeightEdit", defaults.frame.zpkd);
     auto* p = new QFormLayout(photoBox);
-    p->addRow(QStringLiteral("照片左边距(X)"), Edit17);
-    p->addRow(QStringLiteral("照片上边距(Y)"), Edit21);
-    p->addRow(QStringLiteral("照片长度"), Edit22);
-    p->addRow(QStringLiteral("照片高度"), Edit23);
-    BitBtn20 = button(photoBox, "BitBtn20", QStringLiteral("恢复默认值"));
-    p->addRow(BitBtn20);
+    p->addRow(QStringLiteral("照片左边距(X)"), m_photoLeftEdit);
+    p->addRow(QStringLiteral("照片上边距(Y)"), m_photoTopEdit);
+    p->addRow(QStringLiteral("照片长度"), m_photoWidthEdit);
+    p->addRow(QStringLiteral("照片高度"), m_photoHeightEdit);
+    m_frameDefaultsButton = button(photoBox, "frameDefaultsButton", QStringLiteral("恢复默认值"));
+    p->addRow(m_frameDefaultsButton);
 
     auto* stretchBox = new QGroupBox(QStringLiteral("照片是否拉升"), this);
-    rbb1 = new QRadioButton(QStringLiteral("是"), stretchBox);
-    rbb1->setObjectName(QStringLiteral("rbb1"));
-    rbb1->setChecked(true);
-    rbb2 = new QRadioButton(QStringLiteral("否"), stretchBox);
-    rbb2->setObjectName(QStringLiteral("rbb2"));
+    m_stretchRadio = new QRadioButton(QStringLiteral("是"), stretchBox);
+    m_stretchRadio->setObjectName(QStringLiteral("stretchRadio"));
+    m_stretchRadio->setChecked(true);
+    m_noStretchRadio = new QRadioButton(QStringLiteral("否"), stretchBox);
+    m_noStretchRadio->setObjectName(QStringLiteral("noStretchRadio"));
     auto* s = new QHBoxLayout(stretchBox);
-    s->addWidget(rbb1);
-    s->addWidget(rbb2);
+    s->addWidget(m_stretchRadio);
+    s->addWidget(m_noStretchRadio);
 
     auto* backBox = new QGroupBox(QStringLiteral("抽奖界面照片背景图片所在目录"), this);
-    Edit24 = edit(backBox, "Edit24");
+    m_frameBackgroundEdit = edit(backBox, "frameBackgroundEdit");
     auto* b = new QHBoxLayout(backBox);
-    b->addWidget(Edit24, 1);
-    BitBtn22 = button(backBox, "BitBtn22", QStringLiteral("照片背景"));
-    b->addWidget(BitBtn22);
+    b->addWidget(m_frameBackgroundEdit, 1);
+    m_frameBackgroundButton = button(backBox, "frameBackgroundButton", QStringLiteral("照片背景"));
+    b->addWidget(m_frameBackgroundButton);
 
-    m_sizeNote = new QLabel(fontBox);
+    m_sizeNote = new QLabel(fontGroup);
     m_sizeNote->setObjectName(QStringLiteral("sizeNote"));
     m_sizeNote->setWordWrap(true);
     m_sizeNote->hide();
@@ -153,7 +153,7 @@ FontPage::FontPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_
     hint->setWordWrap(true);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(fontBox);
+    left->addWidget(fontGroup);
     left->addWidget(stretchBox);
     left->addWidget(m_stage, 1);
     left->addWidget(hint);
@@ -161,34 +161,36 @@ FontPage::FontPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_
     right->addWidget(titleBox);
     right->addWidget(photoBox);
     right->addWidget(backBox);
-    SpeedButton9 = button(this, "SpeedButton9", QStringLiteral("保存设置"));
-    right->addWidget(SpeedButton9, 0, Qt::AlignRight);
+    m_saveButton = button(this, "saveButton", QStringLiteral("保存设置"));
+    right->addWidget(m_saveButton, 0, Qt::AlignRight);
     right->addStretch();
     auto* row = new QHBoxLayout;
     row->addLayout(left);
     row->addLayout(right, 1);
     auto* page = new QVBoxLayout(this);
     page->addLayout(row);
-    page->addWidget(lys);
+    page->addWidget(m_sampleLabel);
 
-    connect(SpeedButton9, &QPushButton::clicked, this, &FontPage::SpeedButton9Click);
-    connect(BitBtn19, &QPushButton::clicked, this, &FontPage::BitBtn19Click);
-    connect(BitBtn20, &QPushButton::clicked, this, &FontPage::BitBtn20Click);
-    connect(BitBtn22, &QPushButton::clicked, this, &FontPage::BitBtn22Click);
+    connect(m_saveButton, &QPushButton::clicked, this, &FontPage::onSaveClicked);
+    connect(m_titleDefaultsButton, &QPushButton::clicked, this, &FontPage::onTitleDefaultsClicked);
+    connect(m_frameDefaultsButton, &QPushButton::clicked, this, &FontPage::onFrameDefaultsClicked);
+    connect(m_frameBackgroundButton, &QPushButton::clicked, this,
+            &FontPage::onFrameBackgroundClicked);
     connect(m_stage, &StagePreview::lookDragged, this, &FontPage::stageDragged);
-    connect(ComboBox3, &QComboBox::currentTextChanged, this, &FontPage::fieldsEdited);
-    connect(ComboBox4, &QComboBox::currentTextChanged, this, &FontPage::fieldsEdited);
-    connect(ColorGrid1, &ColorGrid::changed, this, &FontPage::fieldsEdited);
-    for (QLineEdit* e : {Edit18, Edit19, Edit20, Edit17, Edit21, Edit22, Edit23})
+    connect(m_sizeBox, &QComboBox::currentTextChanged, this, &FontPage::fieldsEdited);
+    connect(m_fontBox, &QComboBox::currentTextChanged, this, &FontPage::fieldsEdited);
+    connect(m_colours, &ColorGrid::changed, this, &FontPage::fieldsEdited);
+    for (QLineEdit* e : {m_titleEdit, m_titleLeftEdit, m_titleTopEdit, m_photoLeftEdit,
+                         m_photoTopEdit, m_photoWidthEdit, m_photoHeightEdit})
         connect(e, &QLineEdit::textChanged, this, &FontPage::fieldsEdited);
     fieldsEdited();
 }
 
 void FontPage::setFontNames(const QStringList& names) {
-    const QString current = ComboBox4->currentText();
-    ComboBox4->clear();
-    ComboBox4->addItems(names);
-    ComboBox4->setCurrentText(current);
+    const QString current = m_fontBox->currentText();
+    m_fontBox->clear();
+    m_fontBox->addItems(names);
+    m_fontBox->setCurrentText(current);
 }
 
 void FontPage::showStartupAppearance(const std::optional<Look>& look) {
@@ -196,16 +198,16 @@ void FontPage::showStartupAppearance(const std::optional<Look>& look) {
     const auto number = [&look](int Look::*field) {
         return look ? QString::number((*look).*field) : QString();
     };
-    ComboBox3->setCurrentText(number(&Look::ztdx));
-    ComboBox4->setCurrentText(look ? look->ztlx : QString());
-    ColorGrid1->setForegroundIndex(look ? look->ztys : 1);
-    Edit18->setText(look ? look->btmc : QString());
-    Edit19->setText(number(&Look::leftr));
-    Edit20->setText(number(&Look::topr));
-    Edit17->setText(number(&Look::zpleft));
-    Edit21->setText(number(&Look::zptop));
-    Edit22->setText(number(&Look::zpcd));
-    Edit23->setText(number(&Look::zpkd));
+    m_sizeBox->setCurrentText(number(&Look::ztdx));
+    m_fontBox->setCurrentText(look ? look->ztlx : QString());
+    m_colours->setForegroundIndex(look ? look->ztys : 1);
+    m_titleEdit->setText(look ? look->btmc : QString());
+    m_titleLeftEdit->setText(number(&Look::leftr));
+    m_titleTopEdit->setText(number(&Look::topr));
+    m_photoLeftEdit->setText(number(&Look::zpleft));
+    m_photoTopEdit->setText(number(&Look::zptop));
+    m_photoWidthEdit->setText(number(&Look::zpcd));
+    m_photoHeightEdit->setText(number(&Look::zpkd));
 }
 
 void FontPage::loadPage() {
@@ -220,7 +222,7 @@ void FontPage::loadPage() {
     }
 }
 
-void FontPage::SpeedButton9Click() {
+void FontPage::onSaveClicked() {
     saveEdits();
 }
 
@@ -248,15 +250,15 @@ bool FontPage::saveEdits() {
     }
 }
 
-void FontPage::BitBtn19Click() {
+void FontPage::onTitleDefaultsClicked() {
     showTitle(DefaultTitle());
 }
 
-void FontPage::BitBtn20Click() {
+void FontPage::onFrameDefaultsClicked() {
     showFrame(DefaultFrame());
 }
 
-void FontPage::BitBtn22Click() {
+void FontPage::onFrameBackgroundClicked() {
     const QStringList chosen = FileChooser::choose(
         m_ctx.hooks, this,
         {QString(), Paths::workFolder(m_ctx.installDir, QStringLiteral("backphoto")),
@@ -271,47 +273,48 @@ void FontPage::BitBtn22Click() {
         m_ctx.hooks.error(placed.error);
         return;
     }
-    Edit24->setText(QDir::toNativeSeparators(placed.path));
+    m_frameBackgroundEdit->setText(QDir::toNativeSeparators(placed.path));
     m_stage->setFrameWallpaper(readPicture(placed.path));
 }
 
 LookFields FontPage::fields() const {
     LookFields f;
-    f.ztdx = ComboBox3->currentText();
-    f.ztlx = ComboBox4->currentText();
-    f.ztys = ColorGrid1->foregroundIndex();
-    f.title = {Edit18->text(), Edit19->text(), Edit20->text()};
-    f.frame = {Edit17->text(), Edit21->text(), Edit22->text(), Edit23->text()};
-    f.stretch = rbb1->isChecked();
-    f.zppath = Edit24->text();
+    f.ztdx = m_sizeBox->currentText();
+    f.ztlx = m_fontBox->currentText();
+    f.ztys = m_colours->foregroundIndex();
+    f.title = {m_titleEdit->text(), m_titleLeftEdit->text(), m_titleTopEdit->text()};
+    f.frame = {m_photoLeftEdit->text(), m_photoTopEdit->text(), m_photoWidthEdit->text(),
+               m_photoHeightEdit->text()};
+    f.stretch = m_stretchRadio->isChecked();
+    f.zppath = m_frameBackgroundEdit->text();
     return f;
 }
 
 void FontPage::showLook(const LookFields& f) {
     m_showing = true;
-    ComboBox3->setCurrentText(f.ztdx);
-    ComboBox4->setCurrentText(f.ztlx);
-    ColorGrid1->setForegroundIndex(f.ztys);
+    m_sizeBox->setCurrentText(f.ztdx);
+    m_fontBox->setCurrentText(f.ztlx);
+    m_colours->setForegroundIndex(f.ztys);
     showTitle(f.title);
     showFrame(f.frame);
-    (f.stretch ? rbb1 : rbb2)->setChecked(true);
-    Edit24->setText(f.zppath);
+    (f.stretch ? m_stretchRadio : m_noStretchRadio)->setChecked(true);
+    m_frameBackgroundEdit->setText(f.zppath);
     m_stage->setFrameWallpaper(readPicture(f.zppath));
     m_showing = false;
     fieldsEdited();
 }
 
 void FontPage::showTitle(const TitleFields& t) {
-    Edit18->setText(t.btmc);
-    Edit19->setText(t.leftr);
-    Edit20->setText(t.topr);
+    m_titleEdit->setText(t.btmc);
+    m_titleLeftEdit->setText(t.leftr);
+    m_titleTopEdit->setText(t.topr);
 }
 
 void FontPage::showFrame(const FrameFields& p) {
-    Edit17->setText(p.zpleft);
-    Edit21->setText(p.zptop);
-    Edit22->setText(p.zpcd);
-    Edit23->setText(p.zpkd);
+    m_photoLeftEdit->setText(p.zpleft);
+    m_photoTopEdit->setText(p.zptop);
+    m_photoWidthEdit->setText(p.zpcd);
+    m_photoHeightEdit->setText(p.zpkd);
 }
 
 void FontPage::showPreview(const LookFields& f) {
@@ -319,14 +322,14 @@ void FontPage::showPreview(const LookFields& f) {
     const PreviewStyle style = PreviewStyleOf(f, &error);
     if (!error.isEmpty())
         return; // the size is no number: the label keeps its font
-    QFont font = lys->font();
+    QFont font = m_sampleLabel->font();
     font.setFamily(style.family);
     font.setPointSize(style.pointSize);
-    lys->setFont(font);
-    lys->setMinimumHeight(std::min(QFontMetrics(font).height(), 160));
-    QPalette palette = lys->palette();
+    m_sampleLabel->setFont(font);
+    m_sampleLabel->setMinimumHeight(std::min(QFontMetrics(font).height(), 160));
+    QPalette palette = m_sampleLabel->palette();
     palette.setColor(QPalette::WindowText, style.color);
-    lys->setPalette(palette);
+    m_sampleLabel->setPalette(palette);
 }
 
 Look FontPage::stageLook() const {
@@ -336,18 +339,18 @@ Look FontPage::stageLook() const {
         return ok ? v : fallback;
     };
     Look l = m_stage->look();
-    l.ztdx = number(ComboBox3->currentText(), l.ztdx);
-    l.ztlx = ComboBox4->currentText();
-    l.ztys = ColorGrid1->foregroundIndex();
-    l.btmc = Edit18->text();
-    l.leftr = number(Edit19->text(), l.leftr);
-    l.topr = number(Edit20->text(), l.topr);
-    l.zpleft = number(Edit17->text(), l.zpleft);
-    l.zptop = number(Edit21->text(), l.zptop);
-    l.zpcd = number(Edit22->text(), l.zpcd);
-    l.zpkd = number(Edit23->text(), l.zpkd);
-    l.stretch = rbb1->isChecked();
-    l.zppath = Edit24->text();
+    l.ztdx = number(m_sizeBox->currentText(), l.ztdx);
+    l.ztlx = m_fontBox->currentText();
+    l.ztys = m_colours->foregroundIndex();
+    l.btmc = m_titleEdit->text();
+    l.leftr = number(m_titleLeftEdit->text(), l.leftr);
+    l.topr = number(m_titleTopEdit->text(), l.topr);
+    l.zpleft = number(m_photoLeftEdit->text(), l.zpleft);
+    l.zptop = number(m_photoTopEdit->text(), l.zptop);
+    l.zpcd = number(m_photoWidthEdit->text(), l.zpcd);
+    l.zpkd = number(m_photoHeightEdit->text(), l.zpkd);
+    l.stretch = m_stretchRadio->isChecked();
+    l.zppath = m_frameBackgroundEdit->text();
     return l;
 }
 
@@ -362,7 +365,7 @@ void FontPage::holdFontSize() {
     // A size whose title would not fit the screen's width is held to the
     // largest that does; the draw screen would only shrink or cut it.
     bool ok = false;
-    const int size = ComboBox3->currentText().toInt(&ok, 10);
+    const int size = m_sizeBox->currentText().toInt(&ok, 10);
     if (!ok)
         return;
     const int largest = StageLayout::largestTitleSize(stageLook());
@@ -374,15 +377,15 @@ void FontPage::holdFontSize() {
                             .arg(size)
                             .arg(largest));
     m_sizeNote->show();
-    const QSignalBlocker block(ComboBox3);
-    ComboBox3->setCurrentText(QString::number(largest));
+    const QSignalBlocker block(m_sizeBox);
+    m_sizeBox->setCurrentText(QString::number(largest));
 }
 
 void FontPage::stageDragged(const Look& look) {
     m_showing = true; // the stage already shows it
-    Edit19->setText(QString::number(look.leftr));
-    Edit20->setText(QString::number(look.topr));
-    Edit17->setText(QString::number(look.zpleft));
-    Edit21->setText(QString::number(look.zptop));
+    m_titleLeftEdit->setText(QString::number(look.leftr));
+    m_titleTopEdit->setText(QString::number(look.topr));
+    m_photoLeftEdit->setText(QString::number(look.zpleft));
+    m_photoTopEdit->setText(QString::number(look.zptop));
     m_showing = false;
 }

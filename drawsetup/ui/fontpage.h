@@ -16,7 +16,7 @@ class QRadioButton;
 class StagePreview;
 
 // The inner page "奖项字体设置": title, caption font and photo frame of the
-// draw screen (designed controls; start-up fills them from ztb).
+// draw screen (start-up fills the fields from ztb).
 class FontPage : public QWidget, public EditedPage {
     Q_OBJECT
 public:
@@ -27,18 +27,18 @@ public:
     // background and the preview label stay as they are.
     void showStartupAppearance(const std::optional<Look>& look);
 
-    QComboBox* sizeBox() const { return ComboBox3; }
-    QComboBox* fontBox() const { return ComboBox4; }
-    ColorGrid* colours() const { return ColorGrid1; }
-    QLineEdit* titleField() const { return Edit18; }
-    QLabel* preview() const { return lys; }
+    QComboBox* sizeBox() const { return m_sizeBox; }
+    QComboBox* fontBox() const { return m_fontBox; }
+    ColorGrid* colours() const { return m_colours; }
+    QLineEdit* titleField() const { return m_titleEdit; }
+    QLabel* preview() const { return m_sampleLabel; }
     StagePreview* stage() const { return m_stage; }
 
-    void loadPage();          // the inner page was entered
-    void SpeedButton9Click(); // 保存设置
-    void BitBtn19Click();     // 恢复默认值 of the title
-    void BitBtn20Click();     // 恢复默认值 of the photo frame
-    void BitBtn22Click();     // 照片背景
+    void loadPage(); // the inner page was entered
+    void onSaveClicked();
+    void onTitleDefaultsClicked();
+    void onFrameDefaultsClicked();
+    void onFrameBackgroundClicked();
     bool hasUnsavedEdits() const override;
     bool saveEdits() override;
 
@@ -58,22 +58,22 @@ private:
     bool m_showing = false;             // fields are being filled, not edited
     StagePreview* m_stage = nullptr;
     QLabel* m_sizeNote = nullptr;
-    QComboBox* ComboBox3 = nullptr;
-    QComboBox* ComboBox4 = nullptr;
-    ColorGrid* ColorGrid1 = nullptr;
-    QLabel* lys = nullptr;
-    QLineEdit* Edit18 = nullptr;
-    QLineEdit* Edit19 = nullptr;
-    QLineEdit* Edit20 = nullptr;
-    QLineEdit* Edit17 = nullptr;
-    QLineEdit* Edit21 = nullptr;
-    QLineEdit* Edit22 = nullptr;
-    QLineEdit* Edit23 = nullptr;
-    QLineEdit* Edit24 = nullptr;
-    QRadioButton* rbb1 = nullptr;
-    QRadioButton* rbb2 = nullptr;
-    QPushButton* SpeedButton9 = nullptr;
-    QPushButton* BitBtn19 = nullptr;
-    QPushButton* BitBtn20 = nullptr;
-    QPushButton* BitBtn22 = nullptr;
+    QComboBox* m_sizeBox = nullptr;
+    QComboBox* m_fontBox = nullptr;
+    ColorGrid* m_colours = nullptr;
+    QLabel* m_sampleLabel = nullptr;
+    QLineEdit* m_titleEdit = nullptr;
+    QLineEdit* m_titleLeftEdit = nullptr;
+    QLineEdit* m_titleTopEdit = nullptr;
+    QLineEdit* m_photoLeftEdit = nullptr;
+    QLineEdit* m_photoTopEdit = nullptr;
+    QLineEdit* m_photoWidthEdit = nullptr;
+    QLineEdit* m_photoHeightEdit = nullptr;
+    QLineEdit* m_frameBackgroundEdit = nullptr;
+    QRadioButton* m_stretchRadio = nullptr;
+    QRadioButton* m_noStretchRadio = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QPushButton* m_titleDefaultsButton = nullptr;
+    QPushButton* m_frameDefaultsButton = nullptr;
+    QPushButton* m_frameBackgroundButton = nullptr;
 };

@@ -12,8 +12,8 @@
 using namespace WidgetKit;
 
 HelpPage::HelpPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_ctx(context) {
-    SpeedButton27 = button(this, "SpeedButton27", QStringLiteral("在线帮助"));
-    SpeedButton28 = button(this, "SpeedButton28", QStringLiteral("照片格式转换小工具"));
+    m_supportButton = button(this, "supportButton", QStringLiteral("在线帮助"));
+    m_converterButton = button(this, "converterButton", QStringLiteral("照片格式转换小工具"));
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(40, 40, 40, 40);
     page->addWidget(
@@ -36,21 +36,21 @@ HelpPage::HelpPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_
              Qt::red));
     page->addSpacing(30);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(SpeedButton27);
-    buttons->addWidget(SpeedButton28);
+    buttons->addWidget(m_supportButton);
+    buttons->addWidget(m_converterButton);
     buttons->addStretch();
     page->addLayout(buttons);
     page->addStretch();
 
-    connect(SpeedButton27, &QPushButton::clicked, this, &HelpPage::SpeedButton27Click);
-    connect(SpeedButton28, &QPushButton::clicked, this, &HelpPage::SpeedButton28Click);
+    connect(m_supportButton, &QPushButton::clicked, this, &HelpPage::onSupportClicked);
+    connect(m_converterButton, &QPushButton::clicked, this, &HelpPage::onConverterClicked);
 }
 
-void HelpPage::SpeedButton27Click() {
+void HelpPage::onSupportClicked() {
     SupportDialog dialog(this);
     m_ctx.hooks.showModal(dialog);
 }
 
-void HelpPage::SpeedButton28Click() {
+void HelpPage::onConverterClicked() {
     Launcher::LaunchProgram(m_ctx.programDir, Launcher::kConverter);
 }

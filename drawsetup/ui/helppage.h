@@ -11,11 +11,11 @@ class HelpPage : public QWidget {
 public:
     HelpPage(SetupContext& context, QWidget* parent = nullptr);
 
-    void SpeedButton27Click(); // 在线帮助
-    void SpeedButton28Click(); // 照片格式转换小工具
+    void onSupportClicked();
+    void onConverterClicked();
 
 private:
     SetupContext& m_ctx;
-    QPushButton* SpeedButton27 = nullptr;
-    QPushButton* SpeedButton28 = nullptr;
+    QPushButton* m_supportButton = nullptr;
+    QPushButton* m_converterButton = nullptr;
 };

@@ -5,19 +5,19 @@
 #include "datastore/rosterstore.h"
 #include "drawsetup/core/launcher.h"
 #include "drawsetup/core/setuplog.h"
-#include "drawsetup/core/tglobal.h"
-#include "drawsetup/editor/tpbjyl.h"
+#include "drawsetup/core/setupstate.h"
+#include "drawsetup/editor/photopreviewdialog.h"
 #include "drawsetup/look/dialogfilters.h"
 #include "drawsetup/roster/importreport.h"
 #include "drawsetup/roster/photoimport.h"
 #include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/roster/rostersearch.h"
 #include "drawsetup/roster/thumbnailloader.h"
+#include "drawsetup/ui/conversionchoicedialog.h"
 #include "drawsetup/ui/filechooser.h"
 #include "drawsetup/ui/rostergrid.h"
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
-#include "drawsetup/ui/ysts.h"
 #include "imaging/photocacherefresh.h"
 #include "widgets/sharppixmap.h"
 
@@ -33,20 +33,20 @@
 using namespace WidgetKit;
 
 ImportPage::ImportPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_ctx(context) {
-    SpeedButton8 = button(this, "SpeedButton8", QStringLiteral("批量导入照片"));
-    pg1 = new QProgressBar(this);
-    pg1->setObjectName(QStringLiteral("pg1"));
-    pg1->setFixedSize(121, 16);
-    pg1->setRange(0, 100);
-    pg1->setValue(0);
-    pg1->setTextVisible(false);
-    Label31 = new QLabel(QStringLiteral("..."), this);
-    Label31->setObjectName(QStringLiteral("Label31"));
-    SpeedButton24 = button(this, "SpeedButton24", QStringLiteral("导入照片之前批量转换"));
+    m_importButton = button(this, "importButton", QStringLiteral("批量导入照片"));
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("progressBar"));
+    m_progressBar->setFixedSize(121, 16);
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    m_progressBar->setTextVisible(false);
+    m_countLabel = new QLabel(QStringLiteral("..."), this);
+    m_countLabel->setObjectName(QStringLiteral("countLabel"));
+    m_converterButton = button(this, "converterButton", QStringLiteral("导入照片之前批量转换"));
 
     auto* progress = new QVBoxLayout;
-    progress->addWidget(pg1);
-    progress->addWidget(Label31);
+    progress->addWidget(m_progressBar);
+    progress->addWidget(m_countLabel);
     auto* hints = new QVBoxLayout;
     hints->addWidget(hint(this, QStringLiteral("提示:转换好照片后再点“导入照片”按钮"), Qt::red));
     hints->addWidget(hint(this,
@@ -54,33 +54,33 @@ ImportPage::ImportPage(SetupContext& context, QWidget* parent) : QWidget(parent)
                                          "按钮后按CTRL+A全选中照片！"),
                           Qt::red));
     auto* bar = new QHBoxLayout;
-    bar->addWidget(SpeedButton8);
+    bar->addWidget(m_importButton);
     bar->addLayout(progress);
-    bar->addWidget(SpeedButton24);
+    bar->addWidget(m_converterButton);
     bar->addLayout(hints, 1);
 
-    DBGrid2 = new RosterGrid(context.roster->model(),
-                             {{QStringLiteral("tpid"), QStringLiteral("序号"), 37},
-                              {QStringLiteral("xm"), QStringLiteral("姓名"), 89},
-                              {QStringLiteral("pzpath"), QStringLiteral("图片保存位置"), 202}},
-                             this);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setFixedWidth(385);
-    DBGrid2->setToolTip(QStringLiteral("双击可以放大预览照片！"));
-    ImageEnMView2 = new QListWidget(this);
-    ImageEnMView2->setObjectName(QStringLiteral("ImageEnMView2"));
-    ImageEnMView2->setViewMode(QListView::IconMode);
-    ImageEnMView2->setIconSize(QSize(150, 150));
-    ImageEnMView2->setResizeMode(QListView::Adjust);
-    ImageEnMView2->setMovement(QListView::Static);
-    ImageEnMView2->setUniformItemSizes(true);
+    m_rosterGrid = new RosterGrid(context.roster->model(),
+                                  {{QStringLiteral("tpid"), QStringLiteral("序号"), 37},
+                                   {QStringLiteral("xm"), QStringLiteral("姓名"), 89},
+                                   {QStringLiteral("pzpath"), QStringLiteral("图片保存位置"), 202}},
+                                  this);
+    m_rosterGrid->setObjectName(QStringLiteral("rosterGrid"));
+    m_rosterGrid->setFixedWidth(385);
+    m_rosterGrid->setToolTip(QStringLiteral("双击可以放大预览照片！"));
+    m_thumbnailWall = new QListWidget(this);
+    m_thumbnailWall->setObjectName(QStringLiteral("thumbnailWall"));
+    m_thumbnailWall->setViewMode(QListView::IconMode);
+    m_thumbnailWall->setIconSize(QSize(150, 150));
+    m_thumbnailWall->setResizeMode(QListView::Adjust);
+    m_thumbnailWall->setMovement(QListView::Static);
+    m_thumbnailWall->setUniformItemSizes(true);
 
     auto* left = new QVBoxLayout;
     left->addWidget(hint(this, QStringLiteral("提示：双击下面网格可以放大预览照片！"), Qt::red));
-    left->addWidget(DBGrid2, 1);
+    left->addWidget(m_rosterGrid, 1);
     auto* body = new QHBoxLayout;
     body->addLayout(left);
-    body->addWidget(ImageEnMView2, 1);
+    body->addWidget(m_thumbnailWall, 1);
 
     auto* page = new QVBoxLayout(this);
     page->addLayout(bar);
@@ -88,17 +88,18 @@ ImportPage::ImportPage(SetupContext& context, QWidget* parent) : QWidget(parent)
 
     m_thumbs = new ThumbnailLoader(this);
     connect(m_thumbs, &ThumbnailLoader::thumbnailReady, this, [this](int i, const QImage& image) {
-        if (QListWidgetItem* item = ImageEnMView2->item(i); item && !image.isNull())
-            item->setIcon(
-                SharpPixmap(image, ImageEnMView2->iconSize(), ImageEnMView2->devicePixelRatio()));
+        if (QListWidgetItem* item = m_thumbnailWall->item(i); item && !image.isNull())
+            item->setIcon(SharpPixmap(image, m_thumbnailWall->iconSize(),
+                                      m_thumbnailWall->devicePixelRatio()));
     });
-    connect(SpeedButton8, &QPushButton::clicked, this, &ImportPage::SpeedButton8Click);
-    connect(SpeedButton24, &QPushButton::clicked, this, &ImportPage::SpeedButton24Click);
-    connect(DBGrid2, &QAbstractItemView::clicked, this, &ImportPage::DBGrid2CellClick);
-    connect(DBGrid2, &QAbstractItemView::doubleClicked, this, &ImportPage::DBGrid2DblClick);
+    connect(m_importButton, &QPushButton::clicked, this, &ImportPage::onImportClicked);
+    connect(m_converterButton, &QPushButton::clicked, this, &ImportPage::onConverterClicked);
+    connect(m_rosterGrid, &QAbstractItemView::clicked, this, &ImportPage::onGridClicked);
+    connect(m_rosterGrid, &QAbstractItemView::doubleClicked, this,
+            &ImportPage::onGridDoubleClicked);
     // Only the operator's clicks select a roster row from the wall.
-    connect(ImageEnMView2, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { ImageEnMView2ImageSelect(ImageEnMView2->row(item)); });
+    connect(m_thumbnailWall, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { onThumbnailSelected(m_thumbnailWall->row(item)); });
 }
 
 ImportPage::~ImportPage() = default;
@@ -108,16 +109,16 @@ bool ImportPage::importRunning() const {
 }
 
 void ImportPage::fillWall(const QStringList& paths) {
-    ImageEnMView2->clear();
+    m_thumbnailWall->clear();
     // A blank picture until the thumbnail arrives keeps every cell at its full size.
-    QPixmap blank(ImageEnMView2->iconSize());
+    QPixmap blank(m_thumbnailWall->iconSize());
     blank.fill(Qt::transparent);
     const QIcon placeholder(blank);
     for (const QString& path : paths)
-        new QListWidgetItem(placeholder, Paths::fileNamePart(path), ImageEnMView2);
-    m_thumbs->load(paths, DeviceSize(ImageEnMView2, ImageEnMView2->iconSize()));
-    if (ImageEnMView2->count() > 0)
-        ImageEnMView2->setCurrentRow(0);
+        new QListWidgetItem(placeholder, Paths::fileNamePart(path), m_thumbnailWall);
+    m_thumbs->load(paths, DeviceSize(m_thumbnailWall, m_thumbnailWall->iconSize()));
+    if (m_thumbnailWall->count() > 0)
+        m_thumbnailWall->setCurrentRow(0);
 }
 
 void ImportPage::refreshThumbnails() {
@@ -129,7 +130,7 @@ void ImportPage::refreshThumbnails() {
     fillWall(paths);
 }
 
-void ImportPage::SpeedButton8Click() {
+void ImportPage::onImportClicked() {
     if (importRunning())
         return;
     const QStringList files = FileChooser::choose(
@@ -137,8 +138,8 @@ void ImportPage::SpeedButton8Click() {
     if (files.isEmpty())
         return;
     m_thumbs->cancel();
-    ImageEnMView2->clear();
-    TFormysts choice(this);
+    m_thumbnailWall->clear();
+    ConversionChoiceDialog choice(this);
     m_ctx.hooks.showModal(choice);
     if (choice.result() != QDialog::Accepted)
         return;
@@ -146,9 +147,9 @@ void ImportPage::SpeedButton8Click() {
     options.convert = choice.converts();
     options.resize = choice.fills() ? Imaging::ResizeMode::Fill : Imaging::ResizeMode::Fit;
     if (options.convert) {
-        choice.applyChoice(m_ctx.global);
-        options.width = m_ctx.global.convertWidthValue();
-        options.height = m_ctx.global.convertHeightValue();
+        choice.applyChoice(m_ctx.state);
+        options.width = m_ctx.state.convertWidthValue();
+        options.height = m_ctx.state.convertHeightValue();
         const QString tooLarge = PhotoImport::sizeProblem(options.width, options.height);
         if (!tooLarge.isEmpty()) {
             m_ctx.hooks.error(tooLarge);
@@ -156,18 +157,18 @@ void ImportPage::SpeedButton8Click() {
         }
     }
     options.today = QDate::currentDate();
-    pg1->setRange(0, int(files.size()));
-    pg1->setValue(0);
-    SpeedButton8->setEnabled(false);
+    m_progressBar->setRange(0, int(files.size()));
+    m_progressBar->setValue(0);
+    m_importButton->setEnabled(false);
     delete m_import;
     m_import = new PhotoImport(m_ctx.db, m_ctx.installDir, options, this);
-    connect(m_import, &PhotoImport::progress, pg1, &QProgressBar::setValue);
+    connect(m_import, &PhotoImport::progress, m_progressBar, &QProgressBar::setValue);
     connect(m_import, &PhotoImport::finished, this, &ImportPage::importDone);
     m_import->start(files);
 }
 
 void ImportPage::importDone() {
-    SpeedButton8->setEnabled(true);
+    m_importButton->setEnabled(true);
     const ImportSummary& s = m_import->summary();
     try {
         m_ctx.roster->showAll();
@@ -177,8 +178,8 @@ void ImportPage::importDone() {
         fillWall(paths);
         if (m_ctx.displayCache)
             m_ctx.displayCache->refresh(paths);
-        pg1->setValue(0);
-        Label31->setText(QStringLiteral("总数：") + QString::number(m_ctx.roster->rowCount()));
+        m_progressBar->setValue(0);
+        m_countLabel->setText(QStringLiteral("总数：") + QString::number(m_ctx.roster->rowCount()));
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
     }
@@ -191,31 +192,31 @@ void ImportPage::importDone() {
 }
 
 int ImportPage::currentRow() const {
-    const QModelIndex i = DBGrid2->currentIndex();
+    const QModelIndex i = m_rosterGrid->currentIndex();
     return i.isValid() ? i.row() : 0;
 }
 
-void ImportPage::DBGrid2CellClick() {
+void ImportPage::onGridClicked() {
     if (m_ctx.roster->isEmpty())
         return;
     const int index =
         m_ctx.roster->model()->value(currentRow(), QStringLiteral("tpid")).toInt() - 1;
-    if (index >= 0 && index < ImageEnMView2->count())
-        ImageEnMView2->setCurrentRow(index);
+    if (index >= 0 && index < m_thumbnailWall->count())
+        m_thumbnailWall->setCurrentRow(index);
 }
 
-void ImportPage::DBGrid2DblClick() {
+void ImportPage::onGridDoubleClicked() {
     if (m_ctx.roster->isEmpty())
         return;
-    TFormtpbjyl preview(
+    PhotoPreviewDialog preview(
         m_ctx.roster->model()->value(currentRow(), QStringLiteral("pzpath")).toString(), this);
     preview.hooks = m_ctx.hooks;
     if (preview.loadPicture())
         m_ctx.hooks.showModal(preview);
 }
 
-void ImportPage::ImageEnMView2ImageSelect(int index) {
-    QListWidgetItem* item = ImageEnMView2->item(index);
+void ImportPage::onThumbnailSelected(int index) {
+    QListWidgetItem* item = m_thumbnailWall->item(index);
     if (!item || m_ctx.roster->isEmpty())
         return;
     QString caption = item->text().trimmed();
@@ -226,12 +227,12 @@ void ImportPage::ImageEnMView2ImageSelect(int index) {
                 ->value(r, QStringLiteral("xm"))
                 .toString()
                 .startsWith(caption, Qt::CaseInsensitive)) {
-            DBGrid2->selectRow(r);
+            m_rosterGrid->selectRow(r);
             return;
         }
     }
 }
 
-void ImportPage::SpeedButton24Click() {
+void ImportPage::onConverterClicked() {
     Launcher::LaunchProgram(m_ctx.programDir, Launcher::kConverter);
 }

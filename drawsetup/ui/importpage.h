@@ -20,18 +20,18 @@ public:
     ImportPage(SetupContext& context, QWidget* parent = nullptr);
     ~ImportPage() override;
 
-    QLabel* countLabel() const { return Label31; }
-    QListWidget* thumbnails() const { return ImageEnMView2; }
+    QLabel* countLabel() const { return m_countLabel; }
+    QListWidget* thumbnails() const { return m_thumbnailWall; }
     ThumbnailLoader* thumbnailLoader() const { return m_thumbs; }
     bool importRunning() const;
 
     // Selecting the page: the roster is read again for the grid and the wall.
     void refreshThumbnails();
-    void SpeedButton8Click();
-    void SpeedButton24Click();
-    void DBGrid2CellClick();
-    void DBGrid2DblClick();
-    void ImageEnMView2ImageSelect(int index);
+    void onImportClicked();
+    void onConverterClicked();
+    void onGridClicked();
+    void onGridDoubleClicked();
+    void onThumbnailSelected(int index);
 
 signals:
     void importFinished();
@@ -45,10 +45,10 @@ private:
     SetupContext& m_ctx;
     PhotoImport* m_import = nullptr;
     ThumbnailLoader* m_thumbs = nullptr;
-    QPushButton* SpeedButton8 = nullptr;
-    QProgressBar* pg1 = nullptr;
-    QLabel* Label31 = nullptr;
-    QPushButton* SpeedButton24 = nullptr;
-    RosterGrid* DBGrid2 = nullptr;
-    QListWidget* ImageEnMView2 = nullptr;
+    QPushButton* m_importButton = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QLabel* m_countLabel = nullptr;
+    QPushButton* m_converterButton = nullptr;
+    RosterGrid* m_rosterGrid = nullptr;
+    QListWidget* m_thumbnailWall = nullptr;
 };

@@ -27,60 +27,64 @@ using namespace WidgetKit;
 
 MusicPage::MusicPage(SetupContext& context, PlayerPanel* player, QWidget* parent)
     : QWidget(parent), m_ctx(context), m_player(player), m_rows(new TrackModel(this)) {
-    SpeedButton11 = button(this, "SpeedButton11", QStringLiteral("导入背景音乐"));
-    SpeedButton11->setGeometry(24, 8, 97, 25);
-    SpeedButton13 = button(this, "SpeedButton13", QStringLiteral("删除一条记录"));
-    SpeedButton13->setGeometry(128, 8, 97, 25);
-    DBGrid3 = new RosterGrid(m_rows,
-                             {{QStringLiteral("pxid"), QStringLiteral("序号"), 30},
-                              {QStringLiteral("wjm"), QStringLiteral("文件名"), 130},
-                              {QStringLiteral("yypath"), QStringLiteral("文件位置"), 209}},
-                             this);
-    DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
-    DBGrid3->setGeometry(8, 48, 417, 209);
+    m_importButton = button(this, "importButton", QStringLiteral("导入背景音乐"));
+    m_importButton->setGeometry(24, 8, 97, 25);
+    m_deleteButton = button(this, "deleteButton", QStringLiteral("删除一条记录"));
+    m_deleteButton->setGeometry(128, 8, 97, 25);
+    m_trackGrid = new RosterGrid(m_rows,
+                                 {{QStringLiteral("pxid"), QStringLiteral("序号"), 30},
+                                  {QStringLiteral("wjm"), QStringLiteral("文件名"), 130},
+                                  {QStringLiteral("yypath"), QStringLiteral("文件位置"), 209}},
+                                 this);
+    m_trackGrid->setObjectName(QStringLiteral("trackGrid"));
+    m_trackGrid->setGeometry(8, 48, 417, 209);
 
-    auto* GroupBox4 = new QGroupBox(QStringLiteral("钩选要播放的音乐列表"), this);
-    GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
-    GroupBox4->setGeometry(440, 45, 465, 211);
-    m_player->setParent(GroupBox4);
+    auto* playerBox = new QGroupBox(QStringLiteral("钩选要播放的音乐列表"), this);
+    playerBox->setObjectName(QStringLiteral("playerBox"));
+    playerBox->setGeometry(440, 45, 465, 211);
+    m_player->setParent(playerBox);
     m_player->setGeometry(0, 0, 465, 211);
-    auto* Label19 = new QLabel(QStringLiteral("音量：　"), GroupBox4);
-    Label19->move(354, 158);
-    TrackBar2 = new QSlider(Qt::Horizontal, GroupBox4);
-    TrackBar2->setObjectName(QStringLiteral("TrackBar2"));
-    TrackBar2->setGeometry(360, 173, 94, 22);
-    TrackBar2->setRange(0, 169);
-    TrackBar2->setValue(85);
+    auto* volumeLabel = new QLabel(QStringLiteral("音量：　"), playerBox);
+    volumeLabel->move(354, 158);
+    m_volumeSlider = new QSlider(Qt::Horizontal, playerBox);
+    m_volumeSlider->setObjectName(QStringLiteral("volumeSlider"));
+    m_volumeSlider->setGeometry(360, 173, 94, 22);
+    m_volumeSlider->setRange(0, 169);
+    m_volumeSlider->setValue(85);
 
     label(this, QStringLiteral("中奖音乐"))->move(16, 336);
-    Edit8 = edit(this, "Edit8");
-    Edit8->setReadOnly(true);
-    Edit8->setGeometry(70, 333, 491, 18);
-    SpeedButton12 = button(this, "SpeedButton12", QStringLiteral("选择中奖音乐"));
-    SpeedButton12->setGeometry(568, 331, 105, 22);
-    BitBtn13 = button(this, "BitBtn13", QStringLiteral("试听"));
-    BitBtn13->setGeometry(480, 362, 61, 25);
-    BitBtn14 = button(this, "BitBtn14", QStringLiteral("结束"));
-    BitBtn14->setGeometry(555, 363, 62, 24);
+    m_winnerSoundEdit = edit(this, "winnerSoundEdit");
+    m_winnerSoundEdit->setReadOnly(true);
+    m_winnerSoundEdit->setGeometry(70, 333, 491, 18);
+    m_chooseWinnerSoundButton =
+        button(this, "chooseWinnerSoundButton", QStringLiteral("选择中奖音乐"));
+    m_chooseWinnerSoundButton->setGeometry(568, 331, 105, 22);
+    m_playWinnerSoundButton = button(this, "playWinnerSoundButton", QStringLiteral("试听"));
+    m_playWinnerSoundButton->setGeometry(480, 362, 61, 25);
+    m_stopWinnerSoundButton = button(this, "stopWinnerSoundButton", QStringLiteral("结束"));
+    m_stopWinnerSoundButton->setGeometry(555, 363, 62, 24);
 
-    connect(SpeedButton11, &QPushButton::clicked, this, &MusicPage::ImportBackgroundMusic);
-    connect(SpeedButton13, &QPushButton::clicked, this, &MusicPage::SpeedButton13Click);
-    connect(SpeedButton12, &QPushButton::clicked, this, &MusicPage::SpeedButton12Click);
-    connect(BitBtn13, &QPushButton::clicked, this, &MusicPage::BitBtn13Click);
-    connect(BitBtn14, &QPushButton::clicked, this, &MusicPage::BitBtn14Click);
-    connect(TrackBar2, &QSlider::valueChanged, this, &MusicPage::TrackBar2Change);
+    connect(m_importButton, &QPushButton::clicked, this, &MusicPage::onImportClicked);
+    connect(m_deleteButton, &QPushButton::clicked, this, &MusicPage::onDeleteClicked);
+    connect(m_chooseWinnerSoundButton, &QPushButton::clicked, this,
+            &MusicPage::onChooseWinnerSoundClicked);
+    connect(m_playWinnerSoundButton, &QPushButton::clicked, this,
+            &MusicPage::onPlayWinnerSoundClicked);
+    connect(m_stopWinnerSoundButton, &QPushButton::clicked, this,
+            &MusicPage::onStopWinnerSoundClicked);
+    connect(m_volumeSlider, &QSlider::valueChanged, this, &MusicPage::onVolumeChanged);
 }
 
 void MusicPage::enterPage() {
     try {
         reloadRows();
-        Edit8->setText(MusicLibrary(m_ctx.db, m_ctx.installDir).winnerSoundPath());
+        m_winnerSoundEdit->setText(MusicLibrary(m_ctx.db, m_ctx.installDir).winnerSoundPath());
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
         return;
     }
     try {
-        ReloadPlaylist();
+        reloadPlaylist();
     } catch (const DbError& e) {
         qCInfo(lcSetup) << "playlist not reloaded:" << e.message();
     }
@@ -89,11 +93,11 @@ void MusicPage::enterPage() {
 }
 
 void MusicPage::leavePage() {
-    m_player->stopButtonClick(); // BitBtn5
-    BitBtn14Click();
+    m_player->onStopClicked();
+    onStopWinnerSoundClicked();
 }
 
-void MusicPage::ImportBackgroundMusic() {
+void MusicPage::onImportClicked() {
     const QStringList chosen = FileChooser::choose(
         m_ctx.hooks, this,
         {DialogFilters::kMusicTitle, Paths::workFolder(m_ctx.installDir, QStringLiteral("bgmusic")),
@@ -109,17 +113,17 @@ void MusicPage::ImportBackgroundMusic() {
         }
     }
     try {
-        ReloadPlaylist();
+        reloadPlaylist();
         reloadRows();
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
     }
 }
 
-void MusicPage::SpeedButton13Click() {
+void MusicPage::onDeleteClicked() {
     if (m_rows->rowCount() == 0)
         return;
-    const int row = std::max(0, DBGrid3->currentIndex().row());
+    const int row = std::max(0, m_trackGrid->currentIndex().row());
     const QString wjm = m_rows->value(row, QStringLiteral("wjm")).toString();
     const QString yypath = m_rows->value(row, QStringLiteral("yypath")).toString();
     MusicLibrary library(m_ctx.db, m_ctx.installDir);
@@ -130,13 +134,13 @@ void MusicPage::SpeedButton13Click() {
         if (!problem.isEmpty())
             m_ctx.hooks.error(problem);
         reloadRows();
-        ReloadPlaylist();
+        reloadPlaylist();
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
     }
 }
 
-void MusicPage::SpeedButton12Click() {
+void MusicPage::onChooseWinnerSoundClicked() {
     const QStringList chosen = FileChooser::choose(
         m_ctx.hooks, this,
         {DialogFilters::kMusicTitle, Paths::workFolder(m_ctx.installDir, QStringLiteral("zjmusic")),
@@ -150,24 +154,24 @@ void MusicPage::SpeedButton12Click() {
             m_ctx.hooks.error(c.error);
             return;
         }
-        Edit8->setText(c.path);
+        m_winnerSoundEdit->setText(c.path);
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());
     }
 }
 
-void MusicPage::BitBtn13Click() {
-    const QString path = Edit8->text();
+void MusicPage::onPlayWinnerSoundClicked() {
+    const QString path = m_winnerSoundEdit->text();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     m_player->player()->playFile(path);
 }
 
-void MusicPage::BitBtn14Click() {
-    m_player->player()->StopPlayer();
+void MusicPage::onStopWinnerSoundClicked() {
+    m_player->player()->stop();
 }
 
-void MusicPage::TrackBar2Change(int position) {
+void MusicPage::onVolumeChanged(int position) {
     MusicLibrary::applyVolume(position);
 }
 
@@ -175,6 +179,6 @@ void MusicPage::reloadRows() {
     m_rows->setRows(MusicLibrary(m_ctx.db, m_ctx.installDir).playlist());
 }
 
-void MusicPage::ReloadPlaylist() {
+void MusicPage::reloadPlaylist() {
     m_player->player()->setPlaylist(MediaStore(m_ctx.db).playlistPaths());
 }

@@ -18,32 +18,32 @@ public:
     MusicPage(SetupContext& context, PlayerPanel* player, QWidget* parent = nullptr);
 
     PlayerPanel* player() const { return m_player; }
-    QLineEdit* winnerSoundField() const { return Edit8; }
+    QLineEdit* winnerSoundField() const { return m_winnerSoundEdit; }
     TrackModel* rows() const { return m_rows; }
 
     void enterPage(); // the inner page was entered
     void leavePage(); // another inner page was entered: the music stops
 
-    void ImportBackgroundMusic(); // 导入背景音乐
-    void SpeedButton13Click();    // 删除一条记录
-    void SpeedButton12Click();    // 选择中奖音乐
-    void BitBtn13Click();         // 试听 of the winner sound
-    void BitBtn14Click();         // 结束 of the winner sound
-    void TrackBar2Change(int position);
+    void onImportClicked();
+    void onDeleteClicked();
+    void onChooseWinnerSoundClicked();
+    void onPlayWinnerSoundClicked();
+    void onStopWinnerSoundClicked();
+    void onVolumeChanged(int position);
 
 private:
     void reloadRows();
-    void ReloadPlaylist();
+    void reloadPlaylist();
 
     SetupContext& m_ctx;
     PlayerPanel* m_player;
     TrackModel* m_rows = nullptr;
-    QPushButton* SpeedButton11 = nullptr;
-    QPushButton* SpeedButton13 = nullptr;
-    RosterGrid* DBGrid3 = nullptr;
-    QSlider* TrackBar2 = nullptr;
-    QLineEdit* Edit8 = nullptr;
-    QPushButton* SpeedButton12 = nullptr;
-    QPushButton* BitBtn13 = nullptr;
-    QPushButton* BitBtn14 = nullptr;
+    QPushButton* m_importButton = nullptr;
+    QPushButton* m_deleteButton = nullptr;
+    RosterGrid* m_trackGrid = nullptr;
+    QSlider* m_volumeSlider = nullptr;
+    QLineEdit* m_winnerSoundEdit = nullptr;
+    QPushButton* m_chooseWinnerSoundButton = nullptr;
+    QPushButton* m_playWinnerSoundButton = nullptr;
+    QPushButton* m_stopWinnerSoundButton = nullptr;
 };

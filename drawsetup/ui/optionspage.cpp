@@ -18,26 +18,26 @@ using namespace WidgetKit;
 
 OptionsPage::OptionsPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_ctx(context) {
     const DrawOptions defaults;
-    Edit14 = edit(this, "Edit14", defaults.interval);
-    Edit15 = edit(this, "Edit15", defaults.rollInterval);
-    for (QLineEdit* e : {Edit14, Edit15}) {
+    m_intervalEdit = edit(this, "intervalEdit", defaults.interval);
+    m_rollIntervalEdit = edit(this, "rollIntervalEdit", defaults.rollInterval);
+    for (QLineEdit* e : {m_intervalEdit, m_rollIntervalEdit}) {
         NumberKeyFilter::install(e, {/*beep*/ true, /*minus*/ false, nullptr});
         e->setMaximumWidth(120);
     }
-    cbb1 = new QCheckBox(QStringLiteral("是否播放背景音乐"), this);
-    cbb1->setObjectName(QStringLiteral("cbb1"));
-    cbb1->setChecked(defaults.playBackground);
-    cbb2 = new QCheckBox(QStringLiteral("中奖时是否播放中奖音乐"), this);
-    cbb2->setObjectName(QStringLiteral("cbb2"));
-    cbb2->setChecked(defaults.playWinnerSound);
+    m_backgroundMusicBox = new QCheckBox(QStringLiteral("是否播放背景音乐"), this);
+    m_backgroundMusicBox->setObjectName(QStringLiteral("backgroundMusicBox"));
+    m_backgroundMusicBox->setChecked(defaults.playBackground);
+    m_winnerMusicBox = new QCheckBox(QStringLiteral("中奖时是否播放中奖音乐"), this);
+    m_winnerMusicBox->setObjectName(QStringLiteral("winnerMusicBox"));
+    m_winnerMusicBox->setChecked(defaults.playWinnerSound);
     m_untargetableFinish = new QCheckBox(
         QStringLiteral("停止时由随机数抽出中奖者，照片减速滚动2~4秒后停在中奖者上（无法看准按键）"),
         this);
     m_untargetableFinish->setObjectName(QStringLiteral("untargetableFinish"));
     m_untargetableFinish->setChecked(defaults.untargetableFinish);
-    SpeedButton20 = button(this, "SpeedButton20", QStringLiteral("保存设置"));
-    SpeedButtonCheck = button(this, "SpeedButtonCheck", QStringLiteral("开始抽奖前检查"));
-    SpeedButtonCheck->setToolTip(
+    m_saveButton = button(this, "saveButton", QStringLiteral("保存设置"));
+    m_readinessCheckButton = button(this, "readinessCheckButton", QStringLiteral("开始抽奖前检查"));
+    m_readinessCheckButton->setToolTip(
         QStringLiteral("检查人数、照片、背景图、音乐和抽奖程序是否都准备好了"));
 
     auto* g = new QGridLayout;
@@ -47,14 +47,14 @@ OptionsPage::OptionsPage(SetupContext& context, QWidget* parent) : QWidget(paren
                       Qt::black),
                  0, 0, 1, 2);
     g->addWidget(label(this, QStringLiteral("间隔时间(秒)")), 1, 0);
-    g->addWidget(Edit14, 1, 1, Qt::AlignLeft);
+    g->addWidget(m_intervalEdit, 1, 1, Qt::AlignLeft);
     g->addWidget(hint(this,
                       QStringLiteral("2、开始抽奖后，两张照片滚动间隔为毫秒，1秒=1000毫秒，建议设置"
                                      "区间：100~500之间，照片像素越高该值设置越小！"),
                       Qt::black),
                  2, 0, 1, 2);
     g->addWidget(label(this, QStringLiteral("滚动间隔(毫秒)")), 3, 0);
-    g->addWidget(Edit15, 3, 1, Qt::AlignLeft);
+    g->addWidget(m_rollIntervalEdit, 3, 1, Qt::AlignLeft);
     g->setColumnStretch(1, 1);
 
     auto* page = new QVBoxLayout(this);
@@ -64,28 +64,29 @@ OptionsPage::OptionsPage(SetupContext& context, QWidget* parent) : QWidget(paren
              QStringLiteral("提示：如果让照片滚动快速请把导入的照片像素缩小，这样滚动速度"
                             "很快！"),
              Qt::red));
-    page->addWidget(cbb1);
-    page->addWidget(cbb2);
+    page->addWidget(m_backgroundMusicBox);
+    page->addWidget(m_winnerMusicBox);
     page->addWidget(m_untargetableFinish);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(SpeedButton20);
-    buttons->addWidget(SpeedButtonCheck);
+    buttons->addWidget(m_saveButton);
+    buttons->addWidget(m_readinessCheckButton);
     buttons->addStretch();
     page->addLayout(buttons);
     page->addStretch();
 
-    connect(SpeedButton20, &QPushButton::clicked, this, &OptionsPage::SpeedButton20Click);
-    connect(SpeedButtonCheck, &QPushButton::clicked, this, &OptionsPage::SpeedButtonCheckClick);
-    connect(m_check, &Readiness::Check::finished, this, &OptionsPage::checkFinished);
+    connect(m_saveButton, &QPushButton::clicked, this, &OptionsPage::onSaveClicked);
+    connect(m_readinessCheckButton, &QPushButton::clicked, this,
+            &OptionsPage::onReadinessCheckClicked);
+    connect(m_check, &Readiness::Check::finished, this, &OptionsPage::onReadinessChecked);
 }
 
 void OptionsPage::loadPage() {
     try {
         const DrawOptions o = LoadDrawOptions(m_ctx.db);
-        Edit14->setText(o.interval);
-        Edit15->setText(o.rollInterval);
-        cbb1->setChecked(o.playBackground);
-        cbb2->setChecked(o.playWinnerSound);
+        m_intervalEdit->setText(o.interval);
+        m_rollIntervalEdit->setText(o.rollInterval);
+        m_backgroundMusicBox->setChecked(o.playBackground);
+        m_winnerMusicBox->setChecked(o.playWinnerSound);
         m_untargetableFinish->setChecked(o.untargetableFinish);
         m_loaded = o;
     } catch (const DbError& e) {
@@ -95,10 +96,10 @@ void OptionsPage::loadPage() {
 
 DrawOptions OptionsPage::shown() const {
     DrawOptions o;
-    o.interval = Edit14->text();
-    o.rollInterval = Edit15->text();
-    o.playBackground = cbb1->isChecked();
-    o.playWinnerSound = cbb2->isChecked();
+    o.interval = m_intervalEdit->text();
+    o.rollInterval = m_rollIntervalEdit->text();
+    o.playBackground = m_backgroundMusicBox->isChecked();
+    o.playWinnerSound = m_winnerMusicBox->isChecked();
     o.untargetableFinish = m_untargetableFinish->isChecked();
     return o;
 }
@@ -111,7 +112,7 @@ bool OptionsPage::hasUnsavedEdits() const {
            o.untargetableFinish != m_loaded.untargetableFinish;
 }
 
-void OptionsPage::SpeedButton20Click() {
+void OptionsPage::onSaveClicked() {
     saveEdits();
 }
 
@@ -133,7 +134,7 @@ bool OptionsPage::saveEdits() {
     }
 }
 
-void OptionsPage::SpeedButtonCheckClick() {
+void OptionsPage::onReadinessCheckClicked() {
     if (m_check->isRunning())
         return; // the photos are still being read
     try {
@@ -142,11 +143,11 @@ void OptionsPage::SpeedButtonCheckClick() {
         m_ctx.hooks.error(e.message());
         return;
     }
-    SpeedButtonCheck->setEnabled(false);
+    m_readinessCheckButton->setEnabled(false);
 }
 
-void OptionsPage::checkFinished(const QVector<Readiness::Problem>& problems) {
-    SpeedButtonCheck->setEnabled(true);
+void OptionsPage::onReadinessChecked(const QVector<Readiness::Problem>& problems) {
+    m_readinessCheckButton->setEnabled(true);
     if (problems.isEmpty())
         m_ctx.hooks.info(Readiness::kReady);
     else

@@ -19,31 +19,30 @@ class OptionsPage : public QWidget, public EditedPage {
 public:
     OptionsPage(SetupContext& context, QWidget* parent = nullptr);
 
-    void loadPage();              // the inner page was entered
-    void SpeedButton20Click();    // 保存设置
-    void SpeedButtonCheckClick(); // 开始抽奖前检查: the readiness check
-    bool isChecking() const { return m_check->isRunning(); }
+    void loadPage(); // the inner page was entered
+    void onSaveClicked();
+    void onReadinessCheckClicked();
     bool hasUnsavedEdits() const override;
     bool saveEdits() override;
 
-    QLineEdit* intervalField() const { return Edit14; }
-    QLineEdit* rollIntervalField() const { return Edit15; }
-    QCheckBox* backgroundMusicBox() const { return cbb1; }
-    QCheckBox* winnerMusicBox() const { return cbb2; }
+    QLineEdit* intervalField() const { return m_intervalEdit; }
+    QLineEdit* rollIntervalField() const { return m_rollIntervalEdit; }
+    QCheckBox* backgroundMusicBox() const { return m_backgroundMusicBox; }
+    QCheckBox* winnerMusicBox() const { return m_winnerMusicBox; }
     QCheckBox* untargetableFinishBox() const { return m_untargetableFinish; }
 
 private:
-    void checkFinished(const QVector<Readiness::Problem>& problems);
+    void onReadinessChecked(const QVector<Readiness::Problem>& problems);
     DrawOptions shown() const;
 
     SetupContext& m_ctx;
     DrawOptions m_loaded; // what the fields held when last loaded or stored
-    QLineEdit* Edit14 = nullptr;
-    QLineEdit* Edit15 = nullptr;
-    QCheckBox* cbb1 = nullptr;
-    QCheckBox* cbb2 = nullptr;
+    QLineEdit* m_intervalEdit = nullptr;
+    QLineEdit* m_rollIntervalEdit = nullptr;
+    QCheckBox* m_backgroundMusicBox = nullptr;
+    QCheckBox* m_winnerMusicBox = nullptr;
     QCheckBox* m_untargetableFinish = nullptr;
-    QPushButton* SpeedButton20 = nullptr;
-    QPushButton* SpeedButtonCheck = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QPushButton* m_readinessCheckButton = nullptr;
     Readiness::Check* m_check = new Readiness::Check(this);
 };

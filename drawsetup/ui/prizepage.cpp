@@ -16,55 +16,55 @@ using namespace WidgetKit;
 
 PrizePage::PrizePage(SetupContext& context, QWidget* parent)
     : QWidget(parent), m_ctx(context), m_prizes(context.db) {
-    Edit12 = edit(this, "Edit12");
-    Edit13 = edit(this, "Edit13");
-    Edit16 = edit(this, "Edit16");
-    NumberKeyFilter::install(Edit13, {/*beep*/ true, /*minus*/ false, Edit16});
-    connect(Edit12, &QLineEdit::returnPressed, this, [this] { Edit13->setFocus(); });
+    m_nameEdit = edit(this, "nameEdit");
+    m_countEdit = edit(this, "countEdit");
+    m_goodsEdit = edit(this, "goodsEdit");
+    NumberKeyFilter::install(m_countEdit, {/*beep*/ true, /*minus*/ false, m_goodsEdit});
+    connect(m_nameEdit, &QLineEdit::returnPressed, this, [this] { m_countEdit->setFocus(); });
 
-    SpeedButton16 = button(this, "SpeedButton16", QStringLiteral("新增"));
-    SpeedButton17 = button(this, "SpeedButton17", QStringLiteral("删除"));
-    SpeedButton18 = button(this, "SpeedButton18", QStringLiteral("上移"));
-    SpeedButton19 = button(this, "SpeedButton19", QStringLiteral("下移"));
+    m_addButton = button(this, "addButton", QStringLiteral("新增"));
+    m_deleteButton = button(this, "deleteButton", QStringLiteral("删除"));
+    m_moveUpButton = button(this, "moveUpButton", QStringLiteral("上移"));
+    m_moveDownButton = button(this, "moveDownButton", QStringLiteral("下移"));
 
-    list1 = new QTableWidget(0, 3, this);
-    list1->setObjectName(QStringLiteral("list1"));
-    list1->setHorizontalHeaderLabels(
+    m_prizeList = new QTableWidget(0, 3, this);
+    m_prizeList->setObjectName(QStringLiteral("prizeList"));
+    m_prizeList->setHorizontalHeaderLabels(
         {QStringLiteral("奖项名称"), QStringLiteral("获奖人数"), QStringLiteral("奖品名称")});
-    list1->setColumnWidth(0, 260);
-    list1->setColumnWidth(1, 120);
-    list1->setColumnWidth(2, 320);
-    list1->verticalHeader()->hide();
-    list1->setShowGrid(true);
-    list1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list1->setSelectionMode(QAbstractItemView::SingleSelection);
-    list1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list1->setCursor(Qt::PointingHandCursor);
+    m_prizeList->setColumnWidth(0, 260);
+    m_prizeList->setColumnWidth(1, 120);
+    m_prizeList->setColumnWidth(2, 320);
+    m_prizeList->verticalHeader()->hide();
+    m_prizeList->setShowGrid(true);
+    m_prizeList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_prizeList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_prizeList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_prizeList->setCursor(Qt::PointingHandCursor);
     QFont f(QStringLiteral("宋体"));
     f.setPixelSize(16);
-    list1->setFont(f);
+    m_prizeList->setFont(f);
 
     auto* fields = new QHBoxLayout;
     fields->addWidget(label(this, QStringLiteral("奖项名称")));
-    fields->addWidget(Edit12, 2);
+    fields->addWidget(m_nameEdit, 2);
     fields->addWidget(label(this, QStringLiteral("奖项人数")));
-    fields->addWidget(Edit13, 1);
+    fields->addWidget(m_countEdit, 1);
     fields->addWidget(label(this, QStringLiteral("奖品名称")));
-    fields->addWidget(Edit16, 2);
+    fields->addWidget(m_goodsEdit, 2);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {SpeedButton16, SpeedButton17, SpeedButton18, SpeedButton19})
+    for (QPushButton* b : {m_addButton, m_deleteButton, m_moveUpButton, m_moveDownButton})
         buttons->addWidget(b);
     buttons->addStretch();
     auto* page = new QVBoxLayout(this);
     page->addLayout(fields);
     page->addLayout(buttons);
-    page->addWidget(list1, 1);
+    page->addWidget(m_prizeList, 1);
 
-    connect(list1, &QTableWidget::cellClicked, this, &PrizePage::list1Click);
-    connect(SpeedButton16, &QPushButton::clicked, this, &PrizePage::SpeedButton16Click);
-    connect(SpeedButton17, &QPushButton::clicked, this, &PrizePage::SpeedButton17Click);
-    connect(SpeedButton18, &QPushButton::clicked, this, &PrizePage::SpeedButton18Click);
-    connect(SpeedButton19, &QPushButton::clicked, this, &PrizePage::SpeedButton19Click);
+    connect(m_prizeList, &QTableWidget::cellClicked, this, &PrizePage::onListClicked);
+    connect(m_addButton, &QPushButton::clicked, this, &PrizePage::onAddClicked);
+    connect(m_deleteButton, &QPushButton::clicked, this, &PrizePage::onDeleteClicked);
+    connect(m_moveUpButton, &QPushButton::clicked, this, &PrizePage::onMoveUpClicked);
+    connect(m_moveDownButton, &QPushButton::clicked, this, &PrizePage::onMoveDownClicked);
 }
 
 void PrizePage::loadPage() {
@@ -73,47 +73,47 @@ void PrizePage::loadPage() {
 }
 
 int PrizePage::selectedRow() const {
-    const QList<QTableWidgetSelectionRange> ranges = list1->selectedRanges();
+    const QList<QTableWidgetSelectionRange> ranges = m_prizeList->selectedRanges();
     return ranges.isEmpty() ? -1 : ranges.first().topRow();
 }
 
 void PrizePage::showList(int selectRow) {
     const PrizeList& list = m_prizes.list();
-    list1->clearSelection();
-    list1->setRowCount(list.size());
+    m_prizeList->clearSelection();
+    m_prizeList->setRowCount(list.size());
     for (int r = 0; r < list.size(); ++r) {
         const QStringList cells{list[r].caption, list[r].count, list[r].goods};
         for (int c = 0; c < cells.size(); ++c)
-            list1->setItem(r, c, new QTableWidgetItem(cells[c]));
+            m_prizeList->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
     if (selectRow >= 0 && selectRow < list.size()) {
-        list1->selectRow(selectRow);
-        list1->scrollToItem(list1->item(selectRow, 0));
+        m_prizeList->selectRow(selectRow);
+        m_prizeList->scrollToItem(m_prizeList->item(selectRow, 0));
     }
 }
 
 void PrizePage::clearFields() {
-    Edit16->clear();
-    Edit12->clear();
-    Edit13->clear();
-    Edit12->setFocus();
+    m_goodsEdit->clear();
+    m_nameEdit->clear();
+    m_countEdit->clear();
+    m_nameEdit->setFocus();
 }
 
-void PrizePage::list1Click() {
+void PrizePage::onListClicked() {
     const int row = selectedRow();
     if (row < 0)
         return;
-    Edit12->setText(list1->item(row, 0)->text());
-    Edit13->setText(list1->item(row, 1)->text());
-    Edit16->setText(list1->item(row, 2)->text());
+    m_nameEdit->setText(m_prizeList->item(row, 0)->text());
+    m_countEdit->setText(m_prizeList->item(row, 1)->text());
+    m_goodsEdit->setText(m_prizeList->item(row, 2)->text());
 }
 
-void PrizePage::SpeedButton16Click() {
+void PrizePage::onAddClicked() {
     saveEdits();
 }
 
 bool PrizePage::hasUnsavedEdits() const {
-    const PrizeEntry typed{Edit12->text(), Edit13->text(), Edit16->text()};
+    const PrizeEntry typed{m_nameEdit->text(), m_countEdit->text(), m_goodsEdit->text()};
     if (typed.caption.isEmpty() && typed.count.isEmpty() && typed.goods.isEmpty())
         return false;
     for (const PrizeEntry& e : m_prizes.list()) {
@@ -125,7 +125,7 @@ bool PrizePage::hasUnsavedEdits() const {
 
 bool PrizePage::saveEdits() {
     const int keep = selectedRow();
-    const PrizeEntry entry{Edit12->text(), Edit13->text(), Edit16->text()};
+    const PrizeEntry entry{m_nameEdit->text(), m_countEdit->text(), m_goodsEdit->text()};
     try {
         const QString refused = m_prizes.add(entry);
         if (!refused.isEmpty()) {
@@ -144,7 +144,7 @@ bool PrizePage::saveEdits() {
     return true;
 }
 
-void PrizePage::SpeedButton17Click() {
+void PrizePage::onDeleteClicked() {
     try {
         const QString question = m_prizes.removeQuestion(selectedRow());
         if (!question.isEmpty() && !m_ctx.hooks.confirm(question))
@@ -166,13 +166,13 @@ void PrizePage::moveSelected(MoveDirection direction) {
         m_ctx.hooks.error(e.message());
     }
     showList(row);
-    list1->setFocus();
+    m_prizeList->setFocus();
 }
 
-void PrizePage::SpeedButton18Click() {
+void PrizePage::onMoveUpClicked() {
     moveSelected(MoveDirection::Up);
 }
 
-void PrizePage::SpeedButton19Click() {
+void PrizePage::onMoveDownClicked() {
     moveSelected(MoveDirection::Down);
 }

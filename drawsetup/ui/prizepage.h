@@ -18,19 +18,19 @@ public:
     PrizePage(SetupContext& context, QWidget* parent = nullptr);
 
     void loadPage(); // the inner page was entered
-    void list1Click();
-    void SpeedButton16Click(); // 新增
-    void SpeedButton17Click(); // 删除
-    void SpeedButton18Click(); // 上移
-    void SpeedButton19Click(); // 下移
+    void onListClicked();
+    void onAddClicked();
+    void onDeleteClicked();
+    void onMoveUpClicked();
+    void onMoveDownClicked();
     // A prize typed into the fields that is not in the list: saved by 新增.
     bool hasUnsavedEdits() const override;
     bool saveEdits() override;
 
-    QTableWidget* list() const { return list1; }
-    QLineEdit* nameField() const { return Edit12; }
-    QLineEdit* countField() const { return Edit13; }
-    QLineEdit* goodsField() const { return Edit16; }
+    QTableWidget* list() const { return m_prizeList; }
+    QLineEdit* nameField() const { return m_nameEdit; }
+    QLineEdit* countField() const { return m_countEdit; }
+    QLineEdit* goodsField() const { return m_goodsEdit; }
     const PrizeSettings& prizes() const { return m_prizes; }
 
 private:
@@ -41,12 +41,12 @@ private:
 
     SetupContext& m_ctx;
     PrizeSettings m_prizes;
-    QTableWidget* list1 = nullptr;
-    QLineEdit* Edit12 = nullptr;
-    QLineEdit* Edit13 = nullptr;
-    QLineEdit* Edit16 = nullptr;
-    QPushButton* SpeedButton16 = nullptr;
-    QPushButton* SpeedButton17 = nullptr;
-    QPushButton* SpeedButton18 = nullptr;
-    QPushButton* SpeedButton19 = nullptr;
+    QTableWidget* m_prizeList = nullptr;
+    QLineEdit* m_nameEdit = nullptr;
+    QLineEdit* m_countEdit = nullptr;
+    QLineEdit* m_goodsEdit = nullptr;
+    QPushButton* m_addButton = nullptr;
+    QPushButton* m_deleteButton = nullptr;
+    QPushButton* m_moveUpButton = nullptr;
+    QPushButton* m_moveDownButton = nullptr;
 };

@@ -18,12 +18,12 @@
 using namespace WidgetKit;
 
 ResetPage::ResetPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_ctx(context) {
-    SpeedButton21 = button(this, "SpeedButton21", QStringLiteral("清除以前抽奖数据"));
-    SpeedButton23 = button(this, "SpeedButton23", QStringLiteral("保存所有设置数据并测试"));
+    m_clearResultsButton = button(this, "clearResultsButton", QStringLiteral("清除以前抽奖数据"));
+    m_launchDrawButton = button(this, "launchDrawButton", QStringLiteral("保存所有设置数据并测试"));
     m_exportButton = button(this, "exportButton", ExportPrompt::kCaption);
     m_logHead = new QLabel(this);
     m_logHead->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    for (QPushButton* b : {SpeedButton21, SpeedButton23, m_exportButton})
+    for (QPushButton* b : {m_clearResultsButton, m_launchDrawButton, m_exportButton})
         b->setMinimumSize(220, 40);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(40, 40, 40, 40);
@@ -32,18 +32,18 @@ ResetPage::ResetPage(SetupContext& context, QWidget* parent) : QWidget(parent), 
              QStringLiteral("提示：每次活动抽奖之前，请点击如下按钮，把以前抽奖的结果进行"
                             "清除，以便可以再次进行抽奖！"),
              Qt::red, true));
-    page->addWidget(SpeedButton21, 0, Qt::AlignLeft);
+    page->addWidget(m_clearResultsButton, 0, Qt::AlignLeft);
     page->addSpacing(30);
     page->addWidget(m_exportButton, 0, Qt::AlignLeft);
     page->addWidget(m_logHead);
     page->addSpacing(30);
-    page->addWidget(SpeedButton23, 0, Qt::AlignLeft);
+    page->addWidget(m_launchDrawButton, 0, Qt::AlignLeft);
     page->addStretch();
 
-    connect(SpeedButton21, &QPushButton::clicked, this, &ResetPage::SpeedButton21Click);
-    connect(SpeedButton23, &QPushButton::clicked, this, &ResetPage::SpeedButton23Click);
+    connect(m_clearResultsButton, &QPushButton::clicked, this, &ResetPage::onClearResultsClicked);
+    connect(m_launchDrawButton, &QPushButton::clicked, this, &ResetPage::onLaunchDrawClicked);
     connect(m_check, &Readiness::Check::finished, this, &ResetPage::launchChecked);
-    connect(m_exportButton, &QPushButton::clicked, this, &ResetPage::exportClick);
+    connect(m_exportButton, &QPushButton::clicked, this, &ResetPage::onExportClicked);
 }
 
 void ResetPage::showEvent(QShowEvent* event) {
@@ -55,11 +55,11 @@ void ResetPage::showLogHead() {
     LogHeadLabel::refresh(m_logHead, m_ctx.db);
 }
 
-void ResetPage::exportClick() {
+void ResetPage::onExportClicked() {
     ExportPrompt::run(m_ctx.db, m_ctx.hooks, this);
 }
 
-void ResetPage::SpeedButton21Click() {
+void ResetPage::onClearResultsClicked() {
     try {
         const QString done =
             DrawReset::Run(m_ctx.db, [this](const QString& q) { return m_ctx.hooks.confirm(q); });
@@ -71,7 +71,7 @@ void ResetPage::SpeedButton21Click() {
     showLogHead();
 }
 
-void ResetPage::SpeedButton23Click() {
+void ResetPage::onLaunchDrawClicked() {
     if (m_check->isRunning())
         return; // the photos are still being read
     try {
@@ -80,11 +80,11 @@ void ResetPage::SpeedButton23Click() {
         m_ctx.hooks.error(e.message());
         return;
     }
-    SpeedButton23->setEnabled(false);
+    m_launchDrawButton->setEnabled(false);
 }
 
 void ResetPage::launchChecked(const QVector<Readiness::Problem>& problems) {
-    SpeedButton23->setEnabled(true);
+    m_launchDrawButton->setEnabled(true);
     const bool blocked = std::any_of(problems.cbegin(), problems.cend(),
                                      [](const Readiness::Problem& p) { return p.blocksLaunch; });
     if (blocked) {

@@ -15,11 +15,11 @@ class ResetPage : public QWidget {
 public:
     ResetPage(SetupContext& context, QWidget* parent = nullptr);
 
-    void SpeedButton21Click(); // 清除以前抽奖数据
-    // 保存所有设置数据并测试: checks that the draw can start, says what is
+    void onClearResultsClicked();
+    // "保存所有设置数据并测试" checks that the draw can start, says what is
     // missing, and starts the draw screen (saying so when it cannot).
-    void SpeedButton23Click();
-    void exportClick(); // 导出中奖姓名
+    void onLaunchDrawClicked();
+    void onExportClicked();
     QLabel* logHeadLabel() const { return m_logHead; }
 
 protected:
@@ -31,8 +31,8 @@ private:
 
     SetupContext& m_ctx;
     Readiness::Check* m_check = new Readiness::Check(this);
-    QPushButton* SpeedButton21 = nullptr;
-    QPushButton* SpeedButton23 = nullptr;
+    QPushButton* m_clearResultsButton = nullptr;
+    QPushButton* m_launchDrawButton = nullptr;
     QPushButton* m_exportButton = nullptr;
     QLabel* m_logHead = nullptr;
 };

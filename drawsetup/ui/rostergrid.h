@@ -5,8 +5,8 @@
 
 class KeyedTableModel;
 
-// A read-only grid over store rows (the roster, the playlist) that shows only its designed fields,
-// with centred titles, in the order given.
+// A read-only grid over store rows (the roster, the playlist) that shows only
+// the fields it is given, in that order, with centred titles.
 class RosterGrid : public QTableView {
     Q_OBJECT
 public:

@@ -5,17 +5,17 @@
 #include "datastore/winnerstore.h"
 #include "drawsetup/core/programformats.h"
 #include "drawsetup/core/setuplog.h"
-#include "drawsetup/core/tglobal.h"
-#include "drawsetup/editor/tpbj.h"
+#include "drawsetup/core/setupstate.h"
+#include "drawsetup/editor/pictureeditordialog.h"
 #include "drawsetup/roster/rosterclear.h"
 #include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/roster/rostersearch.h"
-#include "drawsetup/ui/pickdate.h"
+#include "drawsetup/ui/datepickerdialog.h"
 #include "drawsetup/ui/picturepreview.h"
+#include "drawsetup/ui/renamedialog.h"
 #include "drawsetup/ui/rostergrid.h"
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
-#include "drawsetup/ui/xgxm.h"
 #include "imaging/photocacherefresh.h"
 
 #include <QApplication>
@@ -31,91 +31,92 @@
 using namespace WidgetKit;
 
 RosterPage::RosterPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_ctx(context) {
-    DBGrid1 = new RosterGrid(context.roster->model(),
-                             {{QStringLiteral("tpid"), QStringLiteral("序号"), 51},
-                              {QStringLiteral("xm"), QStringLiteral("姓名"), 98},
-                              {QStringLiteral("pzpath"), QStringLiteral("图片保存位置"), 314}},
-                             this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setToolTip(QStringLiteral("双击修改姓名"));
-    imageev2 = new PicturePreview(this);
-    imageev2->setObjectName(QStringLiteral("imageev2"));
-    imageev2->setMinimumSize(300, 300);
+    m_rosterGrid = new RosterGrid(context.roster->model(),
+                                  {{QStringLiteral("tpid"), QStringLiteral("序号"), 51},
+                                   {QStringLiteral("xm"), QStringLiteral("姓名"), 98},
+                                   {QStringLiteral("pzpath"), QStringLiteral("图片保存位置"), 314}},
+                                  this);
+    m_rosterGrid->setObjectName(QStringLiteral("rosterGrid"));
+    m_rosterGrid->setToolTip(QStringLiteral("双击修改姓名"));
+    m_preview = new PicturePreview(this);
+    m_preview->setObjectName(QStringLiteral("preview"));
+    m_preview->setMinimumSize(300, 300);
 
     auto* box = new QGroupBox(QStringLiteral("查询条件"), this);
-    Edit1 = edit(box, "Edit1");
-    Edit2 = edit(box, "Edit2");
-    Edit5 = edit(box, "Edit5");
-    BitBtn16 = button(box, "BitBtn16", QStringLiteral(">>>"));
-    BitBtn17 = button(box, "BitBtn17", QStringLiteral(">>>"));
-    for (QPushButton* b : {BitBtn16, BitBtn17}) {
+    m_nameEdit = edit(box, "nameEdit");
+    m_fromDateEdit = edit(box, "fromDateEdit");
+    m_toDateEdit = edit(box, "toDateEdit");
+    m_fromDateButton = button(box, "fromDateButton", QStringLiteral(">>>"));
+    m_toDateButton = button(box, "toDateButton", QStringLiteral(">>>"));
+    for (QPushButton* b : {m_fromDateButton, m_toDateButton}) {
         b->setFixedWidth(32);
         b->hide();
     }
     auto* g = new QGridLayout(box);
     g->addWidget(label(box, QStringLiteral("姓名")), 0, 0);
-    g->addWidget(Edit1, 0, 1, 1, 2);
+    g->addWidget(m_nameEdit, 0, 1, 1, 2);
     g->addWidget(label(box, QStringLiteral("拍照日期从")), 1, 0);
-    g->addWidget(Edit2, 1, 1);
-    g->addWidget(BitBtn16, 1, 2);
+    g->addWidget(m_fromDateEdit, 1, 1);
+    g->addWidget(m_fromDateButton, 1, 2);
     g->addWidget(label(box, QStringLiteral("到")), 2, 0);
-    g->addWidget(Edit5, 2, 1);
-    g->addWidget(BitBtn17, 2, 2);
+    g->addWidget(m_toDateEdit, 2, 1);
+    g->addWidget(m_toDateButton, 2, 2);
 
-    auto* SpeedButton3 = button(this, "SpeedButton3", QStringLiteral("查询"));
-    auto* SpeedButton4 = button(this, "SpeedButton4", QStringLiteral("查询所有数据"));
-    auto* SpeedButton5 = button(this, "SpeedButton5", QStringLiteral("照片编辑"));
-    auto* SpeedButton6 = button(this, "SpeedButton6", QStringLiteral("删除一张照片"));
-    auto* SpeedButton7 = button(this, "SpeedButton7", QStringLiteral("清除所有照片"));
-    auto* SpeedButton22 = button(this, "SpeedButton22", QStringLiteral("修改姓名"));
-    auto* SpeedButtonRestore = button(this, "SpeedButtonRestore", QStringLiteral("恢复清除的照片"));
-    SpeedButtonRestore->setToolTip(
+    auto* searchButton = button(this, "searchButton", QStringLiteral("查询"));
+    auto* showAllButton = button(this, "showAllButton", QStringLiteral("查询所有数据"));
+    auto* editPictureButton = button(this, "editPictureButton", QStringLiteral("照片编辑"));
+    auto* deleteOneButton = button(this, "deleteOneButton", QStringLiteral("删除一张照片"));
+    auto* clearAllButton = button(this, "clearAllButton", QStringLiteral("清除所有照片"));
+    auto* renameButton = button(this, "renameButton", QStringLiteral("修改姓名"));
+    auto* restoreButton = button(this, "restoreButton", QStringLiteral("恢复清除的照片"));
+    restoreButton->setToolTip(
         QStringLiteral("把最近一次“清除所有照片”移到备份文件夹的照片和名单放回来"));
     auto* buttons = new QGridLayout;
-    buttons->addWidget(SpeedButton3, 0, 0);
-    buttons->addWidget(SpeedButton4, 0, 1);
-    buttons->addWidget(SpeedButton5, 1, 0);
-    buttons->addWidget(SpeedButton6, 1, 1);
-    buttons->addWidget(SpeedButton7, 2, 0);
-    buttons->addWidget(SpeedButton22, 2, 1);
-    buttons->addWidget(SpeedButtonRestore, 3, 0, 1, 2);
-    editiid = edit(this, "editiid");
-    editiid->hide();
+    buttons->addWidget(searchButton, 0, 0);
+    buttons->addWidget(showAllButton, 0, 1);
+    buttons->addWidget(editPictureButton, 1, 0);
+    buttons->addWidget(deleteOneButton, 1, 1);
+    buttons->addWidget(clearAllButton, 2, 0);
+    buttons->addWidget(renameButton, 2, 1);
+    buttons->addWidget(restoreButton, 3, 0, 1, 2);
+    m_renamedIidEdit = edit(this, "renamedIidEdit");
+    m_renamedIidEdit->hide();
 
     auto* side = new QVBoxLayout;
-    side->addWidget(imageev2, 1);
+    side->addWidget(m_preview, 1);
     side->addWidget(box);
     side->addLayout(buttons);
 
     auto* row = new QHBoxLayout(this);
-    row->addWidget(DBGrid1, 1);
+    row->addWidget(m_rosterGrid, 1);
     row->addLayout(side);
 
-    connect(SpeedButton3, &QPushButton::clicked, this, &RosterPage::SpeedButton3Click);
-    connect(SpeedButton4, &QPushButton::clicked, this, &RosterPage::SpeedButton4Click);
-    connect(SpeedButton5, &QPushButton::clicked, this, &RosterPage::SpeedButton5Click);
-    connect(SpeedButton6, &QPushButton::clicked, this, &RosterPage::SpeedButton6Click);
-    connect(SpeedButton7, &QPushButton::clicked, this, &RosterPage::SpeedButton7Click);
-    connect(SpeedButton22, &QPushButton::clicked, this, &RosterPage::SpeedButton22Click);
-    connect(SpeedButtonRestore, &QPushButton::clicked, this, &RosterPage::SpeedButtonRestoreClick);
+    connect(searchButton, &QPushButton::clicked, this, &RosterPage::onSearchClicked);
+    connect(showAllButton, &QPushButton::clicked, this, &RosterPage::onShowAllClicked);
+    connect(editPictureButton, &QPushButton::clicked, this, &RosterPage::onEditPictureClicked);
+    connect(deleteOneButton, &QPushButton::clicked, this, &RosterPage::onDeleteOneClicked);
+    connect(clearAllButton, &QPushButton::clicked, this, &RosterPage::onClearAllClicked);
+    connect(renameButton, &QPushButton::clicked, this, &RosterPage::onRenameClicked);
+    connect(restoreButton, &QPushButton::clicked, this, &RosterPage::onRestoreClicked);
     // The preview shows the row the buttons work on: it follows the
     // selection, and a new search or a delete shows the first row (or none).
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(m_rosterGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &RosterPage::showCurrentPicture);
     connect(context.roster->model(), &QAbstractItemModel::modelReset, this,
             &RosterPage::rowsChanged);
-    connect(DBGrid1, &QAbstractItemView::clicked, this, &RosterPage::DBGrid1CellClick);
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &RosterPage::DBGrid1DblClick);
-    connect(BitBtn16, &QPushButton::clicked, this, &RosterPage::BitBtn16Click);
-    connect(BitBtn17, &QPushButton::clicked, this, &RosterPage::BitBtn17Click);
-    Edit2->installEventFilter(this);
-    Edit5->installEventFilter(this);
+    connect(m_rosterGrid, &QAbstractItemView::clicked, this, &RosterPage::onGridClicked);
+    connect(m_rosterGrid, &QAbstractItemView::doubleClicked, this,
+            &RosterPage::onGridDoubleClicked);
+    connect(m_fromDateButton, &QPushButton::clicked, this, &RosterPage::onFromDateButtonClicked);
+    connect(m_toDateButton, &QPushButton::clicked, this, &RosterPage::onToDateButtonClicked);
+    m_fromDateEdit->installEventFilter(this);
+    m_toDateEdit->installEventFilter(this);
 }
 
 void RosterPage::presetSearch(const QDate& today) {
-    Edit1->clear();
-    Edit2->setText(ProgramFormats::dateText(today.addDays(-30)));
-    Edit5->setText(ProgramFormats::dateText(today));
+    m_nameEdit->clear();
+    m_fromDateEdit->setText(ProgramFormats::dateText(today.addDays(-30)));
+    m_toDateEdit->setText(ProgramFormats::dateText(today));
 }
 
 bool RosterPage::hasRows() const {
@@ -123,7 +124,7 @@ bool RosterPage::hasRows() const {
 }
 
 int RosterPage::currentRow() const {
-    const QModelIndex i = DBGrid1->currentIndex();
+    const QModelIndex i = m_rosterGrid->currentIndex();
     return i.isValid() ? i.row() : 0;
 }
 
@@ -131,11 +132,11 @@ QVariant RosterPage::current(const char* column) const {
     return m_ctx.roster->model()->value(currentRow(), QLatin1String(column));
 }
 
-void RosterPage::SpeedButton3Click() {
+void RosterPage::onSearchClicked() {
     try {
         QString error;
-        const bool opened =
-            m_ctx.roster->search({Edit1->text(), Edit2->text(), Edit5->text()}, &error);
+        const bool opened = m_ctx.roster->search(
+            {m_nameEdit->text(), m_fromDateEdit->text(), m_toDateEdit->text()}, &error);
         if (!opened)
             m_ctx.hooks.error(error);
         else if (m_ctx.roster->isEmpty())
@@ -145,7 +146,7 @@ void RosterPage::SpeedButton3Click() {
     }
 }
 
-void RosterPage::SpeedButton4Click() {
+void RosterPage::onShowAllClicked() {
     try {
         m_ctx.roster->showAll();
     } catch (const DbError& e) {
@@ -153,39 +154,39 @@ void RosterPage::SpeedButton4Click() {
     }
 }
 
-void RosterPage::DBGrid1CellClick() {
+void RosterPage::onGridClicked() {
     showCurrentPicture();
 }
 
 void RosterPage::showCurrentPicture() {
     if (hasRows())
-        imageev2->loadFile(current("pzpath").toString());
+        m_preview->loadFile(current("pzpath").toString());
     else
-        imageev2->clearPicture();
+        m_preview->clearPicture();
 }
 
 void RosterPage::rowsChanged() {
-    if (hasRows() && !DBGrid1->currentIndex().isValid())
-        DBGrid1->selectRow(0); // the row the buttons work on, shown
+    if (hasRows() && !m_rosterGrid->currentIndex().isValid())
+        m_rosterGrid->selectRow(0); // the row the buttons work on, shown
     showCurrentPicture();
 }
 
-void RosterPage::SpeedButton5Click() {
+void RosterPage::onEditPictureClicked() {
     if (!hasRows())
         return;
     const QString path = current("pzpath").toString();
-    m_ctx.global.EditedPicturePath = path;
-    TFormtpbj editor(path, path, m_ctx.installDir, this);
+    m_ctx.state.editedPicturePath = path;
+    PictureEditorDialog editor(path, path, m_ctx.installDir, this);
     editor.hooks = m_ctx.hooks;
     if (editor.loadPicture())
         m_ctx.hooks.showModal(editor);
     if (m_ctx.displayCache)
         m_ctx.displayCache->refresh({path}); // an edited photo is prepared again
     if (hasRows())
-        imageev2->loadFile(current("pzpath").toString());
+        m_preview->loadFile(current("pzpath").toString());
 }
 
-void RosterPage::SpeedButton6Click() {
+void RosterPage::onDeleteOneClicked() {
     if (!hasRows())
         return;
     if (!m_ctx.hooks.confirm(QStringLiteral("您确定要删除姓名为：") + current("xm").toString() +
@@ -197,10 +198,10 @@ void RosterPage::SpeedButton6Click() {
         m_ctx.hooks.error(e.message());
         return;
     }
-    SpeedButton3Click();
+    onSearchClicked();
 }
 
-void RosterPage::SpeedButton7Click() {
+void RosterPage::onClearAllClicked() {
     try {
         const qint64 people = RosterStore(m_ctx.db).count();
         if (people == 0)
@@ -210,7 +211,7 @@ void RosterPage::SpeedButton7Click() {
             return;
         const RosterClear::Cleared done = RosterClear::ClearAll(m_ctx.db, m_ctx.installDir);
         m_ctx.roster->reload();
-        imageev2->clearPicture();
+        m_preview->clearPicture();
         if (!done.problem.isEmpty())
             m_ctx.hooks.error(done.problem);
         m_ctx.hooks.info(QStringLiteral("已清除 %1 名人员。照片文件已移到备份文件夹：\n%2\n"
@@ -222,7 +223,7 @@ void RosterPage::SpeedButton7Click() {
     }
 }
 
-void RosterPage::SpeedButtonRestoreClick() {
+void RosterPage::onRestoreClicked() {
     const QStringList backups = RosterClear::Backups(m_ctx.installDir);
     if (backups.isEmpty()) {
         m_ctx.hooks.info(QStringLiteral("没有可以恢复的备份。"));
@@ -245,12 +246,12 @@ void RosterPage::SpeedButtonRestoreClick() {
     }
 }
 
-void RosterPage::SpeedButton22Click() {
+void RosterPage::onRenameClicked() {
     if (!hasRows())
         return;
     const qint64 iid = current("iid").toLongLong();
-    editiid->setText(QString::number(iid));
-    TFormxgxm names(m_ctx.db, iid, current("xm").toString(), this);
+    m_renamedIidEdit->setText(QString::number(iid));
+    RenameDialog names(m_ctx.db, iid, current("xm").toString(), this);
     m_ctx.hooks.showModal(names);
     if (!names.error.isEmpty())
         m_ctx.hooks.error(names.error);
@@ -262,20 +263,20 @@ void RosterPage::SpeedButton22Click() {
     }
     for (int r = 0; r < m_ctx.roster->rowCount(); ++r) {
         if (QString::number(m_ctx.roster->model()->value(r, QStringLiteral("iid")).toLongLong()) ==
-            editiid->text()) {
-            DBGrid1->selectRow(r);
+            m_renamedIidEdit->text()) {
+            m_rosterGrid->selectRow(r);
             break;
         }
     }
 }
 
-void RosterPage::DBGrid1DblClick() {
-    SpeedButton22Click();
+void RosterPage::onGridDoubleClicked() {
+    onRenameClicked();
 }
 
 bool RosterPage::pickDate(QLineEdit* field, QPushButton* trigger) {
-    TBrDateForm picker(QDate::currentDate(), this);
-    connect(&picker, &TBrDateForm::invalidDate, this,
+    DatePickerDialog picker(QDate::currentDate(), this);
+    connect(&picker, &DatePickerDialog::invalidDate, this,
             [this](const QString& m) { m_ctx.hooks.error(m); });
     m_ctx.hooks.showModal(picker);
     const bool chosen = picker.result() == QDialog::Accepted;
@@ -285,17 +286,19 @@ bool RosterPage::pickDate(QLineEdit* field, QPushButton* trigger) {
     return chosen;
 }
 
-void RosterPage::BitBtn16Click() {
-    if (pickDate(Edit2, BitBtn16))
-        Edit5->setFocus();
+void RosterPage::onFromDateButtonClicked() {
+    if (pickDate(m_fromDateEdit, m_fromDateButton))
+        m_toDateEdit->setFocus();
 }
 
-void RosterPage::BitBtn17Click() {
-    pickDate(Edit5, BitBtn17);
+void RosterPage::onToDateButtonClicked() {
+    pickDate(m_toDateEdit, m_toDateButton);
 }
 
 bool RosterPage::eventFilter(QObject* watched, QEvent* event) {
-    QPushButton* trigger = watched == Edit2 ? BitBtn16 : watched == Edit5 ? BitBtn17 : nullptr;
+    QPushButton* trigger = watched == m_fromDateEdit ? m_fromDateButton
+                           : watched == m_toDateEdit ? m_toDateButton
+                                                     : nullptr;
     if (trigger && event->type() == QEvent::FocusIn)
         trigger->show();
     else if (trigger && event->type() == QEvent::FocusOut && QApplication::focusWidget() != trigger)

@@ -16,26 +16,26 @@ class RosterPage : public QWidget {
 public:
     RosterPage(SetupContext& context, QWidget* parent = nullptr);
 
-    QLineEdit* nameField() const { return Edit1; }
-    QLineEdit* fromDateField() const { return Edit2; }
-    QLineEdit* toDateField() const { return Edit5; }
-    RosterGrid* grid() const { return DBGrid1; }
-    PicturePreview* preview() const { return imageev2; }
+    QLineEdit* nameField() const { return m_nameEdit; }
+    QLineEdit* fromDateField() const { return m_fromDateEdit; }
+    QLineEdit* toDateField() const { return m_toDateEdit; }
+    RosterGrid* grid() const { return m_rosterGrid; }
+    PicturePreview* preview() const { return m_preview; }
 
     // The search fields at start: no name, the last 30 days up to today.
     void presetSearch(const QDate& today);
 
-    void SpeedButton3Click();       // search
-    void SpeedButton4Click();       // show all
-    void SpeedButton5Click();       // edit the picture
-    void SpeedButton6Click();       // delete one participant
-    void SpeedButton7Click();       // clear the roster
-    void SpeedButton22Click();      // change the name
-    void SpeedButtonRestoreClick(); // puts the last cleared roster back
-    void DBGrid1CellClick();
-    void DBGrid1DblClick();
-    void BitBtn16Click();
-    void BitBtn17Click();
+    void onSearchClicked();
+    void onShowAllClicked();
+    void onEditPictureClicked();
+    void onDeleteOneClicked();
+    void onClearAllClicked();
+    void onRenameClicked();
+    void onRestoreClicked(); // puts the last cleared roster back
+    void onGridClicked();
+    void onGridDoubleClicked();
+    void onFromDateButtonClicked();
+    void onToDateButtonClicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,12 +50,12 @@ private:
     bool pickDate(QLineEdit* field, QPushButton* trigger);
 
     SetupContext& m_ctx;
-    RosterGrid* DBGrid1 = nullptr;
-    PicturePreview* imageev2 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QLineEdit* Edit5 = nullptr;
-    QPushButton* BitBtn16 = nullptr;
-    QPushButton* BitBtn17 = nullptr;
-    QLineEdit* editiid = nullptr;
+    RosterGrid* m_rosterGrid = nullptr;
+    PicturePreview* m_preview = nullptr;
+    QLineEdit* m_nameEdit = nullptr;
+    QLineEdit* m_fromDateEdit = nullptr;
+    QLineEdit* m_toDateEdit = nullptr;
+    QPushButton* m_fromDateButton = nullptr;
+    QPushButton* m_toDateButton = nullptr;
+    QLineEdit* m_renamedIidEdit = nullptr;
 };

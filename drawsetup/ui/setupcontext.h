@@ -6,13 +6,13 @@
 
 class PhotoCacheRefresh;
 class RosterView;
-class TGlobal;
+class SetupState;
 class DbSession;
 
 // What every page of the settings window works with.
 struct SetupContext {
     DbSession& db;
-    TGlobal& global;
+    SetupState& state;
     QString installDir; // with trailing separator
     QString programDir; // where the other programs of the suite are started from
     MessageHooks hooks;

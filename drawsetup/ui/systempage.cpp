@@ -17,68 +17,68 @@
 
 SystemPage::SystemPage(SetupContext& context, PlayerPanel* player, QWidget* parent)
     : QWidget(parent), m_ctx(context) {
-    pg2 = new QTabWidget(this);
-    pg2->setObjectName(QStringLiteral("pg2"));
-    pg2->setTabPosition(QTabWidget::South);
-    TabSheet5 = new BackgroundPage(context, pg2);
-    TabSheet6 = new FontPage(context, pg2);
-    TabSheet7 = new MusicPage(context, player, pg2);
-    TabSheet8 = new PrizePage(context, pg2);
-    TabSheet9 = new OptionsPage(context, pg2);
-    pg2->addTab(TabSheet5, QStringLiteral("背景图设置"));
-    pg2->addTab(TabSheet6, QStringLiteral("奖项字体设置"));
-    pg2->addTab(TabSheet7, QStringLiteral("背景音乐设置"));
-    pg2->addTab(TabSheet8, QStringLiteral("奖项设置"));
-    pg2->addTab(TabSheet9, QStringLiteral("其它选项设置"));
-    pg2->setCurrentWidget(TabSheet5);
-    m_shownPage = TabSheet5;
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    m_innerPages = new QTabWidget(this);
+    m_innerPages->setObjectName(QStringLiteral("innerPages"));
+    m_innerPages->setTabPosition(QTabWidget::South);
+    m_backgroundPage = new BackgroundPage(context, m_innerPages);
+    m_fontPage = new FontPage(context, m_innerPages);
+    m_musicPage = new MusicPage(context, player, m_innerPages);
+    m_prizePage = new PrizePage(context, m_innerPages);
+    m_optionsPage = new OptionsPage(context, m_innerPages);
+    m_innerPages->addTab(m_backgroundPage, QStringLiteral("背景图设置"));
+    m_innerPages->addTab(m_fontPage, QStringLiteral("奖项字体设置"));
+    m_innerPages->addTab(m_musicPage, QStringLiteral("背景音乐设置"));
+    m_innerPages->addTab(m_prizePage, QStringLiteral("奖项设置"));
+    m_innerPages->addTab(m_optionsPage, QStringLiteral("其它选项设置"));
+    m_innerPages->setCurrentWidget(m_backgroundPage);
+    m_shownPage = m_backgroundPage;
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("statusBar"));
+    m_statusBar->setSizeGripEnabled(false);
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(pg2, 1);
-    page->addWidget(StatusBar1);
+    page->addWidget(m_innerPages, 1);
+    page->addWidget(m_statusBar);
 
-    connect(pg2, &QTabWidget::currentChanged, this, &SystemPage::pg2Change);
+    connect(m_innerPages, &QTabWidget::currentChanged, this, &SystemPage::onInnerPageChanged);
 }
 
 bool SystemPage::leaveEditedPage(QWidget* left) {
     auto* edited = dynamic_cast<EditedPage*>(left);
     if (!edited || !edited->hasUnsavedEdits())
         return true;
-    const QString caption = pg2->tabText(pg2->indexOf(left));
+    const QString caption = m_innerPages->tabText(m_innerPages->indexOf(left));
     if (!m_ctx.hooks.ask(QStringLiteral("“%1”页有修改还没有保存，要保存吗？").arg(caption)))
         return true; // the edits are dropped; the page reloads when entered again
     return edited->saveEdits();
 }
 
-void SystemPage::pg2Change() {
+void SystemPage::onInnerPageChanged() {
     if (m_switchingBack)
         return;
     QWidget* left = m_shownPage;
-    QWidget* active = pg2->currentWidget();
+    QWidget* active = m_innerPages->currentWidget();
     if (left && left != active && !leaveEditedPage(left)) {
         // Not stored: back to the page, its fields as they are.
         m_switchingBack = true;
-        pg2->setCurrentWidget(left);
+        m_innerPages->setCurrentWidget(left);
         m_switchingBack = false;
         return;
     }
     m_shownPage = active;
-    if (active != TabSheet7)
-        TabSheet7->leavePage();
-    if (active == TabSheet5)
-        TabSheet5->loadPage();
-    else if (active == TabSheet6)
-        TabSheet6->loadPage();
-    else if (active == TabSheet7)
-        TabSheet7->enterPage();
-    else if (active == TabSheet8)
-        TabSheet8->loadPage();
-    else if (active == TabSheet9)
-        TabSheet9->loadPage();
+    if (active != m_musicPage)
+        m_musicPage->leavePage();
+    if (active == m_backgroundPage)
+        m_backgroundPage->loadPage();
+    else if (active == m_fontPage)
+        m_fontPage->loadPage();
+    else if (active == m_musicPage)
+        m_musicPage->enterPage();
+    else if (active == m_prizePage)
+        m_prizePage->loadPage();
+    else if (active == m_optionsPage)
+        m_optionsPage->loadPage();
 }
 
 void SystemPage::refreshBackground() {
@@ -86,7 +86,7 @@ void SystemPage::refreshBackground() {
         bool found = false;
         const QString path = MediaStore(m_ctx.db).background(&found);
         if (found)
-            TabSheet5->showBackground(path);
+            m_backgroundPage->showBackground(path);
     } catch (const DbError& e) {
         qCInfo(lcSetup) << "background not refreshed:" << e.message();
     }

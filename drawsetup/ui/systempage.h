@@ -19,17 +19,17 @@ class SystemPage : public QWidget {
 public:
     SystemPage(SetupContext& context, PlayerPanel* player, QWidget* parent = nullptr);
 
-    QTabWidget* innerPages() const { return pg2; }
-    BackgroundPage* backgroundPage() const { return TabSheet5; }
-    FontPage* fontPage() const { return TabSheet6; }
-    MusicPage* musicPage() const { return TabSheet7; }
-    PrizePage* prizePage() const { return TabSheet8; }
-    OptionsPage* optionsPage() const { return TabSheet9; }
+    QTabWidget* innerPages() const { return m_innerPages; }
+    BackgroundPage* backgroundPage() const { return m_backgroundPage; }
+    FontPage* fontPage() const { return m_fontPage; }
+    MusicPage* musicPage() const { return m_musicPage; }
+    PrizePage* prizePage() const { return m_prizePage; }
+    OptionsPage* optionsPage() const { return m_optionsPage; }
 
     // The inner page loaders, run whenever an inner page becomes active.
     // Leaving a page with edits not stored asks whether to store them; when
     // the store is refused the page stays.
-    void pg2Change();
+    void onInnerPageChanged();
     // Selecting this page reads the background picture again; errors are ignored.
     void refreshBackground();
 
@@ -40,11 +40,11 @@ private:
     SetupContext& m_ctx;
     QWidget* m_shownPage = nullptr;
     bool m_switchingBack = false;
-    QTabWidget* pg2 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    BackgroundPage* TabSheet5 = nullptr;
-    FontPage* TabSheet6 = nullptr;
-    MusicPage* TabSheet7 = nullptr;
-    PrizePage* TabSheet8 = nullptr;
-    OptionsPage* TabSheet9 = nullptr;
+    QTabWidget* m_innerPages = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    BackgroundPage* m_backgroundPage = nullptr;
+    FontPage* m_fontPage = nullptr;
+    MusicPage* m_musicPage = nullptr;
+    PrizePage* m_prizePage = nullptr;
+    OptionsPage* m_optionsPage = nullptr;
 };

@@ -9,7 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-// Small builders for the designed controls: each gets its designed name as
+// Small builders for the controls: each gets the name of its role as
 // object name, so code and tests find it by that name.
 namespace WidgetKit {
 

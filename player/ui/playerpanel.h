@@ -9,28 +9,28 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 
-// The music player's controls on a host window: the playlist CheckListBox1,
+// The music player's controls on a host window: the checked playlist,
 // the play and stop buttons, the time fields and the gauge. The draw screen
 // keeps the panel hidden; the settings program's music page shows it.
 class PlayerPanel : public QWidget {
     Q_OBJECT
 public:
-    // The hosts name some controls differently.
+    // The hosts label the play button differently.
     enum class Host { DrawScreen, MusicPage };
 
     // Takes ownership of the backend; without one the player uses Qt Multimedia.
     explicit PlayerPanel(Host host, MediaBackend* backend = nullptr, QWidget* parent = nullptr);
 
     MusicPlayer* player() const { return m_player; }
-    QListWidget* CheckListBox1() const { return m_list; }
+    QListWidget* playlistWidget() const { return m_list; }
     QPushButton* playButton() const { return m_play; }
     QPushButton* stopButton() const { return m_stop; }
     QLineEdit* resetField() const { return m_reset; }
     QLineEdit* elapsedField() const { return m_elapsed; }
-    QProgressBar* jindu() const { return m_gauge; }
+    QProgressBar* gauge() const { return m_gauge; }
 
-    void playButtonClick();
-    void stopButtonClick();
+    void onPlayClicked();
+    void onStopClicked();
 
 private:
     void fillList();

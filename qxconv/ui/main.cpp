@@ -1,9 +1,9 @@
 #include "qxconv/core/batchcli.h"
 #include "qxconv/core/programfiles.h"
 #include "qxconv/core/terminal.h"
-#include "qxconv/ui/form1.h"
-#include "qxconv/ui/splashform.h"
-#include "qxconv/ui/statusform.h"
+#include "qxconv/ui/batchstatusdialog.h"
+#include "qxconv/ui/converterwindow.h"
+#include "qxconv/ui/splashscreen.h"
 #include "widgets/uilanguage.h"
 
 #include <QApplication>
@@ -38,22 +38,22 @@ int main(int argc, char* argv[]) {
         return runBatch(argc, argv);
     QApplication app(argc, argv);
     UseChineseLanguage(app);
-    auto splash = std::make_unique<TfrmSplash>();
+    auto splash = std::make_unique<SplashScreen>();
     splash->show();
     splash->repaint();
     QCoreApplication::setApplicationName(QStringLiteral("QXConvert"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    splash->ShowStartProgress(25);
+    splash->showStartProgress(25);
     pause(200);
-    TForm1 form(nullptr, Qxconv::profileFile(), Qxconv::logFile());
-    splash->ShowStartProgress(66);
+    ConverterWindow window(nullptr, Qxconv::profileFile(), Qxconv::logFile());
+    splash->showStartProgress(66);
     pause(200);
-    TfrmStatus status;
-    form.frmStatus = &status;
-    splash->ShowStartProgress(100);
+    BatchStatusDialog status;
+    window.statusDialog = &status;
+    splash->showStartProgress(100);
     pause(400);
     splash->repaint();
     splash.reset();
-    form.showAsSaved();
+    window.showAsSaved();
     return app.exec();
 }

@@ -27,14 +27,14 @@ public:
     QString firstSelectedPath() const;
     bool isFolder(const QString& path) const;
 
-    QComboBox* ShellComboBox1;
-    QTreeView* ShellListView1;
+    QComboBox* folderCombo;
+    QTreeView* fileList;
     QFileSystemModel* model;
-    PreviewView* SourceImageEnView;
-    QLabel* SelectedFilesLabel;
-    QLineEdit* edtInputFilename;
-    QPushButton* btnSelectAll;
-    QLabel* InputFolderLabel;
+    PreviewView* sourcePreview;
+    QLabel* selectedFilesLabel;
+    QLineEdit* fileNameEdit;
+    QPushButton* selectAllButton;
+    QLabel* sourceFolderLabel;
 
 private:
     void fillFolderChain();

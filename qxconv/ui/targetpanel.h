@@ -22,27 +22,27 @@ public:
 
     Qxconv::TargetChoices choices() const;
 
-    QLineEdit* edtOutputFolder;
-    QPushButton* btnBrowse;
-    QComboBox* cmbOutputTypeFilter;
-    QComboBox* cmbOutputColor;
-    PreviewView* DestImageEnView;
-    QSpinBox* edtWidth;  // with its spin buttons (UpDown1)
-    QSpinBox* edtHeight; // with its spin buttons (UpDown2)
-    QSlider* TrackBar2;
-    QCheckBox* cbResizeOutput;
-    QCheckBox* cbAspectRatio;
-    QCheckBox* cbRotate90;
-    QCheckBox* cbDither;
-    QCheckBox* cbQuantize;
-    QComboBox* cmbFilter;
-    QComboBox* cmbTIFF_Compression;
-    QComboBox* cmbPNG_Compression;
-    QComboBox* cmbJPEG_Quality;
-    RadioGroup* BrightnessRadioGroup;
-    RadioGroup* ContrastRadioGroup;
-    QSpinBox* Edit1; // with its spin buttons (UpDownAmount)
-    QCheckBox* cbSaveLogFile;
+    QLineEdit* outputFolderEdit;
+    QPushButton* browseButton;
+    QComboBox* outputTypeCombo;
+    QComboBox* outputColorCombo;
+    PreviewView* targetPreview;
+    QSpinBox* widthSpin;
+    QSpinBox* heightSpin;
+    QSlider* sizeStepSlider;
+    QCheckBox* resizeOutputCheck;
+    QCheckBox* keepAspectCheck;
+    QCheckBox* rotate90Check;
+    QCheckBox* ditherCheck;
+    QCheckBox* quantizeCheck;
+    QComboBox* filterCombo;
+    QComboBox* tiffCompressionCombo;
+    QComboBox* pngCompressionCombo;
+    QComboBox* jpegQualityCombo;
+    RadioGroup* brightnessGroup;
+    RadioGroup* contrastGroup;
+    QSpinBox* amountSpin; // the brightness or contrast amount
+    QCheckBox* saveLogCheck;
 
 private:
     QWidget* makeSizeBox();

@@ -5,12 +5,12 @@
 #include "datastore/checkinstore.h"
 #include "datastore/settingsstore.h"
 #include "drawscreen/ui/checkinbadge.h"
-#include "drawscreen/ui/maincj.h"
-#include "drawsetup/core/tglobal.h"
+#include "drawscreen/ui/drawscreen.h"
+#include "drawsetup/core/setupstate.h"
 #include "drawsetup/roster/fakecapturedevice.h"
 #include "drawsetup/ui/capturepage.h"
 #include "drawsetup/ui/checkinpage.h"
-#include "drawsetup/ui/umain.h"
+#include "drawsetup/ui/setupwindow.h"
 #include "player/fakemediabackend.h"
 #include "tests/checkin/checkinfixtures.h"
 #include "tests/roster/rosterfixtures.h"
@@ -69,7 +69,7 @@ struct Settings {
         };
         h.askDestructive = h.askQuestion;
         window.capturePage()->setCaptureDevice(new FakeCaptureDevice);
-        window.resize(TFormmain::kDesignedWidth, TFormmain::kDesignedHeight);
+        window.resize(SetupWindow::kDesignedWidth, SetupWindow::kDesignedHeight);
         window.show();
         page = window.capturePage()->checkinPage();
         window.capturePage()->innerPages()->setCurrentWidget(page);
@@ -89,8 +89,8 @@ struct Settings {
         return list;
     }
 
-    TGlobal global;
-    TFormmain window;
+    SetupState global;
+    SetupWindow window;
     CheckinPage* page = nullptr;
     QStringList messages, errors, questions;
     bool answer = true;
@@ -176,7 +176,7 @@ private slots:
         CheckinServer server(t.dir());
         QVERIFY(server.start(loopback()));
 
-        TFormmaincj screen(t.db(), t.dir());
+        DrawScreen screen(t.db(), t.dir());
         QStringList errors;
         screen.hooks.showError = [&errors](const QString& m) { errors << m; };
         screen.hooks.showMessage = [](const QString&) {};

@@ -6,8 +6,8 @@
 #include "drawlog/core/winnersexport.h"
 #include "drawlog/ui/exportprompt.h"
 #include "drawscreen/core/winnerrowsmodel.h"
-#include "drawscreen/ui/xszj.h"
-#include "drawsetup/core/tglobal.h"
+#include "drawscreen/ui/winnersdialog.h"
+#include "drawsetup/core/setupstate.h"
 #include "drawsetup/ui/resetpage.h"
 #include "drawsetup/ui/setupcontext.h"
 #include "tests/drawlog/logfixtures.h"
@@ -80,7 +80,7 @@ void TestDrawLogWindows::winnersListShowsTheHeadAndExports() {
     prepare(inst, 8, kPrizes);
     QCOMPARE(draw(inst.db(), 3).size(), 3);
     Answers a;
-    TFormxszj form(inst.db());
+    WinnersDialog form(inst.db());
     form.hooks = a.hooks();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -126,7 +126,7 @@ void TestDrawLogWindows::winnersListShowsABrokenLogInRed() {
     draw(inst.db(), 2);
     tamper(inst, "insert into cjjlmxb(mc,xm,pzpath,zxnr) values('二等奖','某人','x','手机')");
     Answers a;
-    TFormxszj form(inst.db());
+    WinnersDialog form(inst.db());
     form.hooks = a.hooks();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -142,7 +142,7 @@ void TestDrawLogWindows::resetPageShowsTheHeadAndExports() {
     prepare(inst, 8, kPrizes);
     draw(inst.db(), 2);
     Answers a;
-    TGlobal global;
+    SetupState global;
     SetupContext ctx{inst.db(), global, inst.dir(), inst.dir(), a.hooks()};
     ResetPage page(ctx);
     page.resize(700, 420);
@@ -157,7 +157,7 @@ void TestDrawLogWindows::resetPageShowsTheHeadAndExports() {
     QCOMPARE(a.messages.takeLast(), ExportPrompt::kDone + QDir::toNativeSeparators(xlsx));
     QVERIFY(QFileInfo(xlsx).size() > 0);
 
-    QTest::mouseClick(page.findChild<QPushButton*>("SpeedButton21"), Qt::LeftButton);
+    QTest::mouseClick(page.findChild<QPushButton*>("clearResultsButton"), Qt::LeftButton);
     QCOMPARE(a.messages.takeLast(), QStringLiteral("清除成功，可以进行抽奖了！"));
     QCOMPARE(entries(inst.db()).last().event, DrawLogEvents::kReset);
     QCOMPARE(page.logHeadLabel()->text(), headLine(inst.db()));

@@ -3,7 +3,7 @@
 #include "datastore/dbtexts.h"
 #include "datastore/paths.h"
 #include "datastore/settingsstore.h"
-#include "drawscreen/ui/maincj.h"
+#include "drawscreen/ui/drawscreen.h"
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/picturelabel.h"
 #include "drawscreen/ui/singleinstance.h"
@@ -51,9 +51,9 @@ struct Screen {
     // One rolling step once the upcoming photos are prepared.
     void roll() {
         window.prefetcher().waitForIdle();
-        window.tgdjgTimer();
+        window.rollTick();
     }
-    TFormmaincj window;
+    DrawScreen window;
     QStringList messages, errors, questions;
     bool answer = false;
     MessageHooks::Choice choice = MessageHooks::Choice::Cancel;
@@ -94,12 +94,12 @@ void TestDrawScreen::spaceTwiceStoresAWinner() {
     inst.addPrize("一等奖", 2);
     Screen s(inst);
     QCOMPARE(s.window.prizeCaption()->text(), QStringLiteral("一等奖(1/2)"));
-    QVERIFY(s.window.startPicture()->isVisible());
+    QVERIFY(s.window.startButton()->isVisible());
     QVERIFY(!s.window.photoFrame()->isVisible());
 
     QTest::keyClick(&s.window, Qt::Key_Space);
     QVERIFY(s.window.engine().isRolling());
-    QVERIFY(!s.window.startPicture()->isVisible());
+    QVERIFY(!s.window.startButton()->isVisible());
     QVERIFY(s.window.photoFrame()->isVisible());
     QVERIFY(s.window.rollTimer().isActive());
     QVERIFY(s.window.autoStopTimer().isActive());
@@ -111,7 +111,7 @@ void TestDrawScreen::spaceTwiceStoresAWinner() {
     QTest::keyClick(&s.window, Qt::Key_Space);
     QVERIFY(!s.window.engine().isRolling());
     QVERIFY(!s.window.rollTimer().isActive());
-    QVERIFY(s.window.startPicture()->isVisible());
+    QVERIFY(s.window.startButton()->isVisible());
     QVERIFY(s.window.isPausing());
     // Stored at once, before the pause is over.
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
@@ -135,7 +135,7 @@ void TestDrawScreen::spaceDuringThePauseStartsTheNextDraw() {
     QTest::keyClick(&s.window, Qt::Key_Space);
     QVERIFY(s.window.isPausing());
     QTest::keyClick(&s.window, Qt::Key_Space); // waits for the pause
-    s.window.lstartClick();                    // a click is not handled meanwhile
+    s.window.onStartClicked();                 // a click is not handled meanwhile
     QVERIFY(!s.window.engine().isRolling());
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
     s.window.endPause();
@@ -151,10 +151,10 @@ void TestDrawScreen::autoStopBeforeAnyPhotoWaitsForOne() {
     inst.addPrize("一等奖", 1);
     inst.exec("update qtcsb set cjjg=0, gdjg=0"); // no automatic stop, fastest rolling
     Screen s(inst);
-    QCOMPARE(s.window.rollTimer().interval(), TFormmaincj::kMinRollIntervalMs);
+    QCOMPARE(s.window.rollTimer().interval(), DrawScreen::kMinRollIntervalMs);
     QTest::keyClick(&s.window, Qt::Key_Space);
     QVERIFY(!s.window.autoStopTimer().isActive());
-    s.window.tcjjgTimer(); // fires before the first photo
+    s.window.autoStop(); // fires before the first photo
     QVERIFY(s.window.engine().isRolling());
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 0);
     s.roll(); // the first photo appears and is the winner
@@ -182,7 +182,7 @@ void TestDrawScreen::realContentFitsTheScreen() {
     inst.addPrize("特别贡献奖（由董事会特别提名的年度最佳团队与个人）", 1);
     Screen s(inst);
     s.window.resize(screen);
-    TFormmaincj& w = s.window;
+    DrawScreen& w = s.window;
     const QRect trophy = w.trophy()->geometry();
     QVERIFY(QRect(QPoint(0, 0), screen).contains(trophy));       // in reach
     QVERIFY(w.titleLabel()->geometry().right() < trophy.left()); // never over it
@@ -190,7 +190,7 @@ void TestDrawScreen::realContentFitsTheScreen() {
             w.titleLabel()->width());
     // The counter always shows, and the caption ends before the start button.
     QVERIFY(w.prizeCaption()->text().endsWith(QStringLiteral("(1/1)")));
-    QVERIFY(w.prizeCaption()->geometry().right() < w.startPicture()->x());
+    QVERIFY(w.prizeCaption()->geometry().right() < w.startButton()->x());
     QVERIFY(w.childAt(trophy.center()) == w.trophy()); // on top, so a click reaches it
 }
 
@@ -202,11 +202,11 @@ void TestDrawScreen::layoutScalesFromTheStoredLook() {
     Screen s(inst);
     QCOMPARE(s.window.photoFrame()->geometry(), QRect(100, 50, 400, 300));
     QCOMPARE(s.window.titleLabel()->pos(), QPoint(20, 10));
-    s.window.resize(2 * TFormmaincj::kDesignedWidth, 2 * TFormmaincj::kDesignedHeight);
+    s.window.resize(2 * DrawScreen::kDesignedWidth, 2 * DrawScreen::kDesignedHeight);
     QCOMPARE(s.window.photoFrame()->geometry(), QRect(200, 100, 800, 600));
     QCOMPARE(s.window.titleLabel()->pos(), QPoint(40, 20));
     QCOMPARE(s.window.titleLabel()->font().pointSize(), 40);
-    s.window.resize(TFormmaincj::kDesignedWidth, TFormmaincj::kDesignedHeight);
+    s.window.resize(DrawScreen::kDesignedWidth, DrawScreen::kDesignedHeight);
     QCOMPARE(s.window.photoFrame()->geometry(), QRect(100, 50, 400, 300));
     // The trophy stays reachable even where the stored frame puts it outside.
     inst.exec("update ztb set zpleft=600");

@@ -5,12 +5,12 @@
 #include "datastore/transaction.h"
 #include "drawscreen/core/drawengine.h"
 #include "drawscreen/core/winnerrowsmodel.h"
-#include "drawscreen/ui/maincj.h"
+#include "drawscreen/ui/drawscreen.h"
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/picturelabel.h"
 #include "drawscreen/ui/thumbnaildelegate.h"
+#include "drawscreen/ui/winnersdialog.h"
 #include "drawscreen/ui/winnerthumbnails.h"
-#include "drawscreen/ui/xszj.h"
 #include "imaging/photoloader.h"
 #include "tests/common/testinstall.h"
 
@@ -104,7 +104,7 @@ struct Dialog {
     QString cell(int row, const char* column) const {
         return form.gridModel()->value(row, column).toString();
     }
-    TFormxszj form;
+    WinnersDialog form;
     QStringList messages, errors, questions;
     bool answer = false;
 };
@@ -138,7 +138,7 @@ void TestWinnersDialog::opensOnADrawAndVoidsARow() {
     inst.addPrize("一等奖", 1, "电脑");
     inst.addPrize("二等奖", 2, "手机");
 
-    TFormmaincj screen(inst.db(), inst.dir());
+    DrawScreen screen(inst.db(), inst.dir());
     QStringList screenMessages;
     screen.hooks.showMessage = [&](const QString& m) { screenMessages << m; };
     screen.hooks.showError = [&](const QString& m) { screenMessages << m; };
@@ -146,7 +146,7 @@ void TestWinnersDialog::opensOnADrawAndVoidsARow() {
     for (int i = 0; i < 3; ++i) {
         QTest::keyClick(&screen, Qt::Key_Space);
         screen.prefetcher().waitForIdle();
-        screen.tgdjgTimer();
+        screen.rollTick();
         QTest::keyClick(&screen, Qt::Key_Space);
         screen.endPause();
     }
@@ -195,7 +195,7 @@ void TestWinnersDialog::opensOnADrawAndVoidsARow() {
         QCOMPARE(d.form.filter()->currentText(), QStringLiteral("所有"));
         d.form.accept();
     };
-    screen.Image2Click();
+    screen.onTrophyClicked();
     QVERIFY(opened);
 
     QCOMPARE(inst.scalar(QString("select count(*) from cjjlmxb where iid=%1").arg(voided)), 0);
@@ -210,7 +210,7 @@ void TestWinnersDialog::opensOnADrawAndVoidsARow() {
     QTest::keyClick(&screen, Qt::Key_Space);
     QVERIFY(screen.engine().isRolling());
     screen.prefetcher().waitForIdle();
-    screen.tgdjgTimer();
+    screen.rollTick();
     QTest::keyClick(&screen, Qt::Key_Space);
     QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='Y'"), 4);
     QVERIFY(screenMessages.isEmpty());
@@ -224,13 +224,13 @@ void TestWinnersDialog::closingAfterTheLastWinnerShowsAllDrawn() {
     writePhotos(inst, 2);
     inst.addPhotos(2);
     inst.addPrize("一等奖", 1);
-    TFormmaincj screen(inst.db(), inst.dir());
+    DrawScreen screen(inst.db(), inst.dir());
     screen.hooks.askQuestion = [](const QString&) { return false; };
     screen.hooks.askYesNoCancel = nullptr; // answered through askQuestion
     screen.show();
     QTest::keyClick(&screen, Qt::Key_Space);
     screen.prefetcher().waitForIdle();
-    screen.tgdjgTimer();
+    screen.rollTick();
     QTest::keyClick(&screen, Qt::Key_Space);
     screen.endPause();
     QVERIFY(screen.photoFrame()->isVisible()); // the winner on the screen
@@ -242,10 +242,10 @@ void TestWinnersDialog::closingAfterTheLastWinnerShowsAllDrawn() {
         QCOMPARE(d.form.gridModel()->rowCount(), 1);
         d.form.reject();
     };
-    screen.Image2Click();
+    screen.onTrophyClicked();
     QCOMPARE(screen.prizeCaption()->text(), DrawEngine::kAllDrawnCaption);
     QVERIFY(!screen.photoFrame()->isVisible());
-    QVERIFY(screen.startPicture()->isVisible());
+    QVERIFY(screen.startButton()->isVisible());
     QVERIFY(!screen.rollTimer().isActive());
 }
 
@@ -439,7 +439,7 @@ void TestWinnersDialog::clearEndsTheProgram() {
     inst.addPhotos(3);
     inst.addPrize("一等奖", 3);
     draw(inst, 3);
-    TFormmaincj screen(inst.db(), inst.dir());
+    DrawScreen screen(inst.db(), inst.dir());
     QStringList screenQuestions;
     screen.hooks.askQuestion = [&](const QString& q) {
         screenQuestions << q;
@@ -455,7 +455,7 @@ void TestWinnersDialog::clearEndsTheProgram() {
         QCOMPARE(d.questions, QStringList{QStringLiteral("您确定要清除以前的抽奖记录吗？")});
         QCOMPARE(d.form.isVisible(), !answer);
         if (answer) {
-            QCOMPARE(d.form.result(), TFormxszj::ProgramEnds);
+            QCOMPARE(d.form.result(), WinnersDialog::ProgramEnds);
             QCOMPARE(d.messages,
                      QStringList{QStringLiteral("清除成功，先要退出程序，再进入本程序！")});
             screen.closeWithoutQuestion(); // as the program does on that result
@@ -464,7 +464,7 @@ void TestWinnersDialog::clearEndsTheProgram() {
             d.form.reject();
         }
     };
-    screen.Image2Click();
+    screen.onTrophyClicked();
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), answer ? 0 : 3);
     QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='Y'"), answer ? 0 : 3);
     QCOMPARE(inst.scalar("select yjlrs from cjjlb"), answer ? 0 : 3);

@@ -5,7 +5,7 @@
 #include "drawsetup/core/drawreset.h"
 #include "drawsetup/core/launcher.h"
 #include "drawsetup/core/programformats.h"
-#include "drawsetup/core/tglobal.h"
+#include "drawsetup/core/setupstate.h"
 #include "tests/common/testinstall.h"
 
 #include <QFile>
@@ -52,7 +52,7 @@ private slots:
     void launchStartsTheProgramOfTheFolder();
     void launchOfAMissingProgramFailsQuietly();
     void formatsAreFixed();
-    void globalSizesReadAsNumbers();
+    void stateSizesReadAsNumbers();
     void untargetableFinishIsOffUntilChosen();
 };
 
@@ -219,11 +219,11 @@ void TestOptions::formatsAreFixed() {
     QCOMPARE(ProgramFormats::parseTime("9:05:03"), QTime(9, 5, 3));
 }
 
-void TestOptions::globalSizesReadAsNumbers() {
-    TGlobal g;
+void TestOptions::stateSizesReadAsNumbers() {
+    SetupState g;
     QCOMPARE(g.convertWidthValue(), 0);
-    g.ConvertWidth = "640";
-    g.ConvertHeight = "abc";
+    g.convertWidth = "640";
+    g.convertHeight = "abc";
     QCOMPARE(g.convertWidthValue(), 640);
     QCOMPARE(g.convertHeightValue(), 0);
 }

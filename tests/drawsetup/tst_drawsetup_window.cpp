@@ -4,7 +4,7 @@
 #include "drawsetup/core/drawreset.h"
 #include "drawsetup/core/launcher.h"
 #include "drawsetup/core/programformats.h"
-#include "drawsetup/core/tglobal.h"
+#include "drawsetup/core/setupstate.h"
 #include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/ui/backgroundpage.h"
 #include "drawsetup/ui/colorgrid.h"
@@ -16,8 +16,8 @@
 #include "drawsetup/ui/prizepage.h"
 #include "drawsetup/ui/resetpage.h"
 #include "drawsetup/ui/rosterpage.h"
+#include "drawsetup/ui/setupwindow.h"
 #include "drawsetup/ui/systempage.h"
-#include "drawsetup/ui/umain.h"
 #include "player/fakemediabackend.h"
 #include "player/musicplayer.h"
 #include "player/ui/playerpanel.h"
@@ -46,8 +46,7 @@
 namespace {
 
 struct Setup {
-    explicit Setup(TestInstall& inst)
-        : window(inst.db(), global, inst.dir(), new FakeMediaBackend) {
+    explicit Setup(TestInstall& inst) : window(inst.db(), state, inst.dir(), new FakeMediaBackend) {
         window.setProgramDir(inst.dir()); // a portable installation: programs and data together
         MessageHooks& h = window.hooks();
         h.showMessage = [this](const QString& m) { messages << m; };
@@ -60,8 +59,8 @@ struct Setup {
         h.showModal = [this](QDialog& d) { dialogs << d.windowTitle(); };
         window.show();
     }
-    TGlobal global;
-    TFormmain window;
+    SetupState state;
+    SetupWindow window;
     QStringList messages, errors, questions, dialogs;
     bool answer = false;
 };
@@ -139,13 +138,13 @@ void TestSetupWindow::pagesInDesignedOrder() {
     QCOMPARE(s.window.size(), QSize(952, 656));
     QCOMPARE(tabCaptions(s.window.pages()), (QStringList{"拍照", "导入现有照片", "照片查询编辑",
                                                          "系统参数设置", "重新抽奖设置", "帮助"}));
-    QTabWidget* pg2 = s.window.systemPage()->innerPages();
-    QCOMPARE(tabCaptions(pg2), (QStringList{"背景图设置", "奖项字体设置", "背景音乐设置",
+    QTabWidget* innerPages = s.window.systemPage()->innerPages();
+    QCOMPARE(tabCaptions(innerPages), (QStringList{"背景图设置", "奖项字体设置", "背景音乐设置",
                                             "奖项设置", "其它选项设置"}));
-    QCOMPARE(pg2->tabPosition(), QTabWidget::South);
-    QVERIFY(s.window.systemPage()->findChild<QStatusBar*>("StatusBar1"));
+    QCOMPARE(innerPages->tabPosition(), QTabWidget::South);
+    QVERIFY(s.window.systemPage()->findChild<QStatusBar*>("statusBar"));
     QCOMPARE(s.window.pages()->currentIndex(), 0);
-    QCOMPARE(pg2->currentIndex(), 0);
+    QCOMPARE(innerPages->currentIndex(), 0);
     QVERIFY(s.errors.isEmpty());
 }
 
@@ -174,7 +173,7 @@ void TestSetupWindow::startupFillsThePages() {
     QCOMPARE(background->pathField()->text(), back);
     QCOMPARE(background->preview()->picture().size(), QSize(64, 48));
 
-    QListWidget* playlist = s.window.musicPlayer()->CheckListBox1();
+    QListWidget* playlist = s.window.musicPlayer()->playlistWidget();
     QCOMPARE(playlist->count(), 2);
     QCOMPARE(playlist->item(0)->text(), QStringLiteral("/m/a.mp3"));
     QCOMPARE(playlist->item(1)->checkState(), Qt::Checked);
@@ -187,8 +186,8 @@ void TestSetupWindow::startupFillsThePages() {
     QVERIFY(font->fontBox()->count() > 0);
     QCOMPARE(font->colours()->foregroundIndex(), 9);
     QCOMPARE(font->titleField()->text(), QStringLiteral("年会"));
-    QCOMPARE(font->findChild<QLineEdit*>("Edit19")->text(), QStringLiteral("-20"));
-    QCOMPARE(font->findChild<QLineEdit*>("Edit22")->text(), QStringLiteral("640"));
+    QCOMPARE(font->findChild<QLineEdit*>("titleLeftEdit")->text(), QStringLiteral("-20"));
+    QCOMPARE(font->findChild<QLineEdit*>("photoWidthEdit")->text(), QStringLiteral("640"));
 }
 
 void TestSetupWindow::firstStartRebasesStoredPaths() {
@@ -200,20 +199,20 @@ void TestSetupWindow::firstStartRebasesStoredPaths() {
     Setup s(inst);
     QVERIFY(s.errors.isEmpty());
     QCOMPARE(inst.scalar("select one from qtcsb"), 1);
-    QCOMPARE(s.window.musicPlayer()->CheckListBox1()->item(0)->text(),
+    QCOMPARE(s.window.musicPlayer()->playlistWidget()->item(0)->text(),
              Paths::workFile(inst.dir(), "bgmusic", "song.mp3"));
     // The background field was filled before the rewrite; entering the page reads it again.
-    QLineEdit* edit7 = s.window.systemPage()->backgroundPage()->pathField();
-    QCOMPARE(edit7->text(), QStringLiteral("D:\\old\\backphoto\\bg.jpg"));
+    QLineEdit* backgroundPath = s.window.systemPage()->backgroundPage()->pathField();
+    QCOMPARE(backgroundPath->text(), QStringLiteral("D:\\old\\backphoto\\bg.jpg"));
     clickTab(s.window.pages(), "系统参数设置");
-    QCOMPARE(edit7->text(), Paths::workFile(inst.dir(), "backphoto", "bg.jpg"));
+    QCOMPARE(backgroundPath->text(), Paths::workFile(inst.dir(), "backphoto", "bg.jpg"));
     QVERIFY(s.window.systemPage()->backgroundPage()->preview()->picture().isNull());
 }
 
 void TestSetupWindow::missingDatabaseNamesTheFile() {
     TestInstall inst;
     QVERIFY(inst.isValid());
-    inst.db().connection.close();
+    inst.db().adoacccon.close();
     QFile::remove(inst.dbFile());
     Setup s(inst);
     // One message that names the missing file; no second one about the connection.
@@ -258,10 +257,10 @@ void TestSetupWindow::operatorWalksThePages() {
     QTest::keyClick(prizes->countField(), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), prizes->goodsField());
     QCOMPARE(prizes->countField()->text(), QStringLiteral("12"));
-    clickButton(prizes, "SpeedButton16");
+    clickButton(prizes, "addButton");
     QCOMPARE(s.messages, QStringList{"奖品名称不能为空！"});
     typeText(prizes->goodsField(), "电视");
-    clickButton(prizes, "SpeedButton16");
+    clickButton(prizes, "addButton");
     QCOMPARE(s.messages.size(), 1);
     QCOMPARE(listRows(list), (QStringList{"纪念奖:5:杯子", "一等奖:12:电视"}));
     QVERIFY(prizes->nameField()->text().isEmpty() && prizes->countField()->text().isEmpty() &&
@@ -270,7 +269,7 @@ void TestSetupWindow::operatorWalksThePages() {
     typeText(prizes->nameField(), "一等奖");
     typeText(prizes->countField(), "1");
     typeText(prizes->goodsField(), "车");
-    clickButton(prizes, "SpeedButton16");
+    clickButton(prizes, "addButton");
     QCOMPARE(s.messages.last(), PrizeTexts::kDuplicate);
     QCOMPARE(list->rowCount(), 2);
 
@@ -279,8 +278,8 @@ void TestSetupWindow::operatorWalksThePages() {
     QCOMPARE(prizes->nameField()->text(), QStringLiteral("一等奖"));
     QCOMPARE(prizes->countField()->text(), QStringLiteral("12"));
     QCOMPARE(prizes->goodsField()->text(), QStringLiteral("电视"));
-    clickButton(prizes, "SpeedButton18");
-    clickButton(prizes, "SpeedButton18"); // already first: stays
+    clickButton(prizes, "moveUpButton");
+    clickButton(prizes, "moveUpButton"); // already first: stays
     QCOMPARE(listRows(list), (QStringList{"一等奖:12:电视", "纪念奖:5:杯子"}));
     QCOMPARE(list->selectedItems().first()->row(), 0);
     QCOMPARE(QApplication::focusWidget(), list);
@@ -288,12 +287,12 @@ void TestSetupWindow::operatorWalksThePages() {
 
     // Delete the other one: asked first, by name, No keeps it.
     clickRow(list, 1);
-    clickButton(prizes, "SpeedButton17");
+    clickButton(prizes, "deleteButton");
     QCOMPARE(s.questions.last(), QStringLiteral("您确定要删除奖项“纪念奖”吗？"));
     QCOMPARE(list->rowCount(), 2);
     s.answer = true;
     clickRow(list, 1);
-    clickButton(prizes, "SpeedButton17");
+    clickButton(prizes, "deleteButton");
     s.answer = false;
     QCOMPARE(listRows(list), QStringList{"一等奖:12:电视"});
     QCOMPARE(inst.scalar("select count(*) from zxb"), 1);
@@ -307,14 +306,14 @@ void TestSetupWindow::operatorWalksThePages() {
     QCOMPARE(options->rollIntervalField()->text(), QStringLiteral("150"));
     QVERIFY(options->backgroundMusicBox()->isChecked());
     QVERIFY(!options->winnerMusicBox()->isChecked());
-    QCheckBox* cbb1 = options->backgroundMusicBox();
-    QTest::mouseClick(cbb1, Qt::LeftButton, {}, QPoint(6, cbb1->height() / 2)); // on the box
-    QVERIFY(!cbb1->isChecked());
+    QCheckBox* backgroundMusic = options->backgroundMusicBox();
+    QTest::mouseClick(backgroundMusic, Qt::LeftButton, {}, QPoint(6, backgroundMusic->height() / 2)); // on the box
+    QVERIFY(!backgroundMusic->isChecked());
     options->rollIntervalField()->clear();
-    clickButton(options, "SpeedButton20");
+    clickButton(options, "saveButton");
     QCOMPARE(s.messages.last(), QStringLiteral("滚动间隔时间不能为空！"));
     typeText(options->rollIntervalField(), "2x00");
-    clickButton(options, "SpeedButton20");
+    clickButton(options, "saveButton");
     QCOMPARE(s.messages.last(), QStringLiteral("设置成功！"));
     QCOMPARE(inst.scalar("select gdjg from qtcsb"), 200);
     QCOMPARE(inst.scalar("select count(*) from qtcsb where sfbfback='N' and sfbfzj='N'"), 1);
@@ -323,18 +322,18 @@ void TestSetupWindow::operatorWalksThePages() {
     inst.exec("insert into cjjlmxb(mc,xm,pxid) values('一等奖','员工1',1)");
     clickTab(s.window.pages(), "重新抽奖设置");
     const int shown = s.messages.size();
-    clickButton(s.window.resetPage(), "SpeedButton21");
+    clickButton(s.window.resetPage(), "clearResultsButton");
     QCOMPARE(s.questions.last(), DrawReset::Question(1));
     QVERIFY(s.questions.last().startsWith("您确定要清除以前的抽奖记录吗？"));
     QCOMPARE(s.messages.size(), shown);
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
     s.answer = true;
-    clickButton(s.window.resetPage(), "SpeedButton21");
+    clickButton(s.window.resetPage(), "clearResultsButton");
     QCOMPARE(s.messages.last(), QStringLiteral("清除成功，可以进行抽奖了！"));
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 0);
 
     // The draw screen is missing here: the check says so, plainly, and nothing starts.
-    clickButton(s.window.resetPage(), "SpeedButton23");
+    clickButton(s.window.resetPage(), "launchDrawButton");
     QTRY_COMPARE(s.errors.size(), 1); // once the photos are read
     QCOMPARE(s.messages.size(), shown + 1);
     QVERIFY2(s.errors[0].contains(QStringLiteral("抽奖界面程序")), qPrintable(s.errors[0]));
@@ -348,7 +347,7 @@ void TestSetupWindow::operatorWalksThePages() {
 
     // Help: the support dialog, and the converter from the program's own folder.
     clickTab(s.window.pages(), "帮助");
-    clickButton(s.window.helpPage(), "SpeedButton27");
+    clickButton(s.window.helpPage(), "supportButton");
     QCOMPARE(s.dialogs, QStringList{"在线帮助"});
 #ifndef Q_OS_WIN
     const QString converter = Launcher::programPath(inst.dir(), Launcher::kConverter);
@@ -357,7 +356,7 @@ void TestSetupWindow::operatorWalksThePages() {
     f.write("#!/bin/sh\ntouch \"$0.ran\"\n");
     f.close();
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-    clickButton(s.window.helpPage(), "SpeedButton28");
+    clickButton(s.window.helpPage(), "converterButton");
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(converter + ".ran"), 20000);
 #endif
     QVERIFY(s.errors.isEmpty());
@@ -374,13 +373,13 @@ void TestSetupWindow::numberFieldsTakeEditingKeys_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("pasted"); // taken as it is
     QTest::newRow("options interval") << "其它选项设置"
-                                      << "Edit14"
+                                      << "intervalEdit"
                                       << "45";
     QTest::newRow("prize count") << "奖项设置"
-                                 << "Edit13"
+                                 << "countEdit"
                                  << "7";
     QTest::newRow("title position") << "奖项字体设置"
-                                    << "Edit19"
+                                    << "titleLeftEdit"
                                     << "-12";
 }
 

@@ -1,7 +1,7 @@
 // The picture editor and the preview offscreen, driven as the operator would.
+#include "drawsetup/editor/photopreviewdialog.h"
+#include "drawsetup/editor/pictureeditordialog.h"
 #include "drawsetup/editor/pictureview.h"
-#include "drawsetup/editor/tpbj.h"
-#include "drawsetup/editor/tpbjyl.h"
 #include "imaging/picturefile.h"
 #include "tests/editor/editfixtures.h"
 
@@ -25,7 +25,7 @@ class TestEditorDialog : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> install;
-    std::unique_ptr<TFormtpbj> editor;
+    std::unique_ptr<PictureEditorDialog> editor;
     QStringList messages, errors;
     QString photo; // the participant's picture
 
@@ -35,7 +35,7 @@ class TestEditorDialog : public QObject {
     }
 
     bool open(const QString& path, const QString& rowPath = {}) {
-        editor = std::make_unique<TFormtpbj>(path, rowPath, install->path());
+        editor = std::make_unique<PictureEditorDialog>(path, rowPath, install->path());
         editor->hooks.showMessage = [this](const QString& m) { messages << m; };
         editor->hooks.showError = [this](const QString& m) { errors << m; };
         if (!editor->loadPicture())
@@ -46,8 +46,8 @@ class TestEditorDialog : public QObject {
 
     // Where a pixel of the picture is drawn in the view.
     QPoint onView(QPoint pixel) const {
-        const QRect r = editor->ImageEnView1->pictureRectOnView();
-        const double s = editor->ImageEnView1->zoom() / 100;
+        const QRect r = editor->pictureView->pictureRectOnView();
+        const double s = editor->pictureView->zoom() / 100;
         return r.topLeft() + QPoint(int(pixel.x() * s) + 1, int(pixel.y() * s) + 1);
     }
 
@@ -72,33 +72,33 @@ private slots:
 
     void opensAtHalfScale() {
         QVERIFY(open(photo));
-        QCOMPARE(editor->ImageEnView1->zoom(), 50.0);
-        QCOMPARE(editor->TrackBar_ImageEn_Zoom->value(), 50);
-        QCOMPARE(editor->CheckBox_fit->text(), QStringLiteral("自动比例"));
+        QCOMPARE(editor->pictureView->zoom(), 50.0);
+        QCOMPARE(editor->zoomSlider->value(), 50);
+        QCOMPARE(editor->autoFitCheckBox->text(), QStringLiteral("自动比例"));
         QCOMPARE(editor->windowTitle(), QStringLiteral("图片编辑及处理"));
     }
 
     void zoomSliderAndAutomaticScale() {
         QVERIFY(open(photo));
-        editor->TrackBar_ImageEn_Zoom->setValue(75);
-        QCOMPARE(editor->ImageEnView1->zoom(), 75.0);
-        QCOMPARE(editor->CheckBox_fit->text(), QStringLiteral("自动比例(75%)"));
-        QTest::mouseClick(editor->CheckBox_fit, Qt::LeftButton);
-        QVERIFY(!editor->TrackBar_ImageEn_Zoom->isEnabled());
-        QCOMPARE(editor->ImageEnView1->zoom(), editor->ImageEnView1->fitZoom());
-        QTest::mouseClick(editor->CheckBox_fit, Qt::LeftButton);
-        QVERIFY(editor->TrackBar_ImageEn_Zoom->isEnabled());
-        QCOMPARE(editor->ImageEnView1->zoom(), double(editor->TrackBar_ImageEn_Zoom->value()));
+        editor->zoomSlider->setValue(75);
+        QCOMPARE(editor->pictureView->zoom(), 75.0);
+        QCOMPARE(editor->autoFitCheckBox->text(), QStringLiteral("自动比例(75%)"));
+        QTest::mouseClick(editor->autoFitCheckBox, Qt::LeftButton);
+        QVERIFY(!editor->zoomSlider->isEnabled());
+        QCOMPARE(editor->pictureView->zoom(), editor->pictureView->fitZoom());
+        QTest::mouseClick(editor->autoFitCheckBox, Qt::LeftButton);
+        QVERIFY(editor->zoomSlider->isEnabled());
+        QCOMPARE(editor->pictureView->zoom(), double(editor->zoomSlider->value()));
     }
 
     void brightnessSliderThenSaveWritesTheBrighterPicture() {
         QVERIFY(open(photo));
         const QImage before = readPicture(photo).picture;
-        editor->TrackBar6->setValue(64);
+        editor->displayBrightnessSlider->setValue(64);
         QCOMPARE(editor->session().picture(), before); // only the drawing changed
         QVERIFY(!editor->session().history().canUndo());
-        QCOMPARE(editor->TrackBar3->value(), 64);
-        QTest::mouseClick(editor->BitBtn5, Qt::LeftButton);
+        QCOMPARE(editor->greenOffsetSlider->value(), 64);
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
         QCOMPARE(messages, QStringList{QStringLiteral("图片保存成功！")});
         QVERIFY(errors.isEmpty());
         QCOMPARE(editor->result(), int(QDialog::Accepted));
@@ -118,48 +118,48 @@ private slots:
     void adjustmentsUndoAndRedoOneStep() {
         QVERIFY(open(photo));
         const QImage original = editor->session().picture();
-        QCOMPARE(editor->Edit12->text(), QStringLiteral("10"));
-        QCOMPARE(editor->Edit13->text(), QStringLiteral("30"));
-        QTest::mouseClick(editor->Button10, Qt::LeftButton);
+        QCOMPARE(editor->saturationEdit->text(), QStringLiteral("10"));
+        QCOMPARE(editor->brightnessEdit->text(), QStringLiteral("30"));
+        QTest::mouseClick(editor->saturationButton, Qt::LeftButton);
         const QImage first = editor->session().picture();
         QVERIFY(hsvStats(first).saturation > hsvStats(original).saturation);
-        QCOMPARE(editor->ImageEnView1->picture(), first);
-        QTest::mouseClick(editor->Button11, Qt::LeftButton);
+        QCOMPARE(editor->pictureView->picture(), first);
+        QTest::mouseClick(editor->clarityButton, Qt::LeftButton);
         QVERIFY(editor->session().picture() != first);
-        QTest::mouseClick(editor->BitBtn3, Qt::LeftButton);
+        QTest::mouseClick(editor->undoButton, Qt::LeftButton);
         QCOMPARE(editor->session().picture(), first);
-        QTest::mouseClick(editor->BitBtn3, Qt::LeftButton);
+        QTest::mouseClick(editor->undoButton, Qt::LeftButton);
         QCOMPARE(editor->session().picture(), first);
-        QTest::mouseClick(editor->BitBtn4, Qt::LeftButton);
+        QTest::mouseClick(editor->redoButton, Qt::LeftButton);
         QVERIFY(editor->session().picture() != first);
-        QCOMPARE(editor->ProgressBar1->value(), 0);
+        QCOMPARE(editor->progressBar->value(), 0);
     }
 
     void selectCutOutAndSave() {
         QVERIFY(open(photo));
-        QWidget* view = editor->ImageEnView1->viewport();
+        QWidget* view = editor->pictureView->viewport();
         QTest::mousePress(view, Qt::LeftButton, {}, onView(QPoint(100, 60)));
         QTest::mouseMove(view, onView(QPoint(180, 120)));
         QTest::mouseMove(view, onView(QPoint(260, 180)));
         QTest::mouseRelease(view, Qt::LeftButton, {}, onView(QPoint(260, 180)));
-        const QRect selection = editor->ImageEnView1->selection();
+        const QRect selection = editor->pictureView->selection();
         QVERIFY(std::abs(selection.width() - 161) <= 2 && std::abs(selection.height() - 121) <= 2);
-        QCOMPARE(editor->imgv7->picture().size(), selection.size()); // the live copy
+        QCOMPARE(editor->cutOutPreview->picture().size(), selection.size()); // the live copy
 
-        QTest::mouseClick(editor->Button2, Qt::LeftButton);
+        QTest::mouseClick(editor->cutOutButton, Qt::LeftButton);
         QVERIFY(errors.isEmpty());
         QCOMPARE(editor->session().picture().size(), selection.size());
         QCOMPARE(readPicture(install->filePath("phototmp/qxkwp.bmp")).picture.size(),
                  selection.size());
         QCOMPARE(readPicture(photo).picture.size(), QSize(400, 300)); // not yet saved
-        QTest::mouseClick(editor->BitBtn5, Qt::LeftButton);
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
         QCOMPARE(readPicture(photo).picture.size(), selection.size());
     }
 
     void cutOutWithoutSelectionKeepsThePicture() {
         QVERIFY(open(photo));
         const QImage held = editor->session().picture();
-        QTest::mouseClick(editor->Button2, Qt::LeftButton);
+        QTest::mouseClick(editor->cutOutButton, Qt::LeftButton);
         QCOMPARE(editor->session().picture(), held);
         QVERIFY(errors.isEmpty());
     }
@@ -167,8 +167,8 @@ private slots:
     void returnWritesNothing() {
         QVERIFY(open(photo));
         const QByteArray before = bytesOf(photo);
-        QTest::mouseClick(editor->Button4, Qt::LeftButton);
-        QTest::mouseClick(editor->BitBtn10, Qt::LeftButton);
+        QTest::mouseClick(editor->grayWorldButton, Qt::LeftButton);
+        QTest::mouseClick(editor->backButton, Qt::LeftButton);
         QCOMPARE(editor->result(), int(QDialog::Rejected));
         QCOMPARE(bytesOf(photo), before);
         QVERIFY(messages.isEmpty());
@@ -178,15 +178,15 @@ private slots:
         const QString other = install->filePath("photo/2.png");
         QVERIFY(writePicture(other, samplePicture(QSize(60, 80)), nullptr));
         QVERIFY(open(photo, other));
-        QTest::mouseClick(editor->Button3, Qt::LeftButton);
+        QTest::mouseClick(editor->restoreButton, Qt::LeftButton);
         QCOMPARE(editor->session().picture().size(), QSize(60, 80));
-        QTest::mouseClick(editor->BitBtn9, Qt::LeftButton);
+        QTest::mouseClick(editor->reloadButton, Qt::LeftButton);
         QCOMPARE(editor->session().picture().size(), QSize(400, 300));
 
         QVERIFY(open(photo, QString())); // no roster row: restore does nothing
-        QTest::mouseClick(editor->Button4, Qt::LeftButton);
+        QTest::mouseClick(editor->grayWorldButton, Qt::LeftButton);
         const QImage held = editor->session().picture();
-        QTest::mouseClick(editor->Button3, Qt::LeftButton);
+        QTest::mouseClick(editor->restoreButton, Qt::LeftButton);
         QCOMPARE(editor->session().picture(), held);
     }
 
@@ -209,36 +209,36 @@ private slots:
         QVERIFY(writePicture(path, samplePicture(), nullptr));
         QVERIFY(open(path));
         QVERIFY(QDir(folder).removeRecursively());
-        QTest::mouseClick(editor->BitBtn5, Qt::LeftButton);
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
         QCOMPARE(errors.size(), 1);
         QVERIFY(messages.isEmpty());
         QVERIFY(editor->isVisible());
     }
 
     void previewZoomButtons() {
-        TFormtpbjyl preview(photo);
+        PhotoPreviewDialog preview(photo);
         QStringList previewErrors;
         preview.hooks.showError = [&](const QString& m) { previewErrors << m; };
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
         QCOMPARE(preview.windowTitle(), QStringLiteral("图片预览"));
-        QCOMPARE(preview.ImageEnVect1->picture().size(), QSize(400, 300));
-        QCOMPARE(preview.ImageEnVect1->zoom(), preview.ImageEnVect1->fitZoom());
-        QTest::mouseClick(preview.SpeedButton5, Qt::LeftButton);
-        QTest::mouseClick(preview.SpeedButton1, Qt::LeftButton);
-        QTest::mouseClick(preview.SpeedButton1, Qt::LeftButton);
-        QCOMPARE(preview.ImageEnVect1->zoom(), 400.0);
-        QTest::mouseClick(preview.SpeedButton2, Qt::LeftButton);
-        QCOMPARE(preview.ImageEnVect1->zoom(), 200.0);
-        QTest::mouseClick(preview.SpeedButton4, Qt::LeftButton);
-        QCOMPARE(preview.ImageEnVect1->zoom(), preview.ImageEnVect1->fitZoom());
-        QTest::mouseClick(preview.SpeedButton6, Qt::LeftButton);
+        QCOMPARE(preview.pictureView->picture().size(), QSize(400, 300));
+        QCOMPARE(preview.pictureView->zoom(), preview.pictureView->fitZoom());
+        QTest::mouseClick(preview.actualSizeButton, Qt::LeftButton);
+        QTest::mouseClick(preview.zoomInButton, Qt::LeftButton);
+        QTest::mouseClick(preview.zoomInButton, Qt::LeftButton);
+        QCOMPARE(preview.pictureView->zoom(), 400.0);
+        QTest::mouseClick(preview.zoomOutButton, Qt::LeftButton);
+        QCOMPARE(preview.pictureView->zoom(), 200.0);
+        QTest::mouseClick(preview.fitButton, Qt::LeftButton);
+        QCOMPARE(preview.pictureView->zoom(), preview.pictureView->fitZoom());
+        QTest::mouseClick(preview.backButton, Qt::LeftButton);
         QVERIFY(!preview.isVisible());
         QVERIFY(previewErrors.isEmpty());
     }
 
     void previewOfAnUnreadablePictureIsReported() {
-        TFormtpbjyl preview(install->filePath("photo/none.jpg"));
+        PhotoPreviewDialog preview(install->filePath("photo/none.jpg"));
         QStringList previewErrors;
         preview.hooks.showError = [&](const QString& m) { previewErrors << m; };
         QVERIFY(!preview.loadPicture());

@@ -5,14 +5,14 @@
 #include "datastore/rowtablemodel.h"
 #include "drawscreen/ui/stagelayout.h"
 #include "drawscreen/ui/stagepreview.h"
-#include "drawsetup/core/tglobal.h"
+#include "drawsetup/core/setupstate.h"
 #include "drawsetup/ui/backgroundpage.h"
 #include "drawsetup/ui/colorgrid.h"
 #include "drawsetup/ui/fontpage.h"
 #include "drawsetup/ui/musicpage.h"
 #include "drawsetup/ui/picturepreview.h"
+#include "drawsetup/ui/setupwindow.h"
 #include "drawsetup/ui/systempage.h"
-#include "drawsetup/ui/umain.h"
 #include "player/fakemediabackend.h"
 #include "player/musicplayer.h"
 #include "player/outputvolume.h"
@@ -43,7 +43,7 @@ namespace {
 // open dialog takes the next entry of `choices`: the files to pick, or an
 // empty list to cancel.
 struct Setup {
-    explicit Setup(TestInstall& inst) : window(inst.db(), global, inst.dir(), backend()) {
+    explicit Setup(TestInstall& inst) : window(inst.db(), state, inst.dir(), backend()) {
         MessageHooks& h = window.hooks();
         h.showMessage = [this](const QString& m) { messages << m; };
         h.showError = [this](const QString& m) { errors << m; };
@@ -91,8 +91,8 @@ struct Setup {
     SystemPage* system() { return window.systemPage(); }
 
     FakeMediaBackend* fake = nullptr;
-    TGlobal global;
-    TFormmain window;
+    SetupState state;
+    SetupWindow window;
     QStringList messages, errors, questions, titles, folders;
     QList<QStringList> choices, filters;
     QList<bool> multiple;
@@ -190,12 +190,12 @@ void TestLookPages::backgroundPageStoresTheChosenPicture() {
 
     // Cancel changes nothing.
     s.choices << QStringList();
-    clickButton(page, "SpeedButton10");
+    clickButton(page, "choosePictureButton");
     QVERIFY(page->pathField()->text().isEmpty());
 
     // A picture from elsewhere is copied into backphoto and stored at once.
     s.choices << QStringList{stage};
-    clickButton(page, "SpeedButton10");
+    clickButton(page, "choosePictureButton");
     const QString stored = Paths::workFile(inst.dir(), "backphoto", "舞台.jpg");
     QCOMPARE(page->pathField()->text(), stored);
     QCOMPARE(page->preview()->picture().size(), QSize(80, 45));
@@ -216,7 +216,7 @@ void TestLookPages::backgroundPageStoresTheChosenPicture() {
 
     // A file that is no picture: a clear message, nothing changes.
     s.choices << QStringList{notes};
-    clickButton(page, "SpeedButton10");
+    clickButton(page, "choosePictureButton");
     QCOMPARE(s.errors.size(), 1);
     QVERIFY2(s.errors.first().contains("notes.png"), qPrintable(s.errors.first()));
     QCOMPARE(page->pathField()->text(), stored);
@@ -249,30 +249,31 @@ void TestLookPages::fontPageSavesRestoresAndChecks() {
     QCOMPARE(page->sizeBox()->currentText(), QString("30"));
     QCOMPARE(page->fontBox()->currentText(), QString("宋体"));
     QCOMPARE(page->colours()->foregroundIndex(), 4);
-    QVERIFY(page->findChild<QRadioButton*>("rbb2")->isChecked());
-    QCOMPARE(field(page, "Edit24")->text(), QString("/x/frame.png"));
+    QVERIFY(page->findChild<QRadioButton*>("noStretchRadio")->isChecked());
+    QCOMPARE(field(page, "frameBackgroundEdit")->text(), QString("/x/frame.png"));
     QCOMPARE(page->preview()->font().pointSize(), 30);
     QVERIFY(page->preview()->font().bold());
     QCOMPARE(page->preview()->palette().color(QPalette::WindowText), QColor(0, 0, 128));
 
     // Position fields take digits and the minus sign only.
-    retype(field(page, "Edit19"), "-2a0");
-    QCOMPARE(field(page, "Edit19")->text(), QString("-20"));
-    retype(field(page, "Edit22"), "8 0-0");
-    QCOMPARE(field(page, "Edit22")->text(), QString("80-0"));
-    retype(field(page, "Edit22"), "800");
+    retype(field(page, "titleLeftEdit"), "-2a0");
+    QCOMPARE(field(page, "titleLeftEdit")->text(), QString("-20"));
+    retype(field(page, "photoWidthEdit"), "8 0-0");
+    QCOMPARE(field(page, "photoWidthEdit")->text(), QString("80-0"));
+    retype(field(page, "photoWidthEdit"), "800");
 
     // Red, stretched, the photo background chosen, saved.
     QTest::mouseClick(page->colours(), Qt::LeftButton, {},
                       QPoint(30, 30)); // second row, second cell
     QCOMPARE(page->colours()->foregroundIndex(), 9);
-    QTest::mouseClick(page->findChild<QRadioButton*>("rbb1"), Qt::LeftButton, {}, QPoint(6, 8));
-    QVERIFY(page->findChild<QRadioButton*>("rbb1")->isChecked());
+    QTest::mouseClick(page->findChild<QRadioButton*>("stretchRadio"), Qt::LeftButton, {},
+                      QPoint(6, 8));
+    QVERIFY(page->findChild<QRadioButton*>("stretchRadio")->isChecked());
     s.choices << QStringList{frameBack};
-    clickButton(page, "BitBtn22");
-    QCOMPARE(field(page, "Edit24")->text(), frameBack);
+    clickButton(page, "frameBackgroundButton");
+    QCOMPARE(field(page, "frameBackgroundEdit")->text(), frameBack);
     page->sizeBox()->setCurrentText("48");
-    clickButton(page, "SpeedButton9");
+    clickButton(page, "saveButton");
     QCOMPARE(s.messages, QStringList{"设置成功，要使设置生效，请重新开启抽奖界面软件！"});
     QCOMPARE(inst.scalar("select ztys from ztb"), 9);
     QCOMPARE(inst.scalar("select leftr from ztb"), -20);
@@ -287,28 +288,29 @@ void TestLookPages::fontPageSavesRestoresAndChecks() {
     shoot(&s.window, "font");
 
     // "恢复默认值" of the title changes the three title fields only; nothing is stored.
-    clickButton(page, "BitBtn19");
+    clickButton(page, "titleDefaultsButton");
     QCOMPARE(page->titleField()->text(), QString("Tavro软件公司年终大会抽奖活动"));
-    QCOMPARE(field(page, "Edit19")->text(), QString("144"));
-    QCOMPARE(field(page, "Edit20")->text(), QString("15"));
-    QCOMPARE(field(page, "Edit17")->text(), QString("1"));
+    QCOMPARE(field(page, "titleLeftEdit")->text(), QString("144"));
+    QCOMPARE(field(page, "titleTopEdit")->text(), QString("15"));
+    QCOMPARE(field(page, "photoLeftEdit")->text(), QString("1"));
     QCOMPARE(inst.scalar("select leftr from ztb"), -20);
-    clickButton(page, "BitBtn20");
-    QCOMPARE(QStringList({field(page, "Edit17")->text(), field(page, "Edit21")->text(),
-                          field(page, "Edit22")->text(), field(page, "Edit23")->text()}),
+    clickButton(page, "frameDefaultsButton");
+    QCOMPARE(QStringList({field(page, "photoLeftEdit")->text(), field(page, "photoTopEdit")->text(),
+                          field(page, "photoWidthEdit")->text(),
+                          field(page, "photoHeightEdit")->text()}),
              QStringList({"130", "100", "791", "513"}));
 
     // A lone minus stops the save with the conversion error; an empty size
     // or font name with its own message. The row stays as it was.
-    retype(field(page, "Edit21"), "-");
-    clickButton(page, "SpeedButton9");
+    retype(field(page, "photoTopEdit"), "-");
+    clickButton(page, "saveButton");
     QCOMPARE(s.errors, QStringList{"“-”不是有效的整数！"});
     page->sizeBox()->setCurrentText("");
-    clickButton(page, "SpeedButton9");
+    clickButton(page, "saveButton");
     QCOMPARE(s.messages.last(), QString("字体大小不能为空！"));
     page->sizeBox()->setCurrentText("40");
     page->fontBox()->setCurrentText("");
-    clickButton(page, "SpeedButton9");
+    clickButton(page, "saveButton");
     QCOMPARE(s.messages.last(), QString("字体类型不能为空！"));
     QCOMPARE(inst.scalar("select leftr from ztb"), -20);
     QCOMPARE(inst.scalar("select zpleft from ztb"), 1);
@@ -316,7 +318,7 @@ void TestLookPages::fontPageSavesRestoresAndChecks() {
     // Leaving the page and coming back shows the stored values again.
     clickTab(s.system()->innerPages(), "其它选项设置");
     clickTab(s.system()->innerPages(), "奖项字体设置");
-    QCOMPARE(field(page, "Edit19")->text(), QString("-20"));
+    QCOMPARE(field(page, "titleLeftEdit")->text(), QString("-20"));
     QCOMPARE(page->fontBox()->currentText(), QString("宋体"));
     QCOMPARE(s.errors.size(), 1);
 }
@@ -328,12 +330,12 @@ void TestLookPages::fontPagePreviewDrags_data() {
     QTest::addColumn<QString>("yField"); // empty: the drag moves x only
     QTest::addColumn<int>("x0");
     QTest::addColumn<int>("y0");
-    QTest::newRow("frame") << QPointF(400, 400) << QPoint(-60, 35) << "Edit17"
-                           << "Edit21" << 130 << 100;
-    QTest::newRow("title") << QPointF(500, 40) << QPoint(-50, 90) << "Edit19"
-                           << "Edit20" << 144 << 15;
+    QTest::newRow("frame") << QPointF(400, 400) << QPoint(-60, 35) << "photoLeftEdit"
+                           << "photoTopEdit" << 130 << 100;
+    QTest::newRow("title") << QPointF(500, 40) << QPoint(-50, 90) << "titleLeftEdit"
+                           << "titleTopEdit" << 144 << 15;
     // The trophy's place is the frame's plus a fixed distance.
-    QTest::newRow("trophy") << QPointF(945, 48) << QPoint(-80, 20) << "Edit17"
+    QTest::newRow("trophy") << QPointF(945, 48) << QPoint(-80, 20) << "photoLeftEdit"
                             << "" << 130 << 100;
 }
 
@@ -373,12 +375,12 @@ void TestLookPages::fontPagePreviewDrags() {
     if (!yField.isEmpty())
         QCOMPARE(field(page, qPrintable(yField))->text().toInt(), y0 + design.y());
     else
-        QCOMPARE(field(page, "Edit21")->text().toInt(), y0);
+        QCOMPARE(field(page, "photoTopEdit")->text().toInt(), y0);
     QVERIFY(page->hasUnsavedEdits());
     // Saved, the draw screen gets exactly these numbers.
-    clickButton(page, "SpeedButton9");
-    QCOMPARE(inst.scalar("select zpleft from ztb"), field(page, "Edit17")->text().toInt());
-    QCOMPARE(inst.scalar("select leftr from ztb"), field(page, "Edit19")->text().toInt());
+    clickButton(page, "saveButton");
+    QCOMPARE(inst.scalar("select zpleft from ztb"), field(page, "photoLeftEdit")->text().toInt());
+    QCOMPARE(inst.scalar("select leftr from ztb"), field(page, "titleLeftEdit")->text().toInt());
     shoot(&s.window, QStringLiteral("font-drag-%1").arg(QTest::currentDataTag()));
 }
 
@@ -412,19 +414,19 @@ void TestLookPages::fontPageHoldsTheSizeAndCopiesTheFramePicture() {
              qPrintable(QString("%1x%2")
                             .arg(s.window.minimumSizeHint().width())
                             .arg(s.window.minimumSizeHint().height())));
-    auto* save = page->findChild<QPushButton*>("SpeedButton9");
+    auto* save = page->findChild<QPushButton*>("saveButton");
     QVERIFY(save->isVisible());
     QVERIFY(s.window.rect().contains(QRect(save->mapTo(&s.window, QPoint(0, 0)), save->size())));
     shoot(&s.window, "font-held");
 
     // The picture behind the photos is copied into backphoto; the original stays.
     s.choices << QStringList{picture};
-    clickButton(page, "BitBtn22");
+    clickButton(page, "frameBackgroundButton");
     const QString copied = Paths::workFile(inst.dir(), "backphoto", "相框.png");
-    QCOMPARE(field(page, "Edit24")->text(), QDir::toNativeSeparators(copied));
+    QCOMPARE(field(page, "frameBackgroundEdit")->text(), QDir::toNativeSeparators(copied));
     QVERIFY(QFile::exists(copied));
     QVERIFY(QFile::exists(picture));
-    clickButton(page, "SpeedButton9");
+    clickButton(page, "saveButton");
     QCOMPARE(inst.scalar(QString("select count(*) from ztb where zppath='%1'")
                              .arg(QDir::toNativeSeparators(copied).replace("'", "''"))),
              1);
@@ -446,13 +448,13 @@ void TestLookPages::musicPageImportsAuditionsAndDeletes() {
     clickTab(s.window.pages(), "系统参数设置");
     clickTab(s.system()->innerPages(), "背景音乐设置");
     MusicPage* page = s.system()->musicPage();
-    auto* grid = page->findChild<QTableView*>("DBGrid3");
-    QListWidget* playlist = page->player()->CheckListBox1();
+    auto* grid = page->findChild<QTableView*>("trackGrid");
+    QListWidget* playlist = page->player()->playlistWidget();
     QVERIFY(gridRows(grid).isEmpty());
 
     // Import two files in one go, then one of them again with a new one.
     s.choices << QStringList{a, b};
-    clickButton(page, "SpeedButton11");
+    clickButton(page, "importButton");
     QCOMPARE(s.titles.last(), QString("导入音乐窗口----Tavro电子相册"));
     QCOMPARE(s.folders.last(), QDir::toNativeSeparators(
                                    QDir(Paths::workFolder(inst.dir(), "bgmusic")).absolutePath()));
@@ -460,7 +462,7 @@ void TestLookPages::musicPageImportsAuditionsAndDeletes() {
     QCOMPARE(s.filters.last().first(), QString("音乐格式文件 (*.mp3 *.mid *.wav *.wma)"));
     QCOMPARE(gridRows(grid), (QStringList{"1 开场.wav", "2 颁奖.wav"}));
     s.choices << QStringList{a, c};
-    clickButton(page, "SpeedButton11");
+    clickButton(page, "importButton");
     QCOMPARE(gridRows(grid), (QStringList{"1 开场.wav", "2 颁奖.wav", "3 结束曲.wav"}));
     QCOMPARE(listItems(playlist), (QStringList{"开场.wav", "颁奖.wav", "结束曲.wav"}));
     QCOMPARE(playlist->item(2)->checkState(), Qt::Checked);
@@ -468,7 +470,7 @@ void TestLookPages::musicPageImportsAuditionsAndDeletes() {
     QVERIFY(s.errors.isEmpty());
 
     // Audition the playlist, then leave the page: the music stops.
-    clickButton(page, "BitBtn3");
+    clickButton(page, "playButton");
     QVERIFY(s.fake->isPlaying());
     QCOMPARE(s.fake->source(), playlist->item(0)->text());
     clickTab(s.system()->innerPages(), "奖项设置");
@@ -478,19 +480,19 @@ void TestLookPages::musicPageImportsAuditionsAndDeletes() {
 
     // The winner sound goes into zjmusic and backyyb; audition and stop it.
     s.choices << QStringList{cheer};
-    clickButton(page, "SpeedButton12");
+    clickButton(page, "chooseWinnerSoundButton");
     QVERIFY(!s.multiple.last());
     const QString cheerStored = Paths::workFile(inst.dir(), "zjmusic", "欢呼.wav");
     QCOMPARE(page->winnerSoundField()->text(), cheerStored);
     QCOMPARE(inst.scalar("select count(*) from backyyb where wjm='欢呼.wav' and pxid=0"), 1);
-    clickButton(page, "BitBtn13");
+    clickButton(page, "playWinnerSoundButton");
     QCOMPARE(s.fake->source(), cheerStored);
     QVERIFY(s.fake->isPlaying());
-    clickButton(page, "BitBtn14");
+    clickButton(page, "stopWinnerSoundButton");
     QVERIFY(!s.fake->isPlaying());
 
     // Volume: the track bar's ends are silence and full volume.
-    auto* bar = page->findChild<QSlider*>("TrackBar2");
+    auto* bar = page->findChild<QSlider*>("volumeSlider");
     bar->setFocus();
     QTest::keyClick(bar, Qt::Key_Home);
     QCOMPARE(int(OutputVolume::instance().left()), 0);
@@ -501,7 +503,7 @@ void TestLookPages::musicPageImportsAuditionsAndDeletes() {
     // Delete the second row: No keeps it, Yes removes file and record.
     const QPoint secondRow = grid->visualRect(grid->model()->index(1, 1)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, secondRow);
-    clickButton(page, "SpeedButton13");
+    clickButton(page, "deleteButton");
     // The question names the music and shows the full path of the file that goes with it.
     QCOMPARE(s.questions.size(), 1);
     QCOMPARE(
@@ -511,7 +513,7 @@ void TestLookPages::musicPageImportsAuditionsAndDeletes() {
     QCOMPARE(gridRows(grid).size(), 3);
     s.answer = true;
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, secondRow);
-    clickButton(page, "SpeedButton13");
+    clickButton(page, "deleteButton");
     QCOMPARE(gridRows(grid), (QStringList{"1 开场.wav", "3 结束曲.wav"}));
     QCOMPARE(listItems(playlist), (QStringList{"开场.wav", "结束曲.wav"}));
     QVERIFY(!QFile::exists(Paths::workFile(inst.dir(), "bgmusic", "颁奖.wav")));
@@ -519,7 +521,7 @@ void TestLookPages::musicPageImportsAuditionsAndDeletes() {
 
     // Cancelling an import still closes nothing and changes nothing.
     s.choices << QStringList();
-    clickButton(page, "SpeedButton11");
+    clickButton(page, "importButton");
     QCOMPARE(gridRows(grid), (QStringList{"1 开场.wav", "3 结束曲.wav"}));
     QVERIFY(s.errors.isEmpty());
 }

@@ -10,8 +10,8 @@
 
 #include <unistd.h>
 
-// The player's logic with a silent backend. The test plays the part of Timer1
-// (tick) and Timer2 (poll) and of the media (finish, fail).
+// The player's logic with a silent backend. The test plays the part of the
+// tick timer (tick), the poll timer (poll) and the media (finish, fail).
 class TestPlayerLogic : public QObject {
     Q_OBJECT
 
@@ -93,9 +93,9 @@ void TestPlayerLogic::trackNames() {
 }
 
 void TestPlayerLogic::emptyPlaylistDoesNothing() {
-    m_player->PlayFromStart();
+    m_player->playFromStart();
     QCOMPARE(m_player->state(), MusicPlayer::State::Stopped);
-    QVERIFY(!m_player->Timer1()->isActive());
+    QVERIFY(!m_player->tickTimer()->isActive());
     QVERIFY(m_media->loads().isEmpty());
 }
 
@@ -103,12 +103,12 @@ void TestPlayerLogic::playStartsAtTheFirstItem() {
     const QStringList list{file("a.wav"), file("b.wav"), file("c.wav")};
     m_player->setPlaylist(list);
     m_player->setCurrentIndex(2);
-    m_player->PlayFromStart();
+    m_player->playFromStart();
     QCOMPARE(m_player->currentIndex(), 0);
     QCOMPARE(m_media->source(), list[0]);
     QVERIFY(m_media->isPlaying());
-    QVERIFY(m_player->Timer1()->isActive());
-    QVERIFY(m_player->Timer2()->isActive());
+    QVERIFY(m_player->tickTimer()->isActive());
+    QVERIFY(m_player->pollTimer()->isActive());
     QCOMPARE(m_player->state(), MusicPlayer::State::Playing);
 }
 
@@ -123,7 +123,7 @@ void TestPlayerLogic::playsInOrderAndLoops() {
     const QStringList list{file("a.wav"), file("b.mp3"), file("c.mid")};
     m_player->setPlaylist(list);
     m_player->setLoopPlaylist(loop);
-    m_player->PlayFromStart();
+    m_player->playFromStart();
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(m_player->currentIndex(), i);
         QCOMPARE(m_media->source(), list[i]);
@@ -149,7 +149,7 @@ void TestPlayerLogic::oneItemPlaylistRepeats() {
     const QString a = file("a.wav");
     m_player->setPlaylist({a});
     m_player->setLoopPlaylist(true);
-    m_player->PlayFromStart();
+    m_player->playFromStart();
     for (int i = 0; i < 3; ++i) {
         m_media->finish();
         m_player->tick();
@@ -197,7 +197,7 @@ void TestPlayerLogic::skipsBrokenFiles() {
     const QString c = file("c.wav");
     QSignalSpy failed(m_player, &MusicPlayer::trackFailed);
     m_player->setPlaylist({a, broken, c});
-    m_player->PlayFromStart();
+    m_player->playFromStart();
     m_media->finish();
     m_player->tick();
     if (kind == "failLater") {
@@ -233,28 +233,28 @@ void TestPlayerLogic::stopsWhenNothingPlays() {
         list << (n.startsWith('-') ? m_dir->filePath(n.mid(1)) : file(n));
     m_player->setPlaylist(list);
     m_player->setLoopPlaylist(true);
-    m_player->PlayFromStart();
+    m_player->playFromStart();
     for (int i = 0; i < 20 && m_player->state() != MusicPlayer::State::Stopped; ++i) {
         if (failLater && !m_media->source().isEmpty())
             m_media->fail("decoder error");
         m_player->tick();
     }
     QCOMPARE(m_player->state(), MusicPlayer::State::Stopped);
-    QVERIFY(!m_player->Timer1()->isActive());
-    QVERIFY(!m_player->Timer2()->isActive());
+    QVERIFY(!m_player->tickTimer()->isActive());
+    QVERIFY(!m_player->pollTimer()->isActive());
     QCOMPARE(m_media->loads().size(), loads);
 
     // The next play starts again at the first item.
     const QString good = file("good.wav");
     m_player->setPlaylist(list + QStringList{good});
-    m_player->PlayFromStart();
+    m_player->playFromStart();
     QCOMPARE(m_player->state(), MusicPlayer::State::Playing);
 }
 
 void TestPlayerLogic::silenceMarkerSilencesForOneTick() {
     const QStringList list{file("a.wav"), file("hush.mp9"), file("c.wav")};
     m_player->setPlaylist(list);
-    m_player->PlayFromStart();
+    m_player->playFromStart();
     m_media->finish();
     m_player->tick();
     QCOMPARE(m_player->currentIndex(), 1);
@@ -272,7 +272,7 @@ void TestPlayerLogic::endSeenFromPositionOrEndOfMedia() {
     const QString b = file("b.wav");
     m_media->setDurationOf(a, 0); // length known only after playing starts
     m_player->setPlaylist({a, b});
-    m_player->PlayFromStart();
+    m_player->playFromStart();
     m_player->poll();
     m_player->tick();
     QCOMPARE(m_player->elapsedSeconds(), 1); // unknown length is not an end
@@ -306,7 +306,7 @@ void TestPlayerLogic::elapsedText() {
     m_media->setDurationOf(a, 24 * 3600 * 1000);
     QSignalSpy shown(m_player, &MusicPlayer::elapsedChanged);
     m_player->setPlaylist({a});
-    m_player->PlayFromStart();
+    m_player->playFromStart();
     for (int i = 0; i < ticks; ++i)
         m_player->tick();
     QCOMPARE(m_player->elapsedText(), text);
@@ -316,7 +316,7 @@ void TestPlayerLogic::elapsedText() {
 
 void TestPlayerLogic::elapsedRunsAcrossTracksAndStopResets() {
     m_player->setPlaylist({file("a.wav"), file("b.wav")});
-    m_player->PlayFromStart();
+    m_player->playFromStart();
     m_player->tick();
     m_player->tick();
     m_media->finish();
@@ -324,7 +324,7 @@ void TestPlayerLogic::elapsedRunsAcrossTracksAndStopResets() {
     m_player->tick();
     QCOMPARE(m_player->elapsedSeconds(), 3);
     QCOMPARE(m_player->elapsedText(), QStringLiteral("00:00:03"));
-    m_player->StopPlayer();
+    m_player->stop();
     QCOMPARE(m_player->elapsedSeconds(), 0);
     QCOMPARE(m_player->elapsedText(), QStringLiteral("00:00:00"));
     QCOMPARE(m_player->state(), MusicPlayer::State::Stopped);
@@ -340,12 +340,12 @@ void TestPlayerLogic::pauseAndResume() {
     const QString a = file("a.wav");
     QSignalSpy states(m_player, &MusicPlayer::stateChanged);
     m_player->setPlaylist({a, file("b.wav")});
-    m_player->PlayFromStart();
+    m_player->playFromStart();
     m_player->tick();
     m_player->pause();
     QCOMPARE(m_player->state(), MusicPlayer::State::Paused);
     QVERIFY(!m_media->isPlaying());
-    QVERIFY(!m_player->Timer1()->isActive());
+    QVERIFY(!m_player->tickTimer()->isActive());
     m_player->tick();
     QCOMPARE(m_player->elapsedSeconds(), 1);
     m_player->play();
@@ -378,7 +378,7 @@ void TestPlayerLogic::nextAndPrevious() {
     const QStringList list{file("a.wav"), file("b.wav"), file("c.wav")};
     m_player->setPlaylist(list);
     m_player->setLoopPlaylist(loop);
-    m_player->PlayFromStart();
+    m_player->playFromStart();
     for (int i = 0; i < from; ++i)
         m_player->next();
     QCOMPARE(m_player->currentIndex(), from);

@@ -15,44 +15,34 @@ class TestPlayerPanel : public QObject {
     Q_OBJECT
 
 private slots:
-    void controlsCarryTheHostsNames_data();
-    void controlsCarryTheHostsNames();
+    void controlsCarryTheirRoleNames_data();
+    void controlsCarryTheirRoleNames();
     void controlsFollowThePlayer();
 };
 
-void TestPlayerPanel::controlsCarryTheHostsNames_data() {
+void TestPlayerPanel::controlsCarryTheirRoleNames_data() {
     QTest::addColumn<PlayerPanel::Host>("host");
-    QTest::addColumn<QString>("playName");
     QTest::addColumn<QString>("playText");
-    QTest::addColumn<QString>("resetName");
-    QTest::addColumn<QString>("elapsedName");
-    QTest::newRow("draw screen") << PlayerPanel::Host::DrawScreen << "BitBtn2"
-                                 << "播放"
-                                 << "Edit1"
-                                 << "Edit2";
-    QTest::newRow("music page") << PlayerPanel::Host::MusicPage << "BitBtn3"
-                                << "试听"
-                                << "Edit9"
-                                << "Edit10";
+    QTest::newRow("draw screen") << PlayerPanel::Host::DrawScreen << "播放";
+    QTest::newRow("music page") << PlayerPanel::Host::MusicPage << "试听";
 }
 
-void TestPlayerPanel::controlsCarryTheHostsNames() {
+void TestPlayerPanel::controlsCarryTheirRoleNames() {
     QFETCH(PlayerPanel::Host, host);
-    QFETCH(QString, playName);
     QFETCH(QString, playText);
-    QFETCH(QString, resetName);
-    QFETCH(QString, elapsedName);
     PlayerPanel panel(host, new FakeMediaBackend);
-    auto* play = panel.findChild<QPushButton*>(playName);
+    auto* play = panel.findChild<QPushButton*>("playButton");
     QVERIFY(play);
+    QCOMPARE(play, panel.playButton());
     QCOMPARE(play->text(), playText);
-    QVERIFY(panel.findChild<QListWidget*>("CheckListBox1"));
-    QVERIFY(panel.findChild<QLineEdit*>(resetName));
-    QVERIFY(panel.findChild<QLineEdit*>(elapsedName));
-    QVERIFY(panel.findChild<QProgressBar*>("jindu"));
-    QVERIFY(panel.findChild<QTimer*>("Timer1"));
-    QVERIFY(panel.findChild<QTimer*>("Timer2"));
-    QVERIFY(panel.findChild<MediaBackend*>("MediaPlayer1"));
+    QCOMPARE(panel.findChild<QPushButton*>("stopButton"), panel.stopButton());
+    QVERIFY(panel.findChild<QListWidget*>("playlistWidget"));
+    QCOMPARE(panel.findChild<QLineEdit*>("resetField"), panel.resetField());
+    QCOMPARE(panel.findChild<QLineEdit*>("elapsedField"), panel.elapsedField());
+    QVERIFY(panel.findChild<QProgressBar*>("gauge"));
+    QVERIFY(panel.findChild<QTimer*>("tickTimer"));
+    QVERIFY(panel.findChild<QTimer*>("pollTimer"));
+    QVERIFY(panel.findChild<MediaBackend*>("mediaBackend"));
 }
 
 void TestPlayerPanel::controlsFollowThePlayer() {
@@ -69,7 +59,7 @@ void TestPlayerPanel::controlsFollowThePlayer() {
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     MusicPlayer* player = panel.player();
     player->setPlaylist(paths);
-    QListWidget* list = panel.CheckListBox1();
+    QListWidget* list = panel.playlistWidget();
     QCOMPARE(list->count(), 3);
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(list->item(i)->text(), paths[i]);
@@ -84,7 +74,7 @@ void TestPlayerPanel::controlsFollowThePlayer() {
 
     player->tick();
     QCOMPARE(panel.elapsedField()->text(), QStringLiteral("00:00:01"));
-    QCOMPARE(panel.jindu()->value(), 1);
+    QCOMPARE(panel.gauge()->value(), 1);
     media->finish();
     player->tick();
     QCOMPARE(list->currentRow(), 1);
@@ -92,7 +82,7 @@ void TestPlayerPanel::controlsFollowThePlayer() {
     QTest::mouseClick(panel.stopButton(), Qt::LeftButton);
     QCOMPARE(player->state(), MusicPlayer::State::Stopped);
     QCOMPARE(panel.elapsedField()->text(), QStringLiteral("00:00:00"));
-    QCOMPARE(panel.jindu()->value(), 0);
+    QCOMPARE(panel.gauge()->value(), 0);
     QCOMPARE(panel.resetField()->text(), QStringLiteral("00:00:00"));
 }
 

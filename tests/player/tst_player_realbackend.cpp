@@ -84,7 +84,7 @@ void TestPlayerRealBackend::playerSkipsToThePlayableFile() {
     QSignalSpy failed(&player, &MusicPlayer::trackFailed);
     player.setPlaylist({missing, bad, tone});
     player.setLoopPlaylist(false);
-    player.PlayFromStart();
+    player.playFromStart();
     QTRY_COMPARE_WITH_TIMEOUT(player.state(), MusicPlayer::State::Stopped, 30000);
     QStringList failedPaths;
     for (const auto& args : failed)
@@ -98,7 +98,7 @@ void TestPlayerRealBackend::playlistWithNothingPlayableStops() {
     MusicPlayer player;
     player.setPlaylist({bad, m_dir.filePath("gone.wav")});
     player.setLoopPlaylist(true);
-    player.PlayFromStart();
+    player.playFromStart();
     QTRY_COMPARE_WITH_TIMEOUT(player.state(), MusicPlayer::State::Stopped, 30000);
     QVERIFY(!player.trackOpen());
 }

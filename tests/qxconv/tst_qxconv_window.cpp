@@ -1,9 +1,9 @@
 // The converter window offscreen: defaults, selection, size coupling, start and browse.
 #include "imaging/pixelbudget.h"
-#include "qxconv/ui/form1.h"
+#include "qxconv/ui/batchstatusdialog.h"
+#include "qxconv/ui/converterwindow.h"
 #include "qxconv/ui/previewview.h"
 #include "qxconv/ui/sourcepanel.h"
-#include "qxconv/ui/statusform.h"
 #include "qxconv/ui/targetpanel.h"
 #include "tests/qxconv/fixtures.h"
 
@@ -41,29 +41,29 @@ class TestWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> tmp;
-    std::unique_ptr<TfrmStatus> status;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<BatchStatusDialog> status;
+    std::unique_ptr<ConverterWindow> form;
     QStringList messages;
 
     QString profile() const { return tmp->filePath("qxconv.ini"); }
     QString logFile() const { return tmp->filePath("qxconv.log"); }
 
     void open() {
-        form = std::make_unique<TForm1>(status.get(), profile(), logFile());
+        form = std::make_unique<ConverterWindow>(status.get(), profile(), logFile());
         form->hooks.showMessage = [this](const QString& m) { messages << m; };
         form->show();
-        form->FormActivate();
+        form->onActivated();
     }
 
     // Shows `folder` in the file list and waits until its `count` items are listed.
     void showFolder(const QString& folder, int count) {
-        form->GroupBox2->setFolder(folder);
-        QTRY_COMPARE(form->GroupBox2->model->rowCount(form->GroupBox2->ShellListView1->rootIndex()),
+        form->sourcePanel->setFolder(folder);
+        QTRY_COMPARE(form->sourcePanel->model->rowCount(form->sourcePanel->fileList->rootIndex()),
                      count);
     }
 
     void selectRow(int row) {
-        QTreeView* list = form->GroupBox2->ShellListView1;
+        QTreeView* list = form->sourcePanel->fileList;
         list->selectionModel()->select(list->model()->index(row, 0, list->rootIndex()),
                                        QItemSelectionModel::ClearAndSelect |
                                            QItemSelectionModel::Rows);
@@ -71,7 +71,7 @@ class TestWindow : public QObject {
 
     // Selects one row and waits for its preview, decoded off the window's thread.
     void previewRow(int row) {
-        QSignalSpy shown(form.get(), &TForm1::previewShown);
+        QSignalSpy shown(form.get(), &ConverterWindow::previewShown);
         selectRow(row);
         QVERIFY(form->previewLoading());
         QVERIFY(shown.wait(20000));
@@ -79,16 +79,16 @@ class TestWindow : public QObject {
 
     // Presses the start button and waits for the batch, run off the window's thread.
     void startAndWait() {
-        QSignalSpy finished(form.get(), &TForm1::batchFinished);
-        form->btnStartClick();
+        QSignalSpy finished(form.get(), &ConverterWindow::batchFinished);
+        form->onStartClicked();
         QVERIFY(form->batchRunning()); // the button returned while the batch runs
-        QVERIFY(!form->btnStart->isEnabled());
+        QVERIFY(!form->startButton->isEnabled());
         QVERIFY(finished.wait(60000));
-        QVERIFY(form->btnStart->isEnabled());
+        QVERIFY(form->startButton->isEnabled());
     }
 
     void clickRow(int row) {
-        QTreeView* list = form->GroupBox2->ShellListView1;
+        QTreeView* list = form->sourcePanel->fileList;
         const QRect r = list->visualRect(list->model()->index(row, 0, list->rootIndex()));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
     }
@@ -98,7 +98,7 @@ private slots:
         tmp = std::make_unique<QTemporaryDir>();
         QVERIFY(tmp->isValid());
         QVERIFY(QDir().mkpath(tmp->filePath("src")));
-        status = std::make_unique<TfrmStatus>();
+        status = std::make_unique<BatchStatusDialog>();
         messages.clear();
     }
 
@@ -109,18 +109,19 @@ private slots:
 
     void firstStartDefaults() {
         open();
-        TargetPanel* t = form->GroupBox1;
-        QCOMPARE(t->edtWidth->value(), 360);
-        QCOMPARE(t->edtHeight->value(), 480);
-        QCOMPARE(t->cmbOutputColor->currentText(), QString("黑白"));
-        QCOMPARE(t->cmbOutputTypeFilter->currentText(), QString("GIF 文件 (*.gif)"));
-        QCOMPARE(t->cmbJPEG_Quality->currentText(), QString("90"));
-        QCOMPARE(t->cmbTIFF_Compression->currentText(), QString("LZW"));
-        for (QCheckBox* c : {t->cbAspectRatio, t->cbDither, t->cbQuantize, t->cbResizeOutput})
+        TargetPanel* t = form->targetPanel;
+        QCOMPARE(t->widthSpin->value(), 360);
+        QCOMPARE(t->heightSpin->value(), 480);
+        QCOMPARE(t->outputColorCombo->currentText(), QString("黑白"));
+        QCOMPARE(t->outputTypeCombo->currentText(), QString("GIF 文件 (*.gif)"));
+        QCOMPARE(t->jpegQualityCombo->currentText(), QString("90"));
+        QCOMPARE(t->tiffCompressionCombo->currentText(), QString("LZW"));
+        for (QCheckBox* c :
+             {t->keepAspectCheck, t->ditherCheck, t->quantizeCheck, t->resizeOutputCheck})
             QVERIFY(c->isChecked());
-        QVERIFY(!t->cbRotate90->isChecked());
-        QVERIFY(t->edtOutputFolder->text().endsWith("converted"));
-        QCOMPARE(form->GroupBox2->edtInputFilename->text(), QString("*.bmp"));
+        QVERIFY(!t->rotate90Check->isChecked());
+        QVERIFY(t->outputFolderEdit->text().endsWith("converted"));
+        QCOMPARE(form->sourcePanel->fileNameEdit->text(), QString("*.bmp"));
         form->close();
         const QSettings s(profile(), QSettings::IniFormat);
         QCOMPARE(s.value("Configure/Dimensions Width").toInt(), 360);
@@ -141,10 +142,10 @@ private slots:
         s.sync();
         open();
         // read while syncing: the boxes do not couple
-        QCOMPARE(form->GroupBox1->edtWidth->value(), 800);
-        QCOMPARE(form->GroupBox1->edtHeight->value(), 100);
-        QVERIFY(!form->GroupBox1->cbDither->isChecked());
-        QCOMPARE(form->GroupBox1->cmbOutputColor->currentText(), QString("真彩色"));
+        QCOMPARE(form->targetPanel->widthSpin->value(), 800);
+        QCOMPARE(form->targetPanel->heightSpin->value(), 100);
+        QVERIFY(!form->targetPanel->ditherCheck->isChecked());
+        QCOMPARE(form->targetPanel->outputColorCombo->currentText(), QString("真彩色"));
     }
 
     void singlePictureSetsSizeAndCoupling() {
@@ -153,18 +154,18 @@ private slots:
         open();
         showFolder(src, 1);
         previewRow(0);
-        QCOMPARE(form->GroupBox1->edtWidth->value(), 1024);
-        QCOMPARE(form->GroupBox1->edtHeight->value(), 768);
-        QCOMPARE(form->GroupBox2->edtInputFilename->text(), QString("big.png"));
-        QVERIFY(!form->GroupBox2->SourceImageEnView->picture().isNull());
-        QVERIFY(form->GroupBox2->SourceImageEnView->toolTip().contains("尺寸：1024 x 768 像素"));
-        form->GroupBox1->edtWidth->setValue(512);
-        QCOMPARE(form->GroupBox1->edtHeight->value(), 384);
-        form->GroupBox1->edtHeight->setValue(600);
-        QCOMPARE(form->GroupBox1->edtWidth->value(), 800);
-        form->GroupBox1->cbAspectRatio->setChecked(false);
-        form->GroupBox1->edtWidth->setValue(100);
-        QCOMPARE(form->GroupBox1->edtHeight->value(), 600);
+        QCOMPARE(form->targetPanel->widthSpin->value(), 1024);
+        QCOMPARE(form->targetPanel->heightSpin->value(), 768);
+        QCOMPARE(form->sourcePanel->fileNameEdit->text(), QString("big.png"));
+        QVERIFY(!form->sourcePanel->sourcePreview->picture().isNull());
+        QVERIFY(form->sourcePanel->sourcePreview->toolTip().contains("尺寸：1024 x 768 像素"));
+        form->targetPanel->widthSpin->setValue(512);
+        QCOMPARE(form->targetPanel->heightSpin->value(), 384);
+        form->targetPanel->heightSpin->setValue(600);
+        QCOMPARE(form->targetPanel->widthSpin->value(), 800);
+        form->targetPanel->keepAspectCheck->setChecked(false);
+        form->targetPanel->widthSpin->setValue(100);
+        QCOMPARE(form->targetPanel->heightSpin->value(), 600);
     }
 
     // A photo stored 400 x 300 and shown turned (EXIF 6): the boxes and the
@@ -176,15 +177,15 @@ private slots:
         open();
         showFolder(src, 1);
         previewRow(0);
-        QCOMPARE(form->GroupBox1->edtWidth->value(), 300);
-        QCOMPARE(form->GroupBox1->edtHeight->value(), 400);
-        const QImage shown = form->GroupBox2->SourceImageEnView->picture();
+        QCOMPARE(form->targetPanel->widthSpin->value(), 300);
+        QCOMPARE(form->targetPanel->heightSpin->value(), 400);
+        const QImage shown = form->sourcePanel->sourcePreview->picture();
         QVERIFY(shown.height() > shown.width());
-        QVERIFY(form->GroupBox2->SourceImageEnView->toolTip().contains("尺寸：300 x 400 像素"));
+        QVERIFY(form->sourcePanel->sourcePreview->toolTip().contains("尺寸：300 x 400 像素"));
         shoot(form.get(), "converter-turned-photo");
-        form->GroupBox1->edtOutputFolder->setText(tmp->filePath("out"));
-        form->GroupBox1->cmbOutputTypeFilter->setCurrentIndex(2); // PNG
-        form->GroupBox1->cmbOutputColor->setCurrentIndex(5);      // true colour
+        form->targetPanel->outputFolderEdit->setText(tmp->filePath("out"));
+        form->targetPanel->outputTypeCombo->setCurrentIndex(2);  // PNG
+        form->targetPanel->outputColorCombo->setCurrentIndex(5); // true colour
         startAndWait();
         QCOMPARE(form->lastRun.converted, 1);
         const QImage out(tmp->filePath("out/phone.png"));
@@ -200,11 +201,11 @@ private slots:
         open();
         showFolder(src, 1);
         previewRow(0);
-        QCOMPARE(form->GroupBox1->edtWidth->value(), 360);
-        QCOMPARE(form->GroupBox1->edtHeight->value(), 480);
-        QVERIFY(form->GroupBox2->SourceImageEnView->picture().isNull());
-        QVERIFY(form->GroupBox2->SourceImageEnView->toolTip().contains("65500 x 65500"));
-        QVERIFY(form->GroupBox2->SourceImageEnView->toolTip().contains("MB"));
+        QCOMPARE(form->targetPanel->widthSpin->value(), 360);
+        QCOMPARE(form->targetPanel->heightSpin->value(), 480);
+        QVERIFY(form->sourcePanel->sourcePreview->picture().isNull());
+        QVERIFY(form->sourcePanel->sourcePreview->toolTip().contains("65500 x 65500"));
+        QVERIFY(form->sourcePanel->sourcePreview->toolTip().contains("MB"));
     }
 
     void emptyOutputFolderIsRefused() {
@@ -212,8 +213,8 @@ private slots:
         QVERIFY(Fixtures::writePicture(src + "/a.png", 20, 20));
         open();
         showFolder(src, 1);
-        form->GroupBox1->edtOutputFolder->setText("  ");
-        form->btnStartClick();
+        form->targetPanel->outputFolderEdit->setText("  ");
+        form->onStartClicked();
         QCOMPARE(messages, QStringList{"转换后图片存放目录不能为空！"});
         QVERIFY(!form->batchRunning());
         QVERIFY(status->isHidden());
@@ -226,22 +227,22 @@ private slots:
             QVERIFY(Fixtures::writePicture(src + QString("/%1.png").arg(i), 20, 20));
         open();
         showFolder(src, 3);
-        form->GroupBox1->edtOutputFolder->setText(tmp->filePath("out"));
+        form->targetPanel->outputFolderEdit->setText(tmp->filePath("out"));
         Imaging::PixelBudget& budget = Imaging::PixelBudget::shared();
         Imaging::PixelBudget::Reservation all = budget.reserve(budget.capacity());
-        QSignalSpy finished(form.get(), &TForm1::batchFinished);
-        form->btnStartClick();
-        QVERIFY(status->CancelBtn->isEnabled());
-        QVERIFY(!status->OKBtn->isEnabled());
-        status->CancelBtn->click();
+        QSignalSpy finished(form.get(), &ConverterWindow::batchFinished);
+        form->onStartClicked();
+        QVERIFY(status->cancelButton->isEnabled());
+        QVERIFY(!status->okButton->isEnabled());
+        status->cancelButton->click();
         all.release();
         QVERIFY(finished.wait(20000));
         QVERIFY(form->lastRun.cancelled);
         QCOMPARE(form->lastRun.converted, 0);
         QVERIFY(status->isVisible()); // the files left out are said there
-        QCOMPARE(status->CountLabel->text(), QString("已转换 0 个文件，失败 0 个，未转换 3 个"));
+        QCOMPARE(status->countLabel->text(), QString("已转换 0 个文件，失败 0 个，未转换 3 个"));
         shoot(status.get(), "converter-status-cancelled");
-        QVERIFY(status->OKBtn->isEnabled());
+        QVERIFY(status->okButton->isEnabled());
     }
 
     // 退出 with the status window open ends the program: no window stays.
@@ -250,11 +251,11 @@ private slots:
         QVERIFY(Fixtures::writeFile(src + "/broken.png", "no picture"));
         open();
         showFolder(src, 1);
-        form->GroupBox1->edtOutputFolder->setText(tmp->filePath("out"));
+        form->targetPanel->outputFolderEdit->setText(tmp->filePath("out"));
         startAndWait();
         QVERIFY(status->isVisible());
         shoot(status.get(), "converter-status-failed");
-        form->btnClose->click();
+        form->closeButton->click();
         QVERIFY(!form->isVisible());
         QVERIFY(!status->isVisible());
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -267,25 +268,25 @@ private slots:
             QVERIFY(Fixtures::writePicture(src + QString("/%1.png").arg(i), 30, 20));
         open();
         showFolder(src, 5);
-        form->GroupBox1->edtWidth->setValue(200);
-        form->btnSelectAllClick();
-        QCOMPARE(form->GroupBox2->edtInputFilename->text(), QString("*.*"));
-        QCOMPARE(form->GroupBox2->InputFolderLabel->text(), QString("源目录：已选择 5 个文件"));
-        QVERIFY(form->GroupBox2->SourceImageEnView->isHidden());
-        QVERIFY(form->GroupBox1->DestImageEnView->isHidden());
-        QCOMPARE(form->GroupBox1->edtWidth->value(), 200); // a multiple selection keeps the size
+        form->targetPanel->widthSpin->setValue(200);
+        form->onSelectAllClicked();
+        QCOMPARE(form->sourcePanel->fileNameEdit->text(), QString("*.*"));
+        QCOMPARE(form->sourcePanel->sourceFolderLabel->text(), QString("源目录：已选择 5 个文件"));
+        QVERIFY(form->sourcePanel->sourcePreview->isHidden());
+        QVERIFY(form->targetPanel->targetPreview->isHidden());
+        QCOMPARE(form->targetPanel->widthSpin->value(), 200); // a multiple selection keeps the size
     }
 
     void sliderSetsTheStep() {
         open();
-        form->GroupBox1->TrackBar2->setValue(25);
-        QCOMPARE(form->GroupBox1->edtWidth->singleStep(), 25);
-        QCOMPARE(form->GroupBox1->edtHeight->singleStep(), 25);
-        QCOMPARE(form->GroupBox1->TrackBar2->toolTip(), QString("25"));
-        const int before = form->GroupBox1->edtHeight->value();
-        form->GroupBox1->cbAspectRatio->setChecked(false);
-        form->GroupBox1->edtHeight->stepUp();
-        QCOMPARE(form->GroupBox1->edtHeight->value(), before + 25);
+        form->targetPanel->sizeStepSlider->setValue(25);
+        QCOMPARE(form->targetPanel->widthSpin->singleStep(), 25);
+        QCOMPARE(form->targetPanel->heightSpin->singleStep(), 25);
+        QCOMPARE(form->targetPanel->sizeStepSlider->toolTip(), QString("25"));
+        const int before = form->targetPanel->heightSpin->value();
+        form->targetPanel->keepAspectCheck->setChecked(false);
+        form->targetPanel->heightSpin->stepUp();
+        QCOMPARE(form->targetPanel->heightSpin->value(), before + 25);
     }
 
     void startConvertsTheFolder() {
@@ -296,12 +297,12 @@ private slots:
         open();
         showFolder(src, 3);
         const QString out = tmp->filePath("out"); // missing: made by the start
-        form->GroupBox1->edtOutputFolder->setText(out);
-        form->GroupBox1->cmbOutputTypeFilter->setCurrentIndex(1);
-        form->GroupBox1->cmbOutputColor->setCurrentIndex(5);
-        form->GroupBox1->cbAspectRatio->setChecked(false);
-        form->GroupBox1->edtWidth->setValue(36);
-        form->GroupBox1->edtHeight->setValue(48);
+        form->targetPanel->outputFolderEdit->setText(out);
+        form->targetPanel->outputTypeCombo->setCurrentIndex(1);
+        form->targetPanel->outputColorCombo->setCurrentIndex(5);
+        form->targetPanel->keepAspectCheck->setChecked(false);
+        form->targetPanel->widthSpin->setValue(36);
+        form->targetPanel->heightSpin->setValue(48);
         startAndWait();
         QVERIFY(messages.isEmpty());
         QCOMPARE(form->lastRun.converted, 2);
@@ -311,8 +312,8 @@ private slots:
         QVERIFY(status->isHidden());
         QVERIFY(status->lines().contains("Converting to 24 bit  ..."));
         QCOMPARE(status->lines().last(), "Saving Log File as " + logFile());
-        QCOMPARE(status->ProgressBar1->maximum(), 2);
-        QCOMPARE(form->FOutputFolder, out);
+        QCOMPARE(status->progressBar->maximum(), 2);
+        QCOMPARE(form->outputFolder, out);
     }
 
     void failedFilesKeepTheLogOnScreen() {
@@ -320,7 +321,7 @@ private slots:
         QVERIFY(Fixtures::writeFile(src + "/broken.png", "no picture"));
         open();
         showFolder(src, 1);
-        form->GroupBox1->edtOutputFolder->setText(tmp->filePath("out"));
+        form->targetPanel->outputFolderEdit->setText(tmp->filePath("out"));
         startAndWait();
         QCOMPARE(form->lastRun.failed, 1);
         QVERIFY(status->isVisible());
@@ -335,8 +336,8 @@ private slots:
         const QByteArray before = original.readAll();
         open();
         showFolder(src, 1);
-        form->GroupBox1->edtOutputFolder->setText(src); // typed without the closing separator
-        form->btnStartClick();
+        form->targetPanel->outputFolderEdit->setText(src); // typed without the closing separator
+        form->onStartClicked();
         QCOMPARE(messages,
                  QStringList{"源目录和存放目录相同，转换后的文件会覆盖原文件！请另选存放目录。"});
         QVERIFY(!QFile::exists(logFile()));
@@ -350,10 +351,10 @@ private slots:
         open();
         showFolder(src, 1);
         clickRow(0); // a folder item: the source folder becomes the listed folder
-        QCOMPARE(form->FSourceFolder, src + "/");
+        QCOMPARE(form->sourceFolder, src + "/");
         form->chooseFolder = [&](const QString&) { return src; };
-        form->btnBrowseClick();
-        QCOMPARE(form->GroupBox1->edtOutputFolder->text(), src + "/");
+        form->onBrowseClicked();
+        QCOMPARE(form->targetPanel->outputFolderEdit->text(), src + "/");
         QCOMPARE(messages, QStringList{"源目录和存放目录相同，转换后的文件会覆盖原文件！"});
     }
 
@@ -364,7 +365,7 @@ private slots:
         open();
         showFolder(deep, 1);
         clickRow(0);
-        const QString label = form->GroupBox2->InputFolderLabel->text();
+        const QString label = form->sourcePanel->sourceFolderLabel->text();
         int columns = 0; // a Chinese character takes two
         for (QChar c : label)
             columns += c.unicode() < 0x80 ? 1 : 2;
@@ -372,7 +373,7 @@ private slots:
         QVERIFY(label.startsWith("源目录："));
         QVERIFY(label.contains("..."));
         QVERIFY(label.endsWith(QString(30, 'e')));
-        QCOMPARE(form->GroupBox2->SelectedFilesLabel->text(), QString("已选择文件：1"));
+        QCOMPARE(form->sourcePanel->selectedFilesLabel->text(), QString("已选择文件：1"));
     }
 };
 

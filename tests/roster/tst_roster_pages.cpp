@@ -3,22 +3,22 @@
 #include "datastore/dbsession.h"
 #include "datastore/paths.h"
 #include "datastore/rowtablemodel.h"
-#include "drawsetup/core/tglobal.h"
+#include "drawsetup/core/setupstate.h"
 #include "drawsetup/roster/capturecontroller.h"
 #include "drawsetup/roster/fakecapturedevice.h"
 #include "drawsetup/roster/importreport.h"
 #include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/roster/thumbnailloader.h"
 #include "drawsetup/ui/capturepage.h"
+#include "drawsetup/ui/conversionchoicedialog.h"
+#include "drawsetup/ui/datepickerdialog.h"
 #include "drawsetup/ui/importpage.h"
-#include "drawsetup/ui/pickdate.h"
+#include "drawsetup/ui/nameentrydialog.h"
 #include "drawsetup/ui/picturepreview.h"
+#include "drawsetup/ui/renamedialog.h"
 #include "drawsetup/ui/rostergrid.h"
 #include "drawsetup/ui/rosterpage.h"
-#include "drawsetup/ui/umain.h"
-#include "drawsetup/ui/xgxm.h"
-#include "drawsetup/ui/xmsz.h"
-#include "drawsetup/ui/ysts.h"
+#include "drawsetup/ui/setupwindow.h"
 #include "player/fakemediabackend.h"
 #include "tests/common/shots.h"
 #include "tests/common/testinstall.h"
@@ -50,7 +50,7 @@ namespace {
 // ("" cancels), the date picker `pickedDate`.
 struct Setup {
     Setup(TestInstall& inst, FakeCaptureDevice* camera)
-        : window(inst.db(), global, inst.dir(), new FakeMediaBackend) {
+        : window(inst.db(), state, inst.dir(), new FakeMediaBackend) {
         MessageHooks& h = window.hooks();
         h.showMessage = [this](const QString& m) { messages << m; };
         h.showError = [this](const QString& m) { errors << m; };
@@ -68,23 +68,23 @@ struct Setup {
         dialogs << d.windowTitle();
         if (auto* f = qobject_cast<QFileDialog*>(&d))
             return chooseFiles(*f);
-        if (auto* n = qobject_cast<TFormxmsz*>(&d)) {
-            n->Edit1->setText(typed.takeFirst());
-            return n->BitBtn1->click();
+        if (auto* n = qobject_cast<NameEntryDialog*>(&d)) {
+            n->nameEdit->setText(typed.takeFirst());
+            return n->okButton->click();
         }
-        if (auto* n = qobject_cast<TFormxgxm*>(&d)) {
-            n->Edit1->setText(typed.takeFirst());
-            return n->BitBtn1->click();
+        if (auto* n = qobject_cast<RenameDialog*>(&d)) {
+            n->nameEdit->setText(typed.takeFirst());
+            return n->okButton->click();
         }
-        if (auto* c = qobject_cast<TFormysts*>(&d)) {
+        if (auto* c = qobject_cast<ConversionChoiceDialog*>(&d)) {
             if (conversion.isEmpty())
-                return c->BitBtn2->click();
+                return c->cancelButton->click();
             c->findChild<QRadioButton*>(conversion)->click();
-            return c->BitBtn1->click();
+            return c->okButton->click();
         }
-        if (auto* p = qobject_cast<TBrDateForm*>(&d)) {
-            p->Calendar1->setSelectedDate(pickedDate);
-            return p->OkBtn->click();
+        if (auto* p = qobject_cast<DatePickerDialog*>(&d)) {
+            p->calendar->setSelectedDate(pickedDate);
+            return p->okButton->click();
         }
         d.reject(); // the picture editor and the preview
     }
@@ -102,11 +102,11 @@ struct Setup {
         f.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
     }
 
-    TGlobal global;
-    TFormmain window;
+    SetupState state;
+    SetupWindow window;
     QStringList messages, errors, questions, dialogs, typed, filters;
     QList<QStringList> files;
-    QString conversion = QStringLiteral("rb2");
+    QString conversion = QStringLiteral("size640Radio");
     QDate pickedDate;
     bool answer = false;
 };
@@ -154,15 +154,15 @@ private slots:
         Setup s(inst, new FakeCaptureDevice(QVector<FakeCaptureDevice::Input>{}));
         QVERIFY(QTest::qWaitForWindowActive(&s.window));
         CapturePage* page = s.window.capturePage();
-        QCOMPARE(page->findChild<QComboBox*>("ComboBox1")->count(), 0);
-        QCOMPARE(page->findChild<QListWidget*>("ListBox1")->count(), 0);
-        auto* notice = page->findChild<QLabel*>("NoCameraLabel");
+        QCOMPARE(page->findChild<QComboBox*>("deviceBox")->count(), 0);
+        QCOMPARE(page->findChild<QListWidget*>("formatList")->count(), 0);
+        auto* notice = page->findChild<QLabel*>("noCameraLabel");
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->text(), CaptureController::kNoCamera);
-        click(page, "SpeedButton1");
+        click(page, "videoButton");
         // No video: "摄像" does not stay pressed.
-        QVERIFY(!page->findChild<QPushButton*>("SpeedButton1")->isChecked());
-        click(page, "Button1");
+        QVERIFY(!page->findChild<QPushButton*>("videoButton")->isChecked());
+        click(page, "takePhotoButton");
         QCOMPARE(s.errors, QStringList(2, CaptureController::kCheckCamera));
         QCOMPARE(inst.scalar("select count(*) from pztpb"), 0);
     }
@@ -173,39 +173,39 @@ private slots:
         Setup s(inst, camera);
         QVERIFY(QTest::qWaitForWindowActive(&s.window));
         CapturePage* page = s.window.capturePage();
-        QCOMPARE(page->findChild<QComboBox*>("ComboBox1")->currentText(),
+        QCOMPARE(page->findChild<QComboBox*>("deviceBox")->currentText(),
                  QStringLiteral("Fake Camera"));
-        auto* formats = page->findChild<QListWidget*>("ListBox1");
+        auto* formats = page->findChild<QListWidget*>("formatList");
         QCOMPARE(itemTexts(formats), QStringList({"YUY2 640x480", "MJPG 320x240"}));
         formats->setCurrentRow(1);
-        click(page, "SpeedButton1");
+        click(page, "videoButton");
         QVERIFY(camera->isRunning());
         QCOMPARE(camera->currentSize(), QSize(320, 240));
-        QVERIFY(!page->findChild<PicturePreview*>("ImageEnView1")->picture().isNull());
+        QVERIFY(!page->findChild<PicturePreview*>("preview")->picture().isNull());
 
         s.typed = QStringList{QStringLiteral("张三"), QString(), QStringLiteral("3")};
         for (int i = 0; i < 3; ++i) {
             camera->deliverFrame();
-            click(page, "Button1");
+            click(page, "takePhotoButton");
         }
         QCOMPARE(s.errors, QStringList());
         QCOMPARE(names(inst.db()), QStringList({"张三", "2", "3"}));
         QCOMPARE(QImage(rows(inst.db())[0].pzpath).size(), QSize(320, 240));
-        auto* thumbs = page->findChild<QListWidget*>("ImageEnMView1");
+        auto* thumbs = page->findChild<QListWidget*>("thumbnails");
         QCOMPARE(itemTexts(thumbs), QStringList({"1.jpg", "2.jpg", "3.jpg"}));
 
         // The video switched off: no photo is taken.
-        click(page, "SpeedButton1");
+        click(page, "videoButton");
         QVERIFY(!camera->isRunning());
-        click(page, "Button1");
+        click(page, "takePhotoButton");
         QCOMPARE(s.errors, QStringList{CaptureController::kCheckCamera});
         QCOMPARE(rows(inst.db()).size(), 3);
 
         s.answer = false;
-        click(page, "Button2");
+        click(page, "deleteLastButton");
         QCOMPARE(rows(inst.db()).size(), 3);
         s.answer = true;
-        click(page, "Button2");
+        click(page, "deleteLastButton");
         // Both questions name the last person, with the number.
         QCOMPARE(s.questions.size(), 2);
         QCOMPARE(s.questions[0], s.questions[1]);
@@ -229,20 +229,20 @@ private slots:
         // Cancelled conversion dialog: nothing imported.
         s.files << QStringList{in.filePath("王五.jpg")};
         s.conversion.clear();
-        click(page, "SpeedButton8");
+        click(page, "importButton");
         QCOMPARE(inst.scalar("select count(*) from pztpb"), 0);
 
         s.files << QStringList{in.filePath("王五.jpg"), in.filePath("坏.jpg"),
                                in.filePath("赵六.png")};
-        s.conversion = QStringLiteral("rb3");
+        s.conversion = QStringLiteral("size320Radio");
         QSignalSpy done(page, &ImportPage::importFinished);
-        click(page, "SpeedButton8");
+        click(page, "importButton");
         QVERIFY(done.wait(20000));
         QCOMPARE(s.dialogs.size(), 4); // two open dialogs, each followed by the conversion choice
         QVERIFY2(s.filters.last().contains(QStringLiteral("*.tif")), qPrintable(s.filters.last()));
         QCOMPARE(s.dialogs.last(), QStringLiteral("转换提示"));
-        QCOMPARE(s.global.ConvertWidth, QStringLiteral("320"));
-        QCOMPARE(s.global.ConvertHeight, QStringLiteral("240"));
+        QCOMPARE(s.state.convertWidth, QStringLiteral("320"));
+        QCOMPARE(s.state.convertHeight, QStringLiteral("240"));
         QCOMPARE(names(inst.db()), QStringList({"王五", "赵六"}));
         QCOMPARE(QImage(rows(inst.db())[0].pzpath).size(), QSize(320, 240));
         QCOMPARE(QImage(rows(inst.db())[1].pzpath).size(), QSize(180, 240)); // fitted, not squashed
@@ -266,15 +266,15 @@ private slots:
     }
 
     void conversionChoiceFillsOnRequest() {
-        TFormysts d;
+        ConversionChoiceDialog d;
         if (!qEnvironmentVariableIsEmpty("VANTEO_SHOTS"))
             d.grab().save(QDir(qEnvironmentVariable("VANTEO_SHOTS")).filePath("import-choice.png"));
-        QVERIFY(!d.cbFill->isChecked());
+        QVERIFY(!d.fillCheckBox->isChecked());
         QVERIFY(!d.fills()); // fitted inside the size unless asked
-        d.cbFill->setChecked(true);
+        d.fillCheckBox->setChecked(true);
         QVERIFY(d.fills());
-        d.rb5->setChecked(true); // no conversion: nothing to fill
-        QVERIFY(!d.cbFill->isEnabled());
+        d.noConversionRadio->setChecked(true); // no conversion: nothing to fill
+        QVERIFY(!d.fillCheckBox->isEnabled());
         QVERIFY(!d.fills());
     }
 
@@ -294,40 +294,40 @@ private slots:
         page->nameField()->setText(QStringLiteral("员工"));
         page->fromDateField()->setText(QStringLiteral("2026-11-01"));
         page->toDateField()->setText(QStringLiteral("2026-12-01"));
-        click(page, "SpeedButton3");
+        click(page, "searchButton");
         QCOMPARE(grid->model()->rowCount(), 5);
         page->toDateField()->setText(QStringLiteral("2026-11-30"));
-        click(page, "SpeedButton3");
+        click(page, "searchButton");
         QCOMPARE(grid->model()->rowCount(), 0);
         QCOMPARE(s.messages, QStringList{QStringLiteral("没有查询到您需要的数据！")});
         page->toDateField()->setText(QStringLiteral("2026-13-01"));
-        click(page, "SpeedButton3");
+        click(page, "searchButton");
         QCOMPARE(s.errors.size(), 1);
-        click(page, "SpeedButton4");
+        click(page, "showAllButton");
         QCOMPARE(grid->model()->rowCount(), 5);
 
         // The preview follows a click; the editor opens on the clicked row.
         clickCell(grid, 3);
         QVERIFY(!page->preview()->picture().isNull());
-        click(page, "SpeedButton5");
+        click(page, "editPictureButton");
         QCOMPARE(s.dialogs.last(), QStringLiteral("图片编辑及处理"));
-        QCOMPARE(s.global.EditedPicturePath, rows(inst.db())[3].pzpath);
+        QCOMPARE(s.state.editedPicturePath, rows(inst.db())[3].pzpath);
 
         // Rename number 4 to its own number: the name becomes automatic.
         s.typed << QStringLiteral("4");
-        click(page, "SpeedButton22");
+        click(page, "renameButton");
         QCOMPARE(rows(inst.db())[3].pdxm, QStringLiteral("Y"));
         QCOMPARE(grid->currentIndex().row(), 3);
 
         // Delete number 2: the rest renumbered, the automatic name follows.
         clickCell(grid, 1);
         s.answer = true;
-        click(page, "SpeedButton6");
+        click(page, "deleteOneButton");
         QCOMPARE(s.questions.last(), QStringLiteral("您确定要删除姓名为：员工2 照片吗？"));
         QCOMPARE(names(inst.db()), QStringList({"员工1", "员工3", "3", "员工5"}));
         QCOMPARE(numbers(inst.db()), oneToN(4));
 
-        click(page, "SpeedButton7");
+        click(page, "clearAllButton");
         QCOMPARE(inst.scalar("select count(*) from pztpb"), 0);
         QCOMPARE(grid->model()->rowCount(), 0);
         QVERIFY(QDir(Paths::workFolder(inst.dir(), "photo")).isEmpty());
@@ -355,14 +355,14 @@ private slots:
         SaveShot(&s.window, "setup-roster-page");
 
         s.answer = true;
-        click(page, "SpeedButton6"); // 员工2 goes
+        click(page, "deleteOneButton"); // 员工2 goes
         QCOMPARE(names(inst.db()), QStringList({"员工1", "员工3"}));
         QCOMPARE(grid->currentIndex().row(), 0); // the first row is chosen and shown
         QCOMPARE(page->preview()->picture().size(), QSize(30, 30));
         QVERIFY(page->preview()->picture().size() != QSize(40, 30));
 
         page->nameField()->setText(QStringLiteral("nobody"));
-        click(page, "SpeedButton3");
+        click(page, "searchButton");
         QCOMPARE(grid->model()->rowCount(), 0);
         QVERIFY(page->preview()->picture().isNull());
     }
@@ -373,7 +373,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&s.window));
         clickTab(s.window.pages(), "照片查询编辑");
         RosterPage* page = s.window.rosterPage();
-        auto* from = page->findChild<QPushButton*>("BitBtn16");
+        auto* from = page->findChild<QPushButton*>("fromDateButton");
         QVERIFY(!from->isVisible());
         page->fromDateField()->setFocus();
         QVERIFY(from->isVisible());

@@ -17,49 +17,49 @@ struct SourcePreview;
 } // namespace Qxconv
 class SourcePanel;
 class TargetPanel;
-class TfrmStatus;
+class BatchStatusDialog;
 
 // The converter's main window: the source list on the left, the target
 // choices on the right, and the start button. Batches and previews run off
 // the window's thread; the window stays responsive throughout.
-class TForm1 : public QWidget {
+class ConverterWindow : public QWidget {
     Q_OBJECT
 public:
-    TForm1(TfrmStatus* status, const QString& profilePath, const QString& logPath,
-           QWidget* parent = nullptr);
+    ConverterWindow(BatchStatusDialog* status, const QString& profilePath, const QString& logPath,
+                    QWidget* parent = nullptr);
 
     void showAsSaved(); // shows the window in the state kept in the profile
 
-    void FormCreate();
-    void FormActivate();
-    void FormDestroy();
-    void btnCloseClick();
-    void btnSelectAllClick();
-    void btnStartClick();
-    void btnBrowseClick();
-    void edtOutputFolderChange();
-    void ShellListView1Change();
-    void ShellListView1Click();
-    void edtWidthChange();
-    void edtHeightChange();
-    void TrackBar2Change();
-    void ConvertSelectedFiles();
+    void setStartValues(); // the defaults, then the profile
+    void onActivated();    // from now on the size boxes follow each other
+    void saveProfile();    // once, as the window closes
+    void onCloseClicked();
+    void onSelectAllClicked();
+    void onStartClicked();
+    void onBrowseClicked();
+    void onOutputFolderEdited();
+    void onSourceSelectionChanged();
+    void onSourceItemClicked();
+    void onWidthChanged();
+    void onHeightChanged();
+    void onSizeStepChanged();
+    void convertSelectedFiles();
 
     bool batchRunning() const;
     bool previewLoading() const;
 
-    SourcePanel* GroupBox2;
-    TargetPanel* GroupBox1;
-    QPushButton* btnStart;
-    QPushButton* btnClose;
+    SourcePanel* sourcePanel;
+    TargetPanel* targetPanel;
+    QPushButton* startButton;
+    QPushButton* closeButton;
     QLabel* hintLabel;
-    TfrmStatus* frmStatus;
+    BatchStatusDialog* statusDialog;
 
-    QString FSourceFolder;
-    QString FOutputFolder;
-    QString FCurrentFile;
-    QString FOutputFile;
-    Qxconv::SizeCoupling coupling; // FRefWidth, FRefHeight, FSyncing
+    QString sourceFolder;
+    QString outputFolder;
+    QString currentFile;
+    QString outputFile;
+    Qxconv::SizeCoupling coupling; // width and height kept in proportion
 
     Qxconv::BatchResult lastRun;
     Qxconv::BatchRunner* runner;
@@ -90,6 +90,7 @@ private:
     QString m_logPath;
     int m_savedState = 0;
     bool m_centred = false;
+    bool m_closeWhenStopped = false; // a close waits for the running batch to stop
     bool m_closeWhenStopped = false; // a close waits for the running batch to stop
     bool m_saved = false;
     int m_selectedAtStart = 0;

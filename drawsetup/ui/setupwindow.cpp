@@ -1,4 +1,4 @@
-#include "drawsetup/ui/umain.h"
+#include "drawsetup/ui/setupwindow.h"
 
 #include "datastore/dberror.h"
 #include "datastore/lookstore.h"
@@ -34,9 +34,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TFormmain::TFormmain(DbSession& db, TGlobal& global, const QString& installDir,
-                     MediaBackend* musicBackend, QWidget* parent)
-    : QWidget(parent), m_ctx{db, global, installDir, Paths::programDir(), {}, nullptr} {
+SetupWindow::SetupWindow(DbSession& db, SetupState& state, const QString& installDir,
+                         MediaBackend* musicBackend, QWidget* parent)
+    : QWidget(parent), m_ctx{db, state, installDir, Paths::programDir(), {}, nullptr} {
     m_ctx.hooks = MessageBoxes(this);
     m_roster = new RosterModel(this);
     m_rosterView = std::make_unique<RosterView>(db, m_roster);
@@ -47,35 +47,35 @@ TFormmain::TFormmain(DbSession& db, TGlobal& global, const QString& installDir,
 
     setWindowTitle(QStringLiteral("Tavro抽奖软件参数设置"));
     resize(kDesignedWidth, kDesignedHeight);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("pages"));
     QFont f(QStringLiteral("宋体"));
     f.setPixelSize(12);
-    PageControl1->setFont(f);
-    TabSheet1 = new CapturePage(m_ctx, PageControl1);
-    TabSheet3 = new ImportPage(m_ctx, PageControl1);
-    TabSheet2 = new RosterPage(m_ctx, PageControl1);
-    TabSheet4 = new SystemPage(m_ctx, m_player, PageControl1);
-    TabSheet10 = new ResetPage(m_ctx, PageControl1);
-    TabSheet11 = new HelpPage(m_ctx, PageControl1);
-    PageControl1->addTab(TabSheet1, QStringLiteral("拍照"));
-    PageControl1->addTab(TabSheet3, QStringLiteral("导入现有照片"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("照片查询编辑"));
-    PageControl1->addTab(TabSheet4, QStringLiteral("系统参数设置"));
-    PageControl1->addTab(TabSheet10, QStringLiteral("重新抽奖设置"));
-    PageControl1->addTab(TabSheet11, QStringLiteral("帮助"));
-    PageControl1->setCurrentWidget(TabSheet1);
+    m_pages->setFont(f);
+    m_capturePage = new CapturePage(m_ctx, m_pages);
+    m_importPage = new ImportPage(m_ctx, m_pages);
+    m_rosterPage = new RosterPage(m_ctx, m_pages);
+    m_systemPage = new SystemPage(m_ctx, m_player, m_pages);
+    m_resetPage = new ResetPage(m_ctx, m_pages);
+    m_helpPage = new HelpPage(m_ctx, m_pages);
+    m_pages->addTab(m_capturePage, QStringLiteral("拍照"));
+    m_pages->addTab(m_importPage, QStringLiteral("导入现有照片"));
+    m_pages->addTab(m_rosterPage, QStringLiteral("照片查询编辑"));
+    m_pages->addTab(m_systemPage, QStringLiteral("系统参数设置"));
+    m_pages->addTab(m_resetPage, QStringLiteral("重新抽奖设置"));
+    m_pages->addTab(m_helpPage, QStringLiteral("帮助"));
+    m_pages->setCurrentWidget(m_capturePage);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(PageControl1);
-    connect(PageControl1, &QTabWidget::currentChanged, this, &TFormmain::PageControl1Change);
+    layout->addWidget(m_pages);
+    connect(m_pages, &QTabWidget::currentChanged, this, &SetupWindow::onPageChanged);
 
-    FormCreate();
+    centreOnScreen();
 }
 
-TFormmain::~TFormmain() = default;
+SetupWindow::~SetupWindow() = default;
 
-void TFormmain::FormCreate() {
+void SetupWindow::centreOnScreen() {
     // Dates and times are written with ProgramFormats everywhere in this
     // program; nothing of the user's own settings is changed. The look is
     // Qt's own style, chosen for the whole program at start.
@@ -86,30 +86,30 @@ void TFormmain::FormCreate() {
     }
 }
 
-void TFormmain::showEvent(QShowEvent* event) {
+void SetupWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        onFirstShow();
     }
 }
 
-bool TFormmain::event(QEvent* event) {
+bool SetupWindow::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate && m_shown && !m_activated) {
         m_activated = true;
-        FormActivate();
+        onFirstActivation();
     }
     return handled;
 }
 
-void TFormmain::FormShow() {
+void SetupWindow::onFirstShow() {
     EnsureWorkFolders(m_ctx.installDir);
-    TabSheet3->thumbnails()->setIconSize(QSize(110, 110));
+    m_importPage->thumbnails()->setIconSize(QSize(110, 110));
     QString why;
     if (!OpenDrawDatabase(m_ctx.db, m_ctx.installDir, &why)) {
         m_ctx.hooks.error(why);
-        return; // one message naming the file; the pages keep their designed values
+        return; // one message naming the file; the pages keep their default values
     }
     try {
         loadStartupSettings();
@@ -118,46 +118,46 @@ void TFormmain::FormShow() {
     }
 }
 
-void TFormmain::loadStartupSettings() {
+void SetupWindow::loadStartupSettings() {
     m_ctx.roster->showAll();
-    TabSheet2->presetSearch(QDate::currentDate());
-    TabSheet4->fontPage()->setFontNames(QFontDatabase::families());
-    ReloadPlaylist();
+    m_rosterPage->presetSearch(QDate::currentDate());
+    m_systemPage->fontPage()->setFontNames(QFontDatabase::families());
+    reloadPlaylist();
     m_player->player()->setLoopPlaylist(true);
-    TabSheet4->backgroundPage()->showBackground(MediaStore(m_ctx.db).background());
+    m_systemPage->backgroundPage()->showBackground(MediaStore(m_ctx.db).background());
     const bool rebase = OptionsStore(m_ctx.db).rebaseDue();
     RebaseStoredPaths(m_ctx.db, m_ctx.installDir);
     if (rebase) {
         try {
-            ReloadPlaylist();
+            reloadPlaylist();
         } catch (const DbError& e) {
             qCInfo(lcSetup) << "playlist not reloaded after the rebase:" << e.message();
         }
     }
     if (!m_player->player()->playlist().isEmpty())
         m_player->player()->setCurrentIndex(0);
-    TabSheet4->fontPage()->showStartupAppearance(LookStore(m_ctx.db).load());
+    m_systemPage->fontPage()->showStartupAppearance(LookStore(m_ctx.db).load());
 }
 
-void TFormmain::ReloadPlaylist() {
+void SetupWindow::reloadPlaylist() {
     m_player->player()->setPlaylist(MediaStore(m_ctx.db).playlistPaths());
 }
 
-void TFormmain::FormActivate() {
-    TabSheet1->refreshDevices();
+void SetupWindow::onFirstActivation() {
+    m_capturePage->refreshDevices();
 }
 
-void TFormmain::PageControl1Change() {
-    QWidget* active = PageControl1->currentWidget();
+void SetupWindow::onPageChanged() {
+    QWidget* active = m_pages->currentWidget();
     try {
-        if (active == TabSheet2) {
+        if (active == m_rosterPage) {
             m_ctx.roster->showAll();
-            TabSheet3->countLabel()->setText(QStringLiteral("总数：") +
-                                             QString::number(m_ctx.roster->rowCount()));
-        } else if (active == TabSheet3) {
-            TabSheet3->refreshThumbnails();
-        } else if (active == TabSheet4) {
-            TabSheet4->refreshBackground();
+            m_importPage->countLabel()->setText(QStringLiteral("总数：") +
+                                                QString::number(m_ctx.roster->rowCount()));
+        } else if (active == m_importPage) {
+            m_importPage->refreshThumbnails();
+        } else if (active == m_systemPage) {
+            m_systemPage->refreshBackground();
         }
     } catch (const DbError& e) {
         m_ctx.hooks.error(e.message());

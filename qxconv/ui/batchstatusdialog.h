@@ -9,10 +9,10 @@ class QPushButton;
 
 // The conversion progress window: the batch log, a progress bar, the count
 // of converted and failed files, and 取消 while a batch runs.
-class TfrmStatus : public QDialog {
+class BatchStatusDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmStatus(QWidget* parent = nullptr);
+    explicit BatchStatusDialog(QWidget* parent = nullptr);
 
     void clearLog();
     void appendLines(const QStringList& lines); // shown at once
@@ -21,11 +21,11 @@ public:
     void setRunning(bool running);
     void showCounts(int converted, int failed, int leftOut, const QString& stopReason = {});
 
-    QPlainTextEdit* Memo1;
-    QProgressBar* ProgressBar1;
-    QLabel* CountLabel;
-    QPushButton* OKBtn;
-    QPushButton* CancelBtn;
+    QPlainTextEdit* logView;
+    QProgressBar* progressBar;
+    QLabel* countLabel;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 
 signals:
     void cancelRequested();
@@ -34,6 +34,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void OKBtnClick();
+    void onOkClicked();
     bool m_running = false;
 };

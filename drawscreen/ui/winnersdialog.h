@@ -22,41 +22,41 @@ class WinnerThumbnails;
 // The winners list: the winner records in a grid and as thumbnails, filtered
 // by prize, with one winner's photo in large, the void of a winner and the
 // clear of all results. The work on the records is WinnersList's.
-class TFormxszj : public QDialog {
+class WinnersDialog : public QDialog {
     Q_OBJECT
 public:
     // exec() gives this after the clear: the draw program ends.
     static constexpr int ProgramEnds = 2;
 
-    explicit TFormxszj(DbSession& db, QWidget* parent = nullptr);
-    ~TFormxszj() override;
+    explicit WinnersDialog(DbSession& db, QWidget* parent = nullptr);
+    ~WinnersDialog() override;
 
     // Message boxes go through these, so tests can answer them.
     MessageHooks hooks;
 
-    void FormShow();
-    void ComboBox1Change();
-    void BitBtn2Click();
-    void DBGrid1CellClick();
-    void DBGrid1DblClick();
-    void BitBtn4Click();
-    void BitBtn1Click();
-    void LoadWinnerThumbnails();
+    void onFirstShow();
+    void onFilterChosen();
+    void onShowAllClicked();
+    void onGridClicked();
+    void onGridDoubleClicked();
+    void onVoidClicked();
+    void onClearClicked();
+    void loadThumbnails();
     // Reads the records again, keeping the chosen prize: a winner was
     // recorded or voided while the list is open.
     void refresh();
-    void exportClick(); // 导出中奖姓名
+    void onExportClicked();
 
-    QComboBox* filter() const { return ComboBox1; }
-    QTableView* grid() const { return DBGrid1; }
+    QComboBox* filter() const { return m_filter; }
+    QTableView* grid() const { return m_grid; }
     WinnerRowsModel* gridModel() const { return m_rows; }
-    QListView* thumbnailView() const { return ImageEnMView2; }
+    QListView* thumbnailView() const { return m_thumbnailView; }
     WinnerThumbnails* thumbnails() const { return m_thumbs; }
     QWidget* photoPanel() const;
-    PictureLabel* photoView() const { return ImageEnView1; }
-    QPushButton* voidButton() const { return BitBtn4; }
-    QPushButton* clearButton() const { return BitBtn1; }
-    QPushButton* showAllButton() const { return BitBtn2; }
+    PictureLabel* photoView() const { return m_photoView; }
+    QPushButton* voidButton() const { return m_voidButton; }
+    QPushButton* clearButton() const { return m_clearButton; }
+    QPushButton* showAllButton() const { return m_showAllButton; }
     QPushButton* exportButton() const { return m_exportButton; }
     QLabel* logHeadLabel() const { return m_logHead; }
     int selectedThumbnail() const;
@@ -77,24 +77,24 @@ private:
     void photoLoaded(quint64 generation, const QImage& image);
     void showLogHead();
 
-    DbSession& dbhouse;
+    DbSession& m_db;
     WinnersList m_list;
     WinnerRowsModel* m_rows = nullptr;
     WinnerThumbnails* m_thumbs = nullptr;
 
-    QFrame* Panel1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
-    QPushButton* BitBtn4 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QTableView* DBGrid1 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QListView* ImageEnMView2 = nullptr;
-    QFrame* Panel2 = nullptr;
-    PictureLabel* ImageEnView1 = nullptr;
+    QFrame* m_listPanel = nullptr;
+    QLabel* m_filterLabel = nullptr;
+    QComboBox* m_filter = nullptr;
+    QPushButton* m_showAllButton = nullptr;
+    QPushButton* m_voidButton = nullptr;
+    QLabel* m_gridHint = nullptr;
+    QLabel* m_escapeHint = nullptr;
+    QLabel* m_spaceHint = nullptr;
+    QTableView* m_grid = nullptr;
+    QPushButton* m_clearButton = nullptr;
+    QListView* m_thumbnailView = nullptr;
+    QFrame* m_photoPanel = nullptr;
+    PictureLabel* m_photoView = nullptr;
     QPushButton* m_exportButton = nullptr;
     QLabel* m_logHead = nullptr; // the draw log's head, to read out or photograph
 

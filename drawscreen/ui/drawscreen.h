@@ -22,9 +22,9 @@ class DbSession;
 class WinnerSound;
 class PlayerPanel;
 
-// The full-screen draw screen. Handlers keep their designed names; the draw
-// itself is DrawEngine's, this window only forwards events and shows results.
-class TFormmaincj : public QWidget {
+// The full-screen draw screen. The draw itself is DrawEngine's; this window
+// only forwards events and shows results.
+class DrawScreen : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kDesignedWidth = 995;
@@ -35,38 +35,38 @@ public:
     // The key a press stands for: a presenter's forward button is Space.
     static int drawKey(int key);
 
-    TFormmaincj(DbSession& db, const QString& installDir, QWidget* parent = nullptr);
-    ~TFormmaincj() override;
+    DrawScreen(DbSession& db, const QString& installDir, QWidget* parent = nullptr);
+    ~DrawScreen() override;
 
     // Message boxes go through these, so tests can answer them.
     MessageHooks hooks;
     // Opens the winners list (set by the program; none in tests).
     std::function<void()> openWinnersList;
 
-    void FormShow();
-    void lstartClick();
-    void tgdjgTimer();
-    void tcjjgTimer();
-    void Timer4Timer();
-    void N1Click();
-    void Image2Click();
+    void onFirstShow();     // opens the database and shows the stored look
+    void onStartClicked();  // the start picture or Space: starts or stops the roll
+    void rollTick();        // the roll timer's step: the next photo
+    void autoStop();        // the automatic stop's timer ran out
+    void enterFullScreen(); // a moment after the window first shows
+    void onQuitTriggered();
+    void onTrophyClicked();
     void endPause(); // the pause after a stop is over
     // One step of the roll slowing down after a stop with the untargetable
     // finish; the last one rests on the winner.
     void finishTick();
 
     DrawEngine& engine() { return m_engine; }
-    PhotoFrame* photoFrame() const { return imagev1; }
-    QLabel* prizeCaption() const { return lts; }
-    QLabel* titleLabel() const { return lbt; }
-    PictureLabel* startPicture() const { return lstart; }
-    PictureLabel* trophy() const { return Image2; }
+    PhotoFrame* photoFrame() const { return m_photoFrame; }
+    QLabel* prizeCaption() const { return m_prizeCaption; }
+    QLabel* titleLabel() const { return m_titleLabel; }
+    PictureLabel* startButton() const { return m_startButton; }
+    PictureLabel* trophy() const { return m_trophy; }
     const ScreenSetup& setup() const { return m_setup; }
     bool isPausing() const { return m_pausing; }
     bool isFinishing() const { return m_engine.isFinishing(); }
     QTimer& finishTimer() { return m_finishTimer; }
-    QTimer& rollTimer() { return tgdjg; }
-    QTimer& autoStopTimer() { return tcjjg; }
+    QTimer& rollTimer() { return m_rollTimer; }
+    QTimer& autoStopTimer() { return m_autoStopTimer; }
     PhotoPrefetcher& prefetcher() { return m_prefetch; }
     PhotoCacheBuilder& cacheBuilder() { return m_cacheBuilder; }
     void startCacheWork(); // prepares the display cache while the screen is idle
@@ -108,7 +108,7 @@ private:
     void beginFinish(const DrawEngine::PressResult& r);
     bool showNextRollingPhoto();
 
-    DbSession& dbhouse;
+    DbSession& m_db;
     QString m_installDir;
     DrawEngine m_engine;
     ScreenSetup m_setup;
@@ -116,21 +116,21 @@ private:
     PhotoCacheBuilder m_cacheBuilder;
     QTimer m_cacheTimer; // starts the cache work once the size has settled
     QTimer m_idleTimer;  // between draws: reads again what other programs changed
-    FormResizer FormResizer1;
+    FormResizer m_resizer;
 
-    PictureLabel* Image1 = nullptr;
-    PictureLabel* Image2 = nullptr;
-    QLabel* lts = nullptr;
-    PictureLabel* lstart = nullptr;
-    QLabel* lxm = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* lbt = nullptr;
-    PhotoFrame* imagev1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* N1 = nullptr;
-    QTimer tcjjg;
-    QTimer tgdjg;
-    QTimer Timer4;
+    PictureLabel* m_background = nullptr;
+    PictureLabel* m_trophy = nullptr;
+    QLabel* m_prizeCaption = nullptr;
+    PictureLabel* m_startButton = nullptr;
+    QLabel* m_nameLabel = nullptr;
+    QLabel* m_hintLabel = nullptr;
+    QLabel* m_titleLabel = nullptr;
+    PhotoFrame* m_photoFrame = nullptr;
+    QMenu* m_contextMenu = nullptr;
+    QAction* m_quitAction = nullptr;
+    QTimer m_autoStopTimer;
+    QTimer m_rollTimer;
+    QTimer m_fullScreenTimer;
     QTimer m_pauseTimer;
     QTimer m_finishTimer;
     QVector<int> m_finishDelays; // what is left of the slowing down

@@ -13,11 +13,11 @@ class QWidget;
 // The preview "预览" of one roster picture, with zoom buttons.
 //
 // Use from the import page (double click on the roster grid):
-//     TFormtpbjyl::showPreview(currentRowPzpath, this);
-class TFormtpbjyl : public QDialog {
+//     PhotoPreviewDialog::showPreview(currentRowPzpath, this);
+class PhotoPreviewDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormtpbjyl(const QString& picturePath, QWidget* parent = nullptr);
+    explicit PhotoPreviewDialog(const QString& picturePath, QWidget* parent = nullptr);
 
     // Shows the preview modally and destroys it when it closes. A picture that
     // cannot be read is reported and the preview is not shown.
@@ -29,20 +29,20 @@ public:
 
     MessageHooks hooks; // errors
 
-    PictureView* ImageEnVect1 = nullptr;
-    QWidget* Panel1 = nullptr; // the bottom bar
-    QToolButton* SpeedButton1 = nullptr;
-    QToolButton* SpeedButton2 = nullptr;
-    QToolButton* SpeedButton4 = nullptr;
-    QToolButton* SpeedButton5 = nullptr;
-    QToolButton* SpeedButton6 = nullptr;
+    PictureView* pictureView = nullptr;
+    QWidget* buttonBar = nullptr; // at the bottom
+    QToolButton* zoomInButton = nullptr;
+    QToolButton* zoomOutButton = nullptr;
+    QToolButton* fitButton = nullptr;
+    QToolButton* actualSizeButton = nullptr;
+    QToolButton* backButton = nullptr;
 
-    void FormShow();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton4Click();
-    void SpeedButton5Click();
-    void SpeedButton6Click();
+    void onFirstShow();
+    void onZoomInClicked();
+    void onZoomOutClicked();
+    void onFitClicked();
+    void onActualSizeClicked();
+    void onBackClicked();
 
 protected:
     void showEvent(QShowEvent* event) override;

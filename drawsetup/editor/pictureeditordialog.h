@@ -24,20 +24,20 @@ class QToolButton;
 // over the participant's picture file. It never touches the database.
 //
 // Use from the roster page:
-//     TFormtpbj::editPicture(global.EditedPicturePath, currentRowPzpath, this);
+//     PictureEditorDialog::editPicture(state.editedPicturePath, currentRowPzpath, this);
 // or, to route the boxes through the page's own hooks:
-//     TFormtpbj editor(path, rowPath, Paths::installDir(), this);
+//     PictureEditorDialog editor(path, rowPath, Paths::installDir(), this);
 //     editor.hooks = ...;
 //     if (editor.loadPicture()) editor.exec();
-class TFormtpbj : public QDialog {
+class PictureEditorDialog : public QDialog {
     Q_OBJECT
 public:
-    // `picturePath`: the file edited and saved over (EditedPicturePath).
+    // `picturePath`: the file edited and saved over (editedPicturePath).
     // `rosterRowPath`: the picture of the roster's current row, which "恢复照片"
     // reloads; empty when the roster query is closed or has no rows.
     // `installDir`: the installation folder, whose "phototmp" keeps the cut-out.
-    TFormtpbj(const QString& picturePath, const QString& rosterRowPath, const QString& installDir,
-              QWidget* parent = nullptr);
+    PictureEditorDialog(const QString& picturePath, const QString& rosterRowPath,
+                        const QString& installDir, QWidget* parent = nullptr);
 
     // Opens the editor modally on `picturePath` and destroys it when it closes.
     // A picture that cannot be read is reported and the editor is not shown.
@@ -55,53 +55,53 @@ public:
     QString editedPicturePath() const { return m_picturePath; }
 
     // Controls.
-    PictureView* ImageEnView1 = nullptr;
-    QToolButton* BitBtn3 = nullptr;
-    QToolButton* BitBtn4 = nullptr;
-    QToolButton* BitBtn5 = nullptr;
-    QToolButton* BitBtn10 = nullptr;
-    QCheckBox* CheckBox_fit = nullptr;
-    QSlider* TrackBar_ImageEn_Zoom = nullptr;
-    QTabWidget* PageControl1 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QPushButton* Button5 = nullptr;
-    QPushButton* Button10 = nullptr;
-    QLineEdit* Edit12 = nullptr;
-    QLineEdit* Edit13 = nullptr;
-    QPushButton* Button11 = nullptr;
-    QLineEdit* Edit11 = nullptr;
-    QSlider* TrackBar6 = nullptr;
-    QSlider* TrackBar2 = nullptr; // hidden: red display offset
-    QSlider* TrackBar3 = nullptr; // hidden: green display offset
-    QSlider* TrackBar4 = nullptr; // hidden: blue display offset
-    QProgressBar* ProgressBar1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
-    PictureView* imgv7 = nullptr;
-    QRadioButton* rb1 = nullptr;
-    QRadioButton* rb2 = nullptr;
-    QPushButton* BitBtn9 = nullptr;
+    PictureView* pictureView = nullptr;
+    QToolButton* undoButton = nullptr;
+    QToolButton* redoButton = nullptr;
+    QToolButton* saveButton = nullptr;
+    QToolButton* backButton = nullptr;
+    QCheckBox* autoFitCheckBox = nullptr;
+    QSlider* zoomSlider = nullptr;
+    QTabWidget* toolPages = nullptr;
+    QPushButton* grayWorldButton = nullptr;
+    QPushButton* autoWhiteButton = nullptr;
+    QPushButton* saturationButton = nullptr;
+    QLineEdit* saturationEdit = nullptr;
+    QLineEdit* brightnessEdit = nullptr;
+    QPushButton* clarityButton = nullptr;
+    QLineEdit* clarityEdit = nullptr;
+    QSlider* displayBrightnessSlider = nullptr;
+    QSlider* redOffsetSlider = nullptr;   // hidden
+    QSlider* greenOffsetSlider = nullptr; // hidden
+    QSlider* blueOffsetSlider = nullptr;  // hidden
+    QProgressBar* progressBar = nullptr;
+    QPushButton* cutOutButton = nullptr;
+    QPushButton* restoreButton = nullptr;
+    PictureView* cutOutPreview = nullptr;
+    QRadioButton* normalQualityRadio = nullptr;
+    QRadioButton* highQualityRadio = nullptr;
+    QPushButton* reloadButton = nullptr;
 
     // Handlers.
-    void FormShow();
-    void Button4Click();
-    void Button5Click();
-    void Button10Click();
-    void Button11Click();
-    void TrackBar6Change();
-    void TrackBar2Change(); // any of the three channel sliders
-    void ImageEnView1MouseMove();
-    void Button2Click();
-    void Button3Click();
-    void BitBtn9Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
-    void rb1Click();
-    void rb2Click();
-    void CheckBox_fitClick();
-    void TrackBar_ImageEn_ZoomChange();
-    void BitBtn5Click();
-    void BitBtn10Click();
+    void onFirstShow();
+    void onGrayWorldClicked();
+    void onAutoWhiteClicked();
+    void onSaturationClicked();
+    void onClarityClicked();
+    void onDisplayBrightnessChanged();
+    void onChannelOffsetChanged(); // any of the three channel sliders
+    void onPictureMouseMoved();
+    void onCutOutClicked();
+    void onRestoreClicked();
+    void onReloadClicked();
+    void onUndoClicked();
+    void onRedoClicked();
+    void onNormalQualityClicked();
+    void onHighQualityClicked();
+    void onAutoFitClicked();
+    void onZoomChanged();
+    void onSaveClicked();
+    void onBackClicked();
 
 protected:
     void showEvent(QShowEvent* event) override;

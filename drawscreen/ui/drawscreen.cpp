@@ -1,4 +1,4 @@
-#include "drawscreen/ui/maincj.h"
+#include "drawscreen/ui/drawscreen.h"
 
 #include "datastore/database.h"
 #include "datastore/dberror.h"
@@ -57,8 +57,8 @@ QLabel* makeLabel(QWidget* parent, const QRect& bounds, bool autoSize) {
 
 } // namespace
 
-TFormmaincj::TFormmaincj(DbSession& db, const QString& installDir, QWidget* parent)
-    : QWidget(parent), dbhouse(db), m_installDir(installDir), m_engine(db) {
+DrawScreen::DrawScreen(DbSession& db, const QString& installDir, QWidget* parent)
+    : QWidget(parent), m_db(db), m_installDir(installDir), m_engine(db) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Lorvenix"));
     QFont f(QStringLiteral("宋体"));
@@ -70,118 +70,120 @@ TFormmaincj::TFormmaincj(DbSession& db, const QString& installDir, QWidget* pare
     hooks = MessageBoxes(this);
 
     buildControls();
-    tcjjg.setSingleShot(false);
-    Timer4.setSingleShot(true);
-    Timer4.setInterval(1400);
+    m_autoStopTimer.setSingleShot(false);
+    m_fullScreenTimer.setSingleShot(true);
+    m_fullScreenTimer.setInterval(1400);
     m_pauseTimer.setSingleShot(true);
     m_finishTimer.setSingleShot(true);
     m_cacheTimer.setSingleShot(true);
     m_cacheTimer.setInterval(2000);
-    connect(&m_cacheTimer, &QTimer::timeout, this, &TFormmaincj::startCacheWork);
+    connect(&m_cacheTimer, &QTimer::timeout, this, &DrawScreen::startCacheWork);
     m_idleTimer.setInterval(2000);
-    connect(&m_idleTimer, &QTimer::timeout, this, &TFormmaincj::idleCheck);
-    connect(&m_finishTimer, &QTimer::timeout, this, &TFormmaincj::finishTick);
-    connect(&tgdjg, &QTimer::timeout, this, &TFormmaincj::tgdjgTimer);
-    connect(&tcjjg, &QTimer::timeout, this, &TFormmaincj::tcjjgTimer);
-    connect(&Timer4, &QTimer::timeout, this, &TFormmaincj::Timer4Timer);
-    connect(&m_pauseTimer, &QTimer::timeout, this, &TFormmaincj::endPause);
+    connect(&m_idleTimer, &QTimer::timeout, this, &DrawScreen::idleCheck);
+    connect(&m_finishTimer, &QTimer::timeout, this, &DrawScreen::finishTick);
+    connect(&m_rollTimer, &QTimer::timeout, this, &DrawScreen::rollTick);
+    connect(&m_autoStopTimer, &QTimer::timeout, this, &DrawScreen::autoStop);
+    connect(&m_fullScreenTimer, &QTimer::timeout, this, &DrawScreen::enterFullScreen);
+    connect(&m_pauseTimer, &QTimer::timeout, this, &DrawScreen::endPause);
     m_sound = new WinnerSound(this);
     m_music = new PlayerPanel(PlayerPanel::Host::DrawScreen, nullptr, this);
     m_music->hide();
     m_checkinBadge = new CheckinBadge(db, this);
 }
 
-TFormmaincj::~TFormmaincj() = default;
+DrawScreen::~DrawScreen() = default;
 
-void TFormmaincj::buildControls() {
-    Image1 = new PictureLabel(this, PictureLabel::Mode::Stretch);
-    Image1->setGeometry(rect());
-    Image1->setArtwork(QSize(1920, 1080), &Artwork::background);
+void DrawScreen::buildControls() {
+    m_background = new PictureLabel(this, PictureLabel::Mode::Stretch);
+    m_background->setGeometry(rect());
+    m_background->setArtwork(QSize(1920, 1080), &Artwork::background);
 
-    Image2 = new PictureLabel(this);
-    Image2->setGeometry(912, 16, 81, 65);
-    Image2->setArtwork(QSize(162, 130), &Artwork::trophy);
-    Image2->setClickable(true);
-    Image2->setToolTip(QStringLiteral("点击查询中奖名单"));
-    connect(Image2, &PictureLabel::clicked, this, &TFormmaincj::Image2Click);
+    m_trophy = new PictureLabel(this);
+    m_trophy->setGeometry(912, 16, 81, 65);
+    m_trophy->setArtwork(QSize(162, 130), &Artwork::trophy);
+    m_trophy->setClickable(true);
+    m_trophy->setToolTip(QStringLiteral("点击查询中奖名单"));
+    connect(m_trophy, &PictureLabel::clicked, this, &DrawScreen::onTrophyClicked);
 
-    lts = makeLabel(this, QRect(168, 646, 400, 48), true);
-    QFont bold = lts->font();
+    m_prizeCaption = makeLabel(this, QRect(168, 646, 400, 48), true);
+    QFont bold = m_prizeCaption->font();
     bold.setBold(true);
-    lts->setFont(bold);
+    m_prizeCaption->setFont(bold);
 
-    lstart = new PictureLabel(this);
-    lstart->setGeometry(848, 650, 100, 50);
-    lstart->setArtwork(QSize(200, 100), &Artwork::startButton);
-    lstart->setClickable(true);
-    lstart->setToolTip(QStringLiteral("按空格键开始抽奖，再按一下停止！"));
-    connect(lstart, &PictureLabel::clicked, this, &TFormmaincj::lstartClick);
+    m_startButton = new PictureLabel(this);
+    m_startButton->setGeometry(848, 650, 100, 50);
+    m_startButton->setArtwork(QSize(200, 100), &Artwork::startButton);
+    m_startButton->setClickable(true);
+    m_startButton->setToolTip(QStringLiteral("按空格键开始抽奖，再按一下停止！"));
+    connect(m_startButton, &PictureLabel::clicked, this, &DrawScreen::onStartClicked);
 
-    lxm = makeLabel(this, QRect(136, 79, 737, 31), false);
-    lxm->setAlignment(Qt::AlignCenter);
-    lxm->setFont(bold);
-    lxm->setStyleSheet(QStringLiteral("color: yellow"));
-    lxm->hide();
+    m_nameLabel = makeLabel(this, QRect(136, 79, 737, 31), false);
+    m_nameLabel->setAlignment(Qt::AlignCenter);
+    m_nameLabel->setFont(bold);
+    m_nameLabel->setStyleSheet(QStringLiteral("color: yellow"));
+    m_nameLabel->hide();
 
-    Label4 = makeLabel(this, QRect(774, 8, 221, 14), true);
-    Label4->setText(QStringLiteral("点击奖杯查询中奖名单(分辨率1024*768)"));
-    QFont small = Label4->font();
+    m_hintLabel = makeLabel(this, QRect(774, 8, 221, 14), true);
+    m_hintLabel->setText(QStringLiteral("点击奖杯查询中奖名单(分辨率1024*768)"));
+    QFont small = m_hintLabel->font();
     small.setPixelSize(12);
-    Label4->setFont(small);
-    Label4->setStyleSheet(QStringLiteral("color: white"));
-    Label4->adjustSize();
+    m_hintLabel->setFont(small);
+    m_hintLabel->setStyleSheet(QStringLiteral("color: white"));
+    m_hintLabel->adjustSize();
 
-    lbt = makeLabel(this, QRect(144, 9, 777, 54), false);
-    lbt->setAlignment(Qt::AlignCenter);
-    lbt->setFont(bold);
-    lbt->setText(QStringLiteral("Tavro软件公司年终大会抽奖活动"));
+    m_titleLabel = makeLabel(this, QRect(144, 9, 777, 54), false);
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    m_titleLabel->setFont(bold);
+    m_titleLabel->setText(QStringLiteral("Tavro软件公司年终大会抽奖活动"));
 
-    imagev1 = new PhotoFrame(this);
-    imagev1->setGeometry(178, 154, 645, 440);
-    imagev1->setWallpaper(Artwork::frameWallpaper(QSize(645, 440)));
-    imagev1->hide();
+    m_photoFrame = new PhotoFrame(this);
+    m_photoFrame->setGeometry(178, 154, 645, 440);
+    m_photoFrame->setWallpaper(Artwork::frameWallpaper(QSize(645, 440)));
+    m_photoFrame->hide();
 
-    PopupMenu1 = new QMenu(this);
-    N1 = PopupMenu1->addAction(QStringLiteral("退出"));
-    connect(N1, &QAction::triggered, this, &TFormmaincj::N1Click);
+    m_contextMenu = new QMenu(this);
+    m_quitAction = m_contextMenu->addAction(QStringLiteral("退出"));
+    connect(m_quitAction, &QAction::triggered, this, &DrawScreen::onQuitTriggered);
 
-    FormResizer1.record(this, {Image2, lts, lstart, lxm, Label4, lbt, imagev1});
+    m_resizer.record(this, {m_trophy, m_prizeCaption, m_startButton, m_nameLabel, m_hintLabel,
+                            m_titleLabel, m_photoFrame});
 }
 
-void TFormmaincj::showEvent(QShowEvent* event) {
+void DrawScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        onFirstShow();
     }
 }
 
-void TFormmaincj::FormShow() {
+void DrawScreen::onFirstShow() {
     EnsureWorkFolders(m_installDir);
     QString why;
-    if (!OpenDrawDatabase(dbhouse, m_installDir, &why)) {
+    if (!OpenDrawDatabase(m_db, m_installDir, &why)) {
         hooks.error(why);
         return; // the window keeps its designed look
     }
-    lxm->clear();
+    m_nameLabel->clear();
     try {
         // Paths first, so a fresh installation finds its pictures at once.
-        RebaseStoredPaths(dbhouse, m_installDir);
-        m_setup = LoadScreenSetup(dbhouse);
+        RebaseStoredPaths(m_db, m_installDir);
+        m_setup = LoadScreenSetup(m_db);
         applyLook();
         m_caption = m_engine.startupCaption(); // fitted once the layout is recorded
-        lstart->show();
+        m_startButton->show();
     } catch (const DbError& e) {
         hooks.error(e.message());
         return;
     }
-    tcjjg.setInterval(m_setup.autoStopMs);
-    tgdjg.setInterval(std::max(m_setup.rollIntervalMs, kMinRollIntervalMs));
+    m_autoStopTimer.setInterval(m_setup.autoStopMs);
+    m_rollTimer.setInterval(std::max(m_setup.rollIntervalMs, kMinRollIntervalMs));
     m_engine.setHighestPhotoNo(m_setup.highestPhotoNo);
     m_engine.setUntargetableFinish(m_setup.untargetableFinish);
     // The look as stored is what scales with the window from now on.
-    FormResizer1.record(this, {Image2, lts, lstart, lxm, Label4, lbt, imagev1});
-    m_captionFont = lts->font();
+    m_resizer.record(this, {m_trophy, m_prizeCaption, m_startButton, m_nameLabel, m_hintLabel,
+                            m_titleLabel, m_photoFrame});
+    m_captionFont = m_prizeCaption->font();
     fitStage();
     m_prefetch.setTarget(photoBox(), m_setup.look.stretch);
     m_prefetch.setCacheFolder(PhotoCache::folderOf(m_installDir));
@@ -190,94 +192,99 @@ void TFormmaincj::FormShow() {
     m_idleTimer.start();
     m_music->player()->setLoopPlaylist(true);
     m_music->player()->setPlaylist(m_setup.playlist);
-    Timer4.start();
+    m_fullScreenTimer.start();
     if (m_setup.playBackgroundMusic)
-        m_music->playButtonClick();
+        m_music->onPlayClicked();
 }
 
-void TFormmaincj::applyLook() {
-    imagev1->blank();
+void DrawScreen::applyLook() {
+    m_photoFrame->blank();
     const QImage back = readPicture(m_setup.backpath);
     if (!back.isNull()) {
-        imagev1->setWallpaper(back);
-        Image1->setImage(back);
+        m_photoFrame->setWallpaper(back);
+        m_background->setImage(back);
     }
     const Look& l = m_setup.look;
     const QString colour = QStringLiteral("color: %1").arg(Palette::color(l.ztys).name());
-    QFont f = lts->font();
+    QFont f = m_prizeCaption->font();
     // The stored font when it has a real bold face, else a CJK font that
     // has one: the bold title and caption stay bold.
     f.setFamilies(StageLayout::stageFamilies(l.ztlx));
     f.setPointSize(std::max(1, l.ztdx));
-    lts->setFont(f);
-    lts->setStyleSheet(colour);
-    lbt->setText(l.btmc);
-    lbt->move(l.leftr, l.topr);
-    lbt->setFont(f);
-    lbt->setStyleSheet(colour);
-    lbt->resize(lbt->width(), std::max(lbt->height(), lbt->sizeHint().height()));
-    imagev1->setGeometry(l.zpleft, l.zptop, std::max(1, l.zpcd), std::max(1, l.zpkd));
+    m_prizeCaption->setFont(f);
+    m_prizeCaption->setStyleSheet(colour);
+    m_titleLabel->setText(l.btmc);
+    m_titleLabel->move(l.leftr, l.topr);
+    m_titleLabel->setFont(f);
+    m_titleLabel->setStyleSheet(colour);
+    m_titleLabel->resize(m_titleLabel->width(),
+                         std::max(m_titleLabel->height(), m_titleLabel->sizeHint().height()));
+    m_photoFrame->setGeometry(l.zpleft, l.zptop, std::max(1, l.zpcd), std::max(1, l.zpkd));
     placeTrophy();
     const QImage wall = readPicture(l.zppath);
     if (!wall.isNull())
-        imagev1->setWallpaper(wall);
+        m_photoFrame->setWallpaper(wall);
 }
 
-QSize TFormmaincj::photoBox() const {
+QSize DrawScreen::photoBox() const {
     // Photos are prepared at the screen's own pixels: sharp when it is scaled.
-    return (QSizeF(imagev1->size()) * devicePixelRatioF()).toSize();
+    return (QSizeF(m_photoFrame->size()) * devicePixelRatioF()).toSize();
 }
 
-void TFormmaincj::setCaption(const QString& caption) {
+void DrawScreen::setCaption(const QString& caption) {
     m_caption = caption;
     fitCaption();
 }
 
-void TFormmaincj::fitCaption() {
+void DrawScreen::fitCaption() {
     // The prize's name gives way before its "(k/n)", which always shows; the
     // caption ends before the start button.
     const int margin = std::max(4, width() / 100);
-    const int end = lstart->x() > lts->x() ? lstart->x() : width();
+    const int end = m_startButton->x() > m_prizeCaption->x() ? m_startButton->x() : width();
     const QString counter = TextFit::counterOf(m_caption);
     const TextFit::Fitted fitted = TextFit::fit(m_captionFont, m_caption.chopped(counter.size()),
-                                                end - margin - lts->x(), 0.6, counter);
-    lts->setFont(fitted.font);
-    lts->setText(fitted.text);
-    lts->adjustSize();
+                                                end - margin - m_prizeCaption->x(), 0.6, counter);
+    m_prizeCaption->setFont(fitted.font);
+    m_prizeCaption->setText(fitted.text);
+    m_prizeCaption->adjustSize();
 }
 
-void TFormmaincj::fitStage() {
+void DrawScreen::fitStage() {
     const int margin = std::max(4, width() / 100);
     // The hint hugs the right edge; the trophy stays in reach, above all else.
-    Label4->adjustSize();
-    Label4->move(std::max(0, width() - Label4->width() - margin), Label4->y());
-    Image2->move(std::clamp(Image2->x(), 0, std::max(0, width() - Image2->width() - margin)),
-                 Image2->y());
+    m_hintLabel->adjustSize();
+    m_hintLabel->move(std::max(0, width() - m_hintLabel->width() - margin), m_hintLabel->y());
+    m_trophy->move(std::clamp(m_trophy->x(), 0, std::max(0, width() - m_trophy->width() - margin)),
+                   m_trophy->y());
     // The title keeps to its box and ends before the trophy: smaller, then cut.
-    const int titleEnd = std::min(lbt->x() + lbt->width(), Image2->x() - margin);
-    const int titleWidth = std::max(1, titleEnd - lbt->x());
+    const int titleEnd =
+        std::min(m_titleLabel->x() + m_titleLabel->width(), m_trophy->x() - margin);
+    const int titleWidth = std::max(1, titleEnd - m_titleLabel->x());
     const TextFit::Fitted title = TextFit::fit(
-        lbt->font(), m_setup.look.btmc.isEmpty() ? lbt->text() : m_setup.look.btmc, titleWidth);
-    lbt->setFont(title.font);
-    lbt->setText(title.text);
-    lbt->resize(titleWidth, std::max(lbt->height(), QFontMetrics(title.font).height()));
+        m_titleLabel->font(),
+        m_setup.look.btmc.isEmpty() ? m_titleLabel->text() : m_setup.look.btmc, titleWidth);
+    m_titleLabel->setFont(title.font);
+    m_titleLabel->setText(title.text);
+    m_titleLabel->resize(titleWidth,
+                         std::max(m_titleLabel->height(), QFontMetrics(title.font).height()));
     fitCaption();
-    Image2->raise();
-    Label4->raise();
+    m_trophy->raise();
+    m_hintLabel->raise();
 }
 
-void TFormmaincj::placeTrophy() {
+void DrawScreen::placeTrophy() {
     // The trophy keeps its distance to the frame's left edge, but never leaves
     // the window: it is the only way to the winners list.
     const int wanted = m_setup.look.zpleft + 882;
-    Image2->move(std::clamp(wanted, 0, std::max(0, width() - Image2->width() - 2)), Image2->y());
+    m_trophy->move(std::clamp(wanted, 0, std::max(0, width() - m_trophy->width() - 2)),
+                   m_trophy->y());
 }
 
-void TFormmaincj::resizeEvent(QResizeEvent* event) {
+void DrawScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    Image1->setGeometry(rect());
-    FormResizer1.rescale(size());
-    m_captionFont = lts->font(); // as recorded, before fitting
+    m_background->setGeometry(rect());
+    m_resizer.rescale(size());
+    m_captionFont = m_prizeCaption->font(); // as recorded, before fitting
     fitStage();
     if (m_shown) {
         m_prefetch.setTarget(photoBox(), m_setup.look.stretch);
@@ -286,20 +293,20 @@ void TFormmaincj::resizeEvent(QResizeEvent* event) {
     }
 }
 
-void TFormmaincj::Timer4Timer() {
-    Timer4.stop();
+void DrawScreen::enterFullScreen() {
+    m_fullScreenTimer.stop();
     if (QScreen* s = screen())
         setGeometry(s->geometry());
     setWindowState(windowState() | Qt::WindowFullScreen);
 }
 
-void TFormmaincj::lstartClick() {
-    if (!lstart->isEnabled() || m_pausing)
+void DrawScreen::onStartClicked() {
+    if (!m_startButton->isEnabled() || m_pausing)
         return;
-    lstart->setEnabled(false);
+    m_startButton->setEnabled(false);
     const auto enableAgain = qScopeGuard([this] {
         if (!m_pausing)
-            lstart->setEnabled(true);
+            m_startButton->setEnabled(true);
     });
     DrawEngine::PressResult r;
     try {
@@ -313,12 +320,12 @@ void TFormmaincj::lstartClick() {
     }
     switch (r.outcome) {
     case DrawEngine::Outcome::CapacityFailed:
-        lxm->clear();
+        m_nameLabel->clear();
         hooks.info(r.message);
         break;
     case DrawEngine::Outcome::AllDrawn:
-        imagev1->hide();
-        lxm->clear();
+        m_photoFrame->hide();
+        m_nameLabel->clear();
         stopRolling();
         break;
     case DrawEngine::Outcome::NoEligible:
@@ -327,15 +334,15 @@ void TFormmaincj::lstartClick() {
         break;
     case DrawEngine::Outcome::Started:
         m_stopWhenShown = false;
-        imagev1->setNameStyle(m_setup.showRollingName ? PhotoFrame::NameStyle::Rolling
-                                                      : PhotoFrame::NameStyle::None);
+        m_photoFrame->setNameStyle(m_setup.showRollingName ? PhotoFrame::NameStyle::Rolling
+                                                           : PhotoFrame::NameStyle::None);
         setCacheWorkPaused(true);
-        tgdjg.start();
+        m_rollTimer.start();
         if (m_setup.autoStopMs > 0)
-            tcjjg.start(m_setup.autoStopMs);
-        lstart->hide();
+            m_autoStopTimer.start(m_setup.autoStopMs);
+        m_startButton->hide();
         m_checkinBadge->setIdle(false);
-        imagev1->show();
+        m_photoFrame->show();
         requestUpcoming();
         break;
     case DrawEngine::Outcome::NothingShown:
@@ -355,33 +362,33 @@ void TFormmaincj::lstartClick() {
         break;
     case DrawEngine::Outcome::RecordFailed:
         stopRolling();
-        imagev1->blank();
-        lxm->clear();
+        m_photoFrame->blank();
+        m_nameLabel->clear();
         hooks.error(r.message);
         break;
     }
 }
 
-void TFormmaincj::showWinner(const RollPhoto& winner) {
-    lxm->setText(winner.xm);
+void DrawScreen::showWinner(const RollPhoto& winner) {
+    m_nameLabel->setText(winner.xm);
     // The winner's name as the roster has it, large for the hall.
-    imagev1->setPhoto(imagev1->photo(), winner.xm);
-    imagev1->setNameStyle(m_setup.showWinnerName ? PhotoFrame::NameStyle::Winner
-                                                 : PhotoFrame::NameStyle::None);
+    m_photoFrame->setPhoto(m_photoFrame->photo(), winner.xm);
+    m_photoFrame->setNameStyle(m_setup.showWinnerName ? PhotoFrame::NameStyle::Winner
+                                                      : PhotoFrame::NameStyle::None);
 }
 
-void TFormmaincj::beginFinish(const DrawEngine::PressResult& r) {
+void DrawScreen::beginFinish(const DrawEngine::PressResult& r) {
     // The winner is stored; the roll slows down through further photos and
     // comes to rest on it. Input waits as in the pause after a stop.
     holdInput();
-    lstart->hide();
+    m_startButton->hide();
     m_finishWinner = r.winner;
     m_prefetch.request(r.winner.tpid, r.winner.pzpath);
-    m_finishDelays = FinishSchedule::delays(r.finishMs, tgdjg.interval());
+    m_finishDelays = FinishSchedule::delays(r.finishMs, m_rollTimer.interval());
     m_finishTimer.start(m_finishDelays.takeFirst());
 }
 
-void TFormmaincj::finishTick() {
+void DrawScreen::finishTick() {
     if (!m_engine.isFinishing())
         return;
     m_prefetch.request(m_finishWinner.tpid, m_finishWinner.pzpath); // keep it at hand
@@ -393,36 +400,36 @@ void TFormmaincj::finishTick() {
     QImage photo;
     if (!m_prefetch.take(m_finishWinner.tpid, &photo)) {
         // Not read yet (a slow share): rest a moment longer, never on another.
-        m_finishTimer.start(std::max(20, tgdjg.interval()));
+        m_finishTimer.start(std::max(20, m_rollTimer.interval()));
         return;
     }
     photo.setDevicePixelRatio(devicePixelRatioF());
-    imagev1->setPhoto(photo, m_finishWinner.xm);
+    m_photoFrame->setPhoto(photo, m_finishWinner.xm);
     m_engine.finishShown();
-    lstart->show();
+    m_startButton->show();
     showWinner(m_finishWinner);
     m_pauseTimer.start(std::max(0, m_setup.rollIntervalMs) + 1200);
     requestUpcoming(); // the next draw's first photos, during the pause
     emit winnerRecorded();
 }
 
-void TFormmaincj::stopRolling() {
-    tgdjg.stop();
-    tcjjg.stop();
+void DrawScreen::stopRolling() {
+    m_rollTimer.stop();
+    m_autoStopTimer.stop();
     m_stopWhenShown = false;
-    lstart->show();
+    m_startButton->show();
     m_checkinBadge->setIdle(true);
     setCacheWorkPaused(false);
 }
 
-void TFormmaincj::startCacheWork() {
+void DrawScreen::startCacheWork() {
     // Everyone who can still win, prepared at the frame's size while nothing
     // rolls; the settings program prepares new photos at the same size.
-    if (!IsDatabaseOpen(dbhouse) || photoBox().isEmpty())
+    if (!IsDatabaseOpen(m_db) || photoBox().isEmpty())
         return;
     QStringList sources;
     try {
-        for (const RollPhoto& p : RosterStore(dbhouse).eligible(m_setup.highestPhotoNo))
+        for (const RollPhoto& p : RosterStore(m_db).eligible(m_setup.highestPhotoNo))
             sources << p.pzpath;
     } catch (const DbError& e) {
         qCWarning(lcScreen) << "listing photos for the cache:" << e.message();
@@ -434,11 +441,11 @@ void TFormmaincj::startCacheWork() {
     setCacheWorkPaused(m_engine.isRolling());
 }
 
-void TFormmaincj::setCacheWorkPaused(bool paused) {
+void DrawScreen::setCacheWorkPaused(bool paused) {
     m_cacheBuilder.setPaused(paused);
 }
 
-void TFormmaincj::prepareNextDraw() {
+void DrawScreen::prepareNextDraw() {
     try {
         m_engine.prepare();
         requestUpcoming();
@@ -448,30 +455,30 @@ void TFormmaincj::prepareNextDraw() {
     }
 }
 
-void TFormmaincj::idleCheck() {
+void DrawScreen::idleCheck() {
     // A participant checked in or a change made in the settings program is
     // read now (one cheap look when nothing changed), not at the next press.
-    if (m_engine.isRolling() || m_engine.isFinishing() || m_pausing || !IsDatabaseOpen(dbhouse))
+    if (m_engine.isRolling() || m_engine.isFinishing() || m_pausing || !IsDatabaseOpen(m_db))
         return;
     prepareNextDraw();
 }
 
-void TFormmaincj::requestUpcoming() {
+void DrawScreen::requestUpcoming() {
     if (m_engine.state() == DrawEngine::State::AllDrawn)
         return;
     for (const RollPhoto& p : m_engine.upcoming(8))
         m_prefetch.request(p.tpid, p.pzpath);
 }
 
-void TFormmaincj::tgdjgTimer() {
+void DrawScreen::rollTick() {
     if (!m_engine.isRolling())
         return;
     showNextRollingPhoto();
     if (m_stopWhenShown && m_engine.shownThisDraw())
-        lstartClick();
+        onStartClicked();
 }
 
-bool TFormmaincj::showNextRollingPhoto() {
+bool DrawScreen::showNextRollingPhoto() {
     // The first upcoming photo that is ready is shown; one still being read
     // keeps its place for a later step. The tick never waits.
     bool shownNew = false;
@@ -484,9 +491,9 @@ bool TFormmaincj::showNextRollingPhoto() {
         if ((p.tpid == shown && !onlyOne) || !m_prefetch.take(p.tpid, &photo))
             continue;
         // A missing, broken or stuck file rolls as a card with the name.
-        lxm->setText(p.xm);
+        m_nameLabel->setText(p.xm);
         photo.setDevicePixelRatio(devicePixelRatioF());
-        imagev1->setPhoto(photo, p.xm);
+        m_photoFrame->setPhoto(photo, p.xm);
         m_engine.markShown(p.tpid);
         shownNew = true;
         break;
@@ -495,45 +502,45 @@ bool TFormmaincj::showNextRollingPhoto() {
     return shownNew;
 }
 
-void TFormmaincj::tcjjgTimer() {
-    tcjjg.stop();
-    lstartClick();
+void DrawScreen::autoStop() {
+    m_autoStopTimer.stop();
+    onStartClicked();
 }
 
-void TFormmaincj::holdInput() {
+void DrawScreen::holdInput() {
     m_pausing = true;
-    lstart->setEnabled(false);
+    m_startButton->setEnabled(false);
     m_pendingKey = 0;
 }
 
-void TFormmaincj::startPause() {
+void DrawScreen::startPause() {
     // The winner stays frozen on the screen: input waits, painting goes on.
     holdInput();
     m_pauseTimer.start(std::max(0, m_setup.rollIntervalMs) + 1200);
 }
 
-void TFormmaincj::endPause() {
+void DrawScreen::endPause() {
     if (!m_pausing || m_engine.isFinishing())
         return;
     m_pauseTimer.stop();
     m_pausing = false;
-    lstart->setEnabled(true);
+    m_startButton->setEnabled(true);
     if (m_setup.playWinnerSound)
         m_sound->play(m_setup.winnerSoundPath);
     const int key = m_pendingKey;
     m_pendingKey = 0;
     if (key == Qt::Key_Space)
-        lstartClick();
+        onStartClicked();
     else if (key == Qt::Key_Escape)
         close();
 }
 
-int TFormmaincj::drawKey(int key) {
+int DrawScreen::drawKey(int key) {
     // Presenter remotes send PageDown or Right for their forward button.
     return key == Qt::Key_PageDown || key == Qt::Key_Right ? Qt::Key_Space : key;
 }
 
-void TFormmaincj::keyPressEvent(QKeyEvent* event) {
+void DrawScreen::keyPressEvent(QKeyEvent* event) {
     const int key = drawKey(event->key());
     if (key != Qt::Key_Space && key != Qt::Key_Escape) {
         QWidget::keyPressEvent(event);
@@ -544,33 +551,33 @@ void TFormmaincj::keyPressEvent(QKeyEvent* event) {
     if (m_pausing)
         m_pendingKey = key; // handled once the pause is over
     else if (key == Qt::Key_Space)
-        lstartClick();
+        onStartClicked();
     else
         close();
 }
 
-void TFormmaincj::contextMenuEvent(QContextMenuEvent* event) {
-    PopupMenu1->popup(event->globalPos());
+void DrawScreen::contextMenuEvent(QContextMenuEvent* event) {
+    m_contextMenu->popup(event->globalPos());
 }
 
-void TFormmaincj::N1Click() {
+void DrawScreen::onQuitTriggered() {
     close();
 }
 
-void TFormmaincj::Image2Click() {
+void DrawScreen::onTrophyClicked() {
     if (openWinnersList) {
         openWinnersList();
         refreshCaption();
     }
 }
 
-void TFormmaincj::refreshCaption() {
+void DrawScreen::refreshCaption() {
     try {
         QString caption = m_engine.startupCaption();
-        if (caption.isEmpty() && !WinnersList(dbhouse).hasUnfinishedPrize()) {
+        if (caption.isEmpty() && !WinnersList(m_db).hasUnfinishedPrize()) {
             // Everything is drawn: the screen goes back to rest.
-            imagev1->hide();
-            lxm->clear();
+            m_photoFrame->hide();
+            m_nameLabel->clear();
             stopRolling();
             caption = DrawEngine::kAllDrawnCaption;
         }
@@ -580,30 +587,30 @@ void TFormmaincj::refreshCaption() {
     }
 }
 
-void TFormmaincj::closeWithoutQuestion() {
+void DrawScreen::closeWithoutQuestion() {
     m_closeAsked = true;
     close();
 }
 
-void TFormmaincj::closeEvent(QCloseEvent* event) {
-    if (!m_closeAsked && IsDatabaseOpen(dbhouse)) {
+void DrawScreen::closeEvent(QCloseEvent* event) {
+    if (!m_closeAsked && IsDatabaseOpen(m_db)) {
         // The roll holds still while the question is open; 取消 goes back to it.
-        const bool rollWasRunning = tgdjg.isActive();
-        const bool stopWasRunning = tcjjg.isActive();
-        const int stopLeftMs = tcjjg.remainingTime();
-        tgdjg.stop();
-        tcjjg.stop();
+        const bool rollWasRunning = m_rollTimer.isActive();
+        const bool stopWasRunning = m_autoStopTimer.isActive();
+        const int stopLeftMs = m_autoStopTimer.remainingTime();
+        m_rollTimer.stop();
+        m_autoStopTimer.stop();
         switch (hooks.choose(kCloseQuestion)) {
         case MessageHooks::Choice::Cancel:
             if (rollWasRunning)
-                tgdjg.start();
+                m_rollTimer.start();
             if (stopWasRunning)
-                tcjjg.start(std::max(0, stopLeftMs));
+                m_autoStopTimer.start(std::max(0, stopLeftMs));
             event->ignore();
             return;
         case MessageHooks::Choice::Yes:
             try {
-                WinnerStore(dbhouse).resetResults();
+                WinnerStore(m_db).resetResults();
             } catch (const DbError& e) {
                 hooks.error(e.message());
             }

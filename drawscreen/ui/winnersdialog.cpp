@@ -1,4 +1,4 @@
-#include "drawscreen/ui/xszj.h"
+#include "drawscreen/ui/winnersdialog.h"
 
 #include "datastore/dberror.h"
 #include "drawlog/ui/exportprompt.h"
@@ -52,7 +52,8 @@ QPixmap wallpaperTile() {
 
 } // namespace
 
-TFormxszj::TFormxszj(DbSession& db, QWidget* parent) : QDialog(parent), dbhouse(db), m_list(db) {
+WinnersDialog::WinnersDialog(DbSession& db, QWidget* parent)
+    : QDialog(parent), m_db(db), m_list(db) {
     setWindowTitle(QStringLiteral("显示中奖信息"));
     QFont f(QStringLiteral("宋体"));
     f.setPixelSize(14);
@@ -66,82 +67,83 @@ TFormxszj::TFormxszj(DbSession& db, QWidget* parent) : QDialog(parent), dbhouse(
     buildControls();
 }
 
-TFormxszj::~TFormxszj() = default;
+WinnersDialog::~WinnersDialog() = default;
 
-void TFormxszj::buildControls() {
-    Panel1 = new QFrame(this);
-    Panel1->setGeometry(0, 0, 321, height());
-    Label1 = makeLabel(Panel1, 8, 16, QStringLiteral("选择"), false);
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setGeometry(40, 11, 185, 22);
+void WinnersDialog::buildControls() {
+    m_listPanel = new QFrame(this);
+    m_listPanel->setGeometry(0, 0, 321, height());
+    m_filterLabel = makeLabel(m_listPanel, 8, 16, QStringLiteral("选择"), false);
+    m_filter = new QComboBox(m_listPanel);
+    m_filter->setGeometry(40, 11, 185, 22);
     // A plain drop-down: nothing typed (a stray Space included) changes the filter.
-    ComboBox1->setEditable(false);
-    ComboBox1->addItem(WinnersList::kAllPrizes);
-    BitBtn2 = makeButton(Panel1, QRect(8, 40, 97, 25), QStringLiteral("显示所有照片"));
-    BitBtn4 = makeButton(Panel1, QRect(112, 40, 97, 25), QStringLiteral("作废此中奖人"));
-    m_exportButton = makeButton(Panel1, QRect(216, 40, 97, 25), ExportPrompt::kCaption);
-    Label2 = makeLabel(Panel1, 8, 67, QStringLiteral("提示：双击下面网格显示一张中奖照片"), true);
-    Label3 =
-        makeLabel(Panel1, 8, 87, QStringLiteral("在抽奖主界面按“ESC”键可以关闭本软件！"), true);
-    Label4 = makeLabel(Panel1, 8, 105,
-                       QStringLiteral("在抽奖主界面按空格键开始抽奖，再按一下停止！"), true);
+    m_filter->setEditable(false);
+    m_filter->addItem(WinnersList::kAllPrizes);
+    m_showAllButton = makeButton(m_listPanel, QRect(8, 40, 97, 25), QStringLiteral("显示所有照片"));
+    m_voidButton = makeButton(m_listPanel, QRect(112, 40, 97, 25), QStringLiteral("作废此中奖人"));
+    m_exportButton = makeButton(m_listPanel, QRect(216, 40, 97, 25), ExportPrompt::kCaption);
+    m_gridHint =
+        makeLabel(m_listPanel, 8, 67, QStringLiteral("提示：双击下面网格显示一张中奖照片"), true);
+    m_escapeHint = makeLabel(m_listPanel, 8, 87,
+                             QStringLiteral("在抽奖主界面按“ESC”键可以关闭本软件！"), true);
+    m_spaceHint = makeLabel(m_listPanel, 8, 105,
+                            QStringLiteral("在抽奖主界面按空格键开始抽奖，再按一下停止！"), true);
 
     m_rows = new WinnerRowsModel(this);
-    DBGrid1 = new QTableView(Panel1);
-    DBGrid1->setGeometry(8, 123, 305, 481);
-    DBGrid1->setModel(m_rows);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setShowGrid(true);
-    DBGrid1->horizontalHeader()->setSectionsMovable(false);
-    DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    BitBtn1 = makeButton(Panel1, QRect(40, 610, 233, 25),
-                         QStringLiteral("清除以前的抽奖记录,以便重新抽奖"));
+    m_grid = new QTableView(m_listPanel);
+    m_grid->setGeometry(8, 123, 305, 481);
+    m_grid->setModel(m_rows);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setShowGrid(true);
+    m_grid->horizontalHeader()->setSectionsMovable(false);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_grid->verticalHeader()->setDefaultSectionSize(20);
+    m_clearButton = makeButton(m_listPanel, QRect(40, 610, 233, 25),
+                               QStringLiteral("清除以前的抽奖记录,以便重新抽奖"));
 
     m_thumbs = new WinnerThumbnails(this);
-    ImageEnMView2 = new QListView(this);
+    m_thumbnailView = new QListView(this);
     constexpr int kHeadStrip = 24; // the draw log's head below the thumbnails
-    ImageEnMView2->setGeometry(321, 0, width() - 321, height() - kHeadStrip);
+    m_thumbnailView->setGeometry(321, 0, width() - 321, height() - kHeadStrip);
     m_logHead = new QLabel(this);
     m_logHead->setGeometry(325, height() - kHeadStrip, width() - 329, kHeadStrip);
     m_logHead->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont headFont = font();
     headFont.setPixelSize(11);
     m_logHead->setFont(headFont);
-    ImageEnMView2->setViewMode(QListView::IconMode);
-    ImageEnMView2->setMovement(QListView::Static);
-    ImageEnMView2->setResizeMode(QListView::Adjust);
-    ImageEnMView2->setUniformItemSizes(true);
-    ImageEnMView2->setSpacing(4);
-    ImageEnMView2->setFrameShape(QFrame::NoFrame);
-    ImageEnMView2->setSelectionMode(QAbstractItemView::SingleSelection);
-    ImageEnMView2->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    ImageEnMView2->setItemDelegate(new ThumbnailDelegate(ImageEnMView2));
-    ImageEnMView2->setModel(m_thumbs);
-    QPalette wall = ImageEnMView2->palette();
+    m_thumbnailView->setViewMode(QListView::IconMode);
+    m_thumbnailView->setMovement(QListView::Static);
+    m_thumbnailView->setResizeMode(QListView::Adjust);
+    m_thumbnailView->setUniformItemSizes(true);
+    m_thumbnailView->setSpacing(4);
+    m_thumbnailView->setFrameShape(QFrame::NoFrame);
+    m_thumbnailView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_thumbnailView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_thumbnailView->setItemDelegate(new ThumbnailDelegate(m_thumbnailView));
+    m_thumbnailView->setModel(m_thumbs);
+    QPalette wall = m_thumbnailView->palette();
     wall.setBrush(QPalette::Base, QBrush(wallpaperTile()));
-    ImageEnMView2->setPalette(wall);
+    m_thumbnailView->setPalette(wall);
 
-    Panel2 = new QFrame(this);
-    Panel2->setGeometry(ImageEnMView2->geometry());
-    Panel2->setAutoFillBackground(true);
-    Panel2->hide();
-    ImageEnView1 = new PictureLabel(Panel2, PictureLabel::Mode::Fit);
-    ImageEnView1->setGeometry(32, 64, 505, 489);
-    ImageEnView1->hide();
+    m_photoPanel = new QFrame(this);
+    m_photoPanel->setGeometry(m_thumbnailView->geometry());
+    m_photoPanel->setAutoFillBackground(true);
+    m_photoPanel->hide();
+    m_photoView = new PictureLabel(m_photoPanel, PictureLabel::Mode::Fit);
+    m_photoView->setGeometry(32, 64, 505, 489);
+    m_photoView->hide();
 
-    connect(ComboBox1, &QComboBox::activated, this, &TFormxszj::ComboBox1Change);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormxszj::BitBtn2Click);
-    connect(BitBtn4, &QPushButton::clicked, this, &TFormxszj::BitBtn4Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormxszj::BitBtn1Click);
-    connect(m_exportButton, &QPushButton::clicked, this, &TFormxszj::exportClick);
-    connect(DBGrid1, &QTableView::clicked, this, &TFormxszj::DBGrid1CellClick);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TFormxszj::DBGrid1DblClick);
+    connect(m_filter, &QComboBox::activated, this, &WinnersDialog::onFilterChosen);
+    connect(m_showAllButton, &QPushButton::clicked, this, &WinnersDialog::onShowAllClicked);
+    connect(m_voidButton, &QPushButton::clicked, this, &WinnersDialog::onVoidClicked);
+    connect(m_clearButton, &QPushButton::clicked, this, &WinnersDialog::onClearClicked);
+    connect(m_exportButton, &QPushButton::clicked, this, &WinnersDialog::onExportClicked);
+    connect(m_grid, &QTableView::clicked, this, &WinnersDialog::onGridClicked);
+    connect(m_grid, &QTableView::doubleClicked, this, &WinnersDialog::onGridDoubleClicked);
 }
 
-void TFormxszj::setupGridColumns() {
+void WinnersDialog::setupGridColumns() {
     // The record key and the display number stay out of sight.
     // Shares of the grid's width: the columns fill the panel, the path last.
     static const struct {
@@ -149,13 +151,13 @@ void TFormxszj::setupGridColumns() {
         const char* title;
         int share;
     } shown[] = {{"mc", "奖项名称", 28}, {"xm", "中奖姓名", 26}, {"zxnr", "奖品内容", 26}};
-    QHeaderView* header = DBGrid1->horizontalHeader();
+    QHeaderView* header = m_grid->horizontalHeader();
     for (int c = 0; c < m_rows->columnCount(); ++c)
-        DBGrid1->setColumnHidden(c, true);
+        m_grid->setColumnHidden(c, true);
     // The viewport settles after the rows arrive: reckon from the grid.
-    const int room = DBGrid1->width() - 2 * DBGrid1->frameWidth() -
-                     DBGrid1->verticalHeader()->sizeHint().width() -
-                     DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int room = m_grid->width() - 2 * m_grid->frameWidth() -
+                     m_grid->verticalHeader()->sizeHint().width() -
+                     m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (int i = 0; i < int(std::size(shown)) + 1; ++i) {
         const bool last = i == int(std::size(shown));
         const QString column = last ? QStringLiteral("pzpath") : QLatin1String(shown[i].column);
@@ -164,80 +166,80 @@ void TFormxszj::setupGridColumns() {
         const int c = m_rows->columnIndex(column);
         if (c < 0)
             continue;
-        DBGrid1->setColumnHidden(c, false);
+        m_grid->setColumnHidden(c, false);
         header->moveSection(header->visualIndex(c), i);
         if (last)
             header->setSectionResizeMode(c, QHeaderView::Stretch); // takes what is left
         else
-            DBGrid1->setColumnWidth(c, room * shown[i].share / 100);
+            m_grid->setColumnWidth(c, room * shown[i].share / 100);
     }
-    DBGrid1->setTextElideMode(Qt::ElideMiddle);
+    m_grid->setTextElideMode(Qt::ElideMiddle);
 }
 
-void TFormxszj::refresh() {
+void WinnersDialog::refresh() {
     // A winner was recorded (or voided) behind the list: read it again,
     // keeping the prize chosen while it still has winners.
-    const QString chosen = ComboBox1->currentText();
+    const QString chosen = m_filter->currentText();
     try {
         fillFilterList();
-        const int keep = ComboBox1->findText(chosen);
-        ComboBox1->setCurrentIndex(std::max(0, keep));
-        showRows(ComboBox1->currentText());
+        const int keep = m_filter->findText(chosen);
+        m_filter->setCurrentIndex(std::max(0, keep));
+        showRows(m_filter->currentText());
     } catch (const DbError& e) {
         hooks.error(e.message());
     }
     showLogHead();
 }
 
-void TFormxszj::showEvent(QShowEvent* event) {
+void WinnersDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        onFirstShow();
     }
 }
 
-void TFormxszj::resizeEvent(QResizeEvent* event) {
+void WinnersDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (m_shown)
         setupGridColumns();
 }
 
-void TFormxszj::FormShow() {
+void WinnersDialog::onFirstShow() {
     try {
         fillFilterList();
         showRows(WinnersList::kAllPrizes);
     } catch (const DbError& e) {
         hooks.error(e.message());
     }
-    ComboBox1->setCurrentIndex(0);
+    m_filter->setCurrentIndex(0);
     selectThumbnail(0);
     showLogHead();
 }
 
-void TFormxszj::showLogHead() {
-    LogHeadLabel::refresh(m_logHead, dbhouse);
+void WinnersDialog::showLogHead() {
+    LogHeadLabel::refresh(m_logHead, m_db);
 }
 
-void TFormxszj::exportClick() {
-    ExportPrompt::run(dbhouse, hooks, this);
+void WinnersDialog::onExportClicked() {
+    ExportPrompt::run(m_db, hooks, this);
 }
 
-void TFormxszj::fillFilterList() {
+void WinnersDialog::fillFilterList() {
     const QStringList prizes = m_list.prizeFilters();
-    ComboBox1->clear();
-    ComboBox1->addItems(prizes);
+    m_filter->clear();
+    m_filter->addItems(prizes);
 }
 
-void TFormxszj::showRows(const QString& filter) {
+void WinnersDialog::showRows(const QString& filter) {
     m_rows->setRows(m_list.show(filter));
     setupGridColumns();
-    LoadWinnerThumbnails();
+    loadThumbnails();
     if (m_rows->rowCount() > 0)
-        DBGrid1->setCurrentIndex(m_rows->index(0, m_rows->columnIndex(QStringLiteral("mc"))));
+        m_grid->setCurrentIndex(m_rows->index(0, m_rows->columnIndex(QStringLiteral("mc"))));
 }
 
-void TFormxszj::LoadWinnerThumbnails() {
+void WinnersDialog::loadThumbnails() {
     // Straight from the grid's rows: thumbnail i is always row i's photo.
     QVector<WinnerThumbnails::Photo> photos;
     photos.reserve(m_rows->rowCount());
@@ -246,8 +248,8 @@ void TFormxszj::LoadWinnerThumbnails() {
     m_thumbs->setPhotos(photos);
 }
 
-void TFormxszj::ComboBox1Change() {
-    const QString text = ComboBox1->currentText();
+void WinnersDialog::onFilterChosen() {
+    const QString text = m_filter->currentText();
     if (text.isEmpty()) {
         hooks.info(WinnersList::kChooseFirst);
         return;
@@ -262,36 +264,36 @@ void TFormxszj::ComboBox1Change() {
     selectThumbnail(0);
 }
 
-void TFormxszj::BitBtn2Click() {
-    ComboBox1Change();
+void WinnersDialog::onShowAllClicked() {
+    onFilterChosen();
     showThumbnails();
 }
 
-void TFormxszj::showThumbnails() {
-    ImageEnView1->hide();
-    ImageEnMView2->show();
-    Panel2->hide();
+void WinnersDialog::showThumbnails() {
+    m_photoView->hide();
+    m_thumbnailView->show();
+    m_photoPanel->hide();
 }
 
-void TFormxszj::DBGrid1CellClick() {
+void WinnersDialog::onGridClicked() {
     const int row = currentRow();
     if (row >= 0)
         selectThumbnail(row);
 }
 
-void TFormxszj::DBGrid1DblClick() {
+void WinnersDialog::onGridDoubleClicked() {
     const int row = currentRow();
     if (row < 0)
         return;
     selectThumbnail(row);
-    ImageEnView1->show();
-    Panel2->show();
-    Panel2->raise();
-    ImageEnView1->setImage(QImage());
+    m_photoView->show();
+    m_photoPanel->show();
+    m_photoPanel->raise();
+    m_photoView->setImage(QImage());
     // Decoded off the window's thread; a missing file leaves the view blank.
     const QString path = m_rows->value(row, QStringLiteral("pzpath")).toString();
     const quint64 generation = ++m_photoGeneration;
-    const QSize box = ImageEnView1->size();
+    const QSize box = m_photoView->size();
     m_photoPool.start([this, path, box, generation] {
         const QImage image = PhotoLoader::loadFitted(path, box, true);
         QMetaObject::invokeMethod(
@@ -300,12 +302,12 @@ void TFormxszj::DBGrid1DblClick() {
     });
 }
 
-void TFormxszj::photoLoaded(quint64 generation, const QImage& image) {
+void WinnersDialog::photoLoaded(quint64 generation, const QImage& image) {
     if (generation == m_photoGeneration)
-        ImageEnView1->setImage(image);
+        m_photoView->setImage(image);
 }
 
-void TFormxszj::BitBtn4Click() {
+void WinnersDialog::onVoidClicked() {
     const int row = currentRow();
     if (row < 0)
         return;
@@ -322,14 +324,14 @@ void TFormxszj::BitBtn4Click() {
         hooks.error(e.message());
         return;
     }
-    ComboBox1->setCurrentIndex(0);
+    m_filter->setCurrentIndex(0);
     selectThumbnail(0);
     showLogHead();
     if (voided)
         hooks.info(WinnersList::kVoidDone);
 }
 
-void TFormxszj::BitBtn1Click() {
+void WinnersDialog::onClearClicked() {
     if (!hooks.confirm(WinnersList::kClearQuestion))
         return;
     try {
@@ -342,33 +344,33 @@ void TFormxszj::BitBtn1Click() {
     done(ProgramEnds);
 }
 
-int TFormxszj::currentRow() const {
+int WinnersDialog::currentRow() const {
     if (m_rows->rowCount() == 0)
         return -1;
-    const QModelIndex current = DBGrid1->currentIndex();
+    const QModelIndex current = m_grid->currentIndex();
     return current.isValid() ? current.row() : 0;
 }
 
-void TFormxszj::selectThumbnail(int row) {
+void WinnersDialog::selectThumbnail(int row) {
     if (row < 0 || row >= m_thumbs->rowCount()) {
-        ImageEnMView2->clearSelection();
+        m_thumbnailView->clearSelection();
         return;
     }
     const QModelIndex i = m_thumbs->index(row);
-    ImageEnMView2->setCurrentIndex(i);
-    ImageEnMView2->scrollTo(i);
+    m_thumbnailView->setCurrentIndex(i);
+    m_thumbnailView->scrollTo(i);
 }
 
-int TFormxszj::selectedThumbnail() const {
-    const QModelIndexList s = ImageEnMView2->selectionModel()->selectedIndexes();
+int WinnersDialog::selectedThumbnail() const {
+    const QModelIndexList s = m_thumbnailView->selectionModel()->selectedIndexes();
     return s.isEmpty() ? -1 : s.first().row();
 }
 
-QWidget* TFormxszj::photoPanel() const {
-    return Panel2;
+QWidget* WinnersDialog::photoPanel() const {
+    return m_photoPanel;
 }
 
-void TFormxszj::waitForPhoto() {
+void WinnersDialog::waitForPhoto() {
     m_photoPool.waitForDone();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }

@@ -1,4 +1,4 @@
-#include "qxconv/ui/splashform.h"
+#include "qxconv/ui/splashscreen.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-TfrmSplash::TfrmSplash(QWidget* parent)
+SplashScreen::SplashScreen(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("系统启动中"));
     setFixedSize(353, 177);
@@ -17,14 +17,14 @@ TfrmSplash::TfrmSplash(QWidget* parent)
     auto* text = new QLabel(QStringLiteral("系统正在启动，请稍等......"), panel);
     text->setStyleSheet(QStringLiteral("color: blue; font-weight: bold; font-size: 14pt;"));
     text->setAlignment(Qt::AlignCenter);
-    ProgressBar1 = new QProgressBar(panel);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
+    progressBar = new QProgressBar(panel);
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
     auto* inner = new QVBoxLayout(panel);
     inner->addStretch();
     inner->addWidget(text);
     inner->addStretch();
-    inner->addWidget(ProgressBar1);
+    inner->addWidget(progressBar);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel);
@@ -32,7 +32,7 @@ TfrmSplash::TfrmSplash(QWidget* parent)
         move(screen->geometry().center() - rect().center());
 }
 
-void TfrmSplash::ShowStartProgress(int value) {
-    ProgressBar1->setValue(value);
+void SplashScreen::showStartProgress(int value) {
+    progressBar->setValue(value);
     repaint();
 }

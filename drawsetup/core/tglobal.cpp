@@ -1,7 +1,0 @@
-#include "drawsetup/core/tglobal.h"
-
-int TGlobal::toNumber(const QString& text) {
-    bool ok = false;
-    const int v = text.toInt(&ok, 10);
-    return ok ? v : 0;
-}
