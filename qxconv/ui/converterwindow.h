@@ -91,7 +91,6 @@ private:
     int m_savedState = 0;
     bool m_centred = false;
     bool m_closeWhenStopped = false; // a close waits for the running batch to stop
-    bool m_closeWhenStopped = false; // a close waits for the running batch to stop
     bool m_saved = false;
     int m_selectedAtStart = 0;
 };

@@ -190,12 +190,12 @@ private slots:
             QCOMPARE(scan(screen.grab().toImage()), server.url());
 
         // Rolling hides it; the winner fixed, it is back.
-        screen.lstartClick();
+        screen.onStartClicked();
         QVERIFY(screen.rollTimer().isActive());
         QVERIFY(!badge->isVisible());
         screen.prefetcher().waitForIdle();
-        screen.tgdjgTimer();
-        screen.lstartClick();
+        screen.rollTick();
+        screen.onStartClicked();
         QVERIFY(!screen.rollTimer().isActive());
         QVERIFY(badge->isVisible());
         QVERIFY(errors.isEmpty());

@@ -212,7 +212,7 @@ void TestSetupWindow::firstStartRebasesStoredPaths() {
 void TestSetupWindow::missingDatabaseNamesTheFile() {
     TestInstall inst;
     QVERIFY(inst.isValid());
-    inst.db().adoacccon.close();
+    inst.db().connection.close();
     QFile::remove(inst.dbFile());
     Setup s(inst);
     // One message that names the missing file; no second one about the connection.
