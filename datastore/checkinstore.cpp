@@ -1,7 +1,7 @@
 #include "datastore/checkinstore.h"
 
 #include "datastore/dbsession.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "datastore/transaction.h"
 

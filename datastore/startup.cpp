@@ -5,7 +5,7 @@
 #include "datastore/dbsettings.h"
 #include "datastore/dbtexts.h"
 #include "datastore/optionsstore.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/schema.h"
 #include "datastore/transaction.h"
 

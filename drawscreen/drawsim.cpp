@@ -3,7 +3,7 @@
 // and prints one line per winner: prize, photo number, name.
 #include "datastore/database.h"
 #include "datastore/dberror.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/startup.h"
 #include "drawscreen/core/drawengine.h"
 #include "drawscreen/core/screensetup.h"

@@ -1,5 +1,5 @@
 #include "datastore/database.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "drawscreen/ui/drawscreen.h"
 #include "drawscreen/ui/singleinstance.h"
 #include "drawscreen/ui/winnersdialog.h"

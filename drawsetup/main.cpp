@@ -1,5 +1,5 @@
 #include "datastore/database.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "drawsetup/core/setupstate.h"
 #include "drawsetup/ui/setupwindow.h"
 #include "player/qtmediabackend.h"

@@ -6,7 +6,7 @@
 #include "datastore/lookstore.h"
 #include "datastore/mediastore.h"
 #include "datastore/optionsstore.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/prizestore.h"
 #include "datastore/rosterstore.h"
 #include "datastore/schema.h"

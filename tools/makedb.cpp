@@ -3,7 +3,7 @@
 // default), or with the default key alone (the database a package ships).
 #include "datastore/dberror.h"
 #include "datastore/dbsettings.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/schema.h"
 
 #include <QCoreApplication>

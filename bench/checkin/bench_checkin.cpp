@@ -7,7 +7,7 @@
 #include "bench/benchutil.h"
 #include "datastore/database.h"
 #include "datastore/dbsettings.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "datastore/schema.h"
 #include "datastore/startup.h"

@@ -5,10 +5,10 @@
 #include "bench/benchutil.h"
 #include "datastore/database.h"
 #include "datastore/dbsettings.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/schema.h"
 #include "datastore/startup.h"
-#include "drawsetup/roster/photoimport.h"
+#include "photoimport/photoimport.h"
 #include "imaging/workgroup.h"
 #include "tools/demoart.h"
 

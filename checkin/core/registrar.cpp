@@ -2,10 +2,10 @@
 
 #include "datastore/database.h"
 #include "datastore/dberror.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "datastore/transaction.h"
-#include "drawsetup/roster/importfile.h"
+#include "photoimport/importfile.h"
 #include "imaging/pictureinfo.h"
 
 #include <QDir>

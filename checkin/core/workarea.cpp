@@ -1,7 +1,7 @@
 #include "checkin/core/workarea.h"
 
 #include "checkin/core/eventtoken.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 
 #include <QDir>
 #include <QFileInfo>

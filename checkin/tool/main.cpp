@@ -4,7 +4,7 @@
 // "checkin url http://ADDRESS:PORT/?t=TOKEN"; then one line per participant
 // stored. Ends on Ctrl+C (or SIGTERM), taking its address off the draw screen.
 #include "checkin/core/checkinserver.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -10,7 +10,7 @@
 #include "datastore/database.h"
 #include "datastore/dberror.h"
 #include "datastore/drawlogstore.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/startup.h"
 #include "drawlog/core/drawlogcheck.h"
 #include "drawlog/core/winnersexport.h"

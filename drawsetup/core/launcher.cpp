@@ -1,6 +1,6 @@
 #include "drawsetup/core/launcher.h"
 
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "drawsetup/core/setuplog.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "drawsetup/editor/pictureeditordialog.h"
 
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "drawsetup/editor/pictureview.h"
 #include "widgets/messageboxes.h"
 

@@ -1,6 +1,6 @@
 #include "drawsetup/look/workfolderfiles.h"
 
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "drawsetup/look/looklog.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "drawsetup/roster/capturesaver.h"
 
 #include "datastore/dberror.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "datastore/transaction.h"
-#include "drawsetup/roster/photonames.h"
+#include "photoimport/photonames.h"
 #include "drawsetup/roster/rosterlog.h"
 #include "imaging/pictureconverter.h"
 

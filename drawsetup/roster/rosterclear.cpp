@@ -1,7 +1,7 @@
 #include "drawsetup/roster/rosterclear.h"
 
 #include "datastore/dberror.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "datastore/transaction.h"
 #include "drawsetup/roster/rosterlog.h"

@@ -1,7 +1,7 @@
 #include "drawsetup/ui/capturepage.h"
 
 #include "datastore/dberror.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/roster/capturecontroller.h"

@@ -4,9 +4,9 @@
 
 #include "datastore/dberror.h"
 #include "datastore/mediastore.h"
-#include "datastore/paths.h"
-#include "drawscreen/ui/stagelayout.h"
-#include "drawscreen/ui/stagepreview.h"
+#include "installpaths/paths.h"
+#include "stage/stagelayout.h"
+#include "stage/stagepreview.h"
 #include "drawsetup/look/backgroundpicture.h"
 #include "drawsetup/look/dialogfilters.h"
 #include "drawsetup/look/looksettings.h"

@@ -2,7 +2,7 @@
 
 #include "datastore/dberror.h"
 #include "datastore/mediastore.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/look/dialogfilters.h"
 #include "drawsetup/look/musiclibrary.h"

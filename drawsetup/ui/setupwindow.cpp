@@ -4,7 +4,7 @@
 #include "datastore/lookstore.h"
 #include "datastore/mediastore.h"
 #include "datastore/optionsstore.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/startup.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/roster/rostermodel.h"

@@ -1,6 +1,6 @@
 #include "qxconv/core/programfiles.h"
 
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>

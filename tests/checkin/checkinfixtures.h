@@ -1,7 +1,7 @@
 #pragma once
 
 #include "checkin/core/checkinserver.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "tests/common/testinstall.h"
 
 #include <QBuffer>

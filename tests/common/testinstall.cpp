@@ -1,7 +1,7 @@
 #include "tests/common/testinstall.h"
 
 #include "datastore/dbsettings.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/query.h"
 #include "datastore/schema.h"
 #include "datastore/startup.h"

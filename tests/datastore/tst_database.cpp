@@ -4,7 +4,7 @@
 #include "datastore/dberror.h"
 #include "datastore/dbsession.h"
 #include "datastore/dbsettings.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "datastore/rowtablemodel.h"
 #include "datastore/schema.h"

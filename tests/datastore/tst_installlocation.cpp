@@ -3,8 +3,8 @@
 // takes no files (installed system-wide).
 #include "datastore/dbsession.h"
 #include "datastore/dbsettings.h"
-#include "datastore/installlocation.h"
-#include "datastore/paths.h"
+#include "installpaths/installlocation.h"
+#include "installpaths/paths.h"
 #include "datastore/prizestore.h"
 #include "datastore/schema.h"
 #include "datastore/startup.h"

@@ -1,7 +1,7 @@
 // Start-up steps and helpers shared by both draw programs.
 #include "datastore/dberror.h"
 #include "datastore/dbsession.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "datastore/startup.h"
 #include "datastore/winnerstore.h"

@@ -3,7 +3,7 @@
 // Installations with a real roster (JPEG photo files), prizes and draws made
 // through the draw engine, for the draw log's tests.
 #include "datastore/drawlogstore.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/prizestore.h"
 #include "datastore/rosterstore.h"
 #include "datastore/transaction.h"

@@ -1,7 +1,7 @@
 // The draw screen as the operator uses it, offscreen.
 #include "datastore/dbsession.h"
 #include "datastore/dbtexts.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/settingsstore.h"
 #include "drawscreen/ui/drawscreen.h"
 #include "drawscreen/ui/photoframe.h"

@@ -1,7 +1,7 @@
 // The winners list dialog as the operator uses it, offscreen, on real
 // database files and real photo files.
 #include "datastore/dbsession.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/transaction.h"
 #include "drawscreen/core/drawengine.h"
 #include "drawscreen/core/winnerrowsmodel.h"

@@ -3,7 +3,7 @@
 #include "datastore/dbsession.h"
 #include "datastore/mediastore.h"
 #include "datastore/optionsstore.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "drawsetup/core/launcher.h"
 #include "drawsetup/core/readiness.h"
 #include "tests/common/testinstall.h"

@@ -1,6 +1,6 @@
 // The settings window as the operator uses it, offscreen.
 #include "datastore/dbsession.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "drawsetup/core/drawreset.h"
 #include "drawsetup/core/launcher.h"
 #include "drawsetup/core/programformats.h"

@@ -2,7 +2,7 @@
 // play order, deleting file and record together, the winner sound, volume.
 #include "datastore/dberror.h"
 #include "datastore/dbsession.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "drawsetup/look/musiclibrary.h"
 #include "player/outputvolume.h"
 #include "tests/common/testinstall.h"

@@ -1,10 +1,10 @@
 // The look pages and the music page of the settings window, used as an
 // operator would, offscreen.
 #include "datastore/dbsession.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/rowtablemodel.h"
-#include "drawscreen/ui/stagelayout.h"
-#include "drawscreen/ui/stagepreview.h"
+#include "stage/stagelayout.h"
+#include "stage/stagepreview.h"
 #include "drawsetup/core/setupstate.h"
 #include "drawsetup/ui/backgroundpage.h"
 #include "drawsetup/ui/colorgrid.h"

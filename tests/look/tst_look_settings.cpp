@@ -2,7 +2,7 @@
 // save, the defaults, the number fields' keys and the background picture.
 #include "datastore/dbsession.h"
 #include "datastore/mediastore.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "drawsetup/look/backgroundpicture.h"
 #include "drawsetup/look/dialogfilters.h"
 #include "drawsetup/look/lookfields.h"

@@ -1,12 +1,12 @@
 // The capture, import and roster pages of the settings window as the
 // operator uses them, offscreen, with a fake camera.
 #include "datastore/dbsession.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/rowtablemodel.h"
 #include "drawsetup/core/setupstate.h"
 #include "drawsetup/roster/capturecontroller.h"
 #include "drawsetup/roster/fakecapturedevice.h"
-#include "drawsetup/roster/importreport.h"
+#include "photoimport/importreport.h"
 #include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/roster/thumbnailloader.h"
 #include "drawsetup/ui/capturepage.h"

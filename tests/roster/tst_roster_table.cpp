@@ -2,7 +2,7 @@
 // last, rename with the automatic-name rule, search, clear all, and that a
 // failure half way changes nothing.
 #include "datastore/dberror.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "drawsetup/roster/rosterclear.h"
 #include "drawsetup/roster/rostermodel.h"

@@ -1,6 +1,6 @@
-#include "drawscreen/ui/stagelayout.h"
+#include "stage/stagelayout.h"
 
-#include "drawscreen/ui/textfit.h"
+#include "stage/textfit.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

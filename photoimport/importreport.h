@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawsetup/roster/photoimport.h"
+#include "photoimport/photoimport.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "drawsetup/roster/photonames.h"
+#include "photoimport/photonames.h"
 
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 
 namespace PhotoNames {
 

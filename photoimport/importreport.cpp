@@ -1,6 +1,6 @@
-#include "drawsetup/roster/importreport.h"
+#include "photoimport/importreport.h"
 
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "drawsetup/roster/importfile.h"
-#include "drawsetup/roster/rostercontent.h"
+#include "photoimport/importfile.h"
+#include "photoimport/rostercontent.h"
 #include "imaging/orderedpool.h"
 
 #include <QObject>

@@ -1,10 +1,10 @@
-#include "drawsetup/roster/photoimport.h"
+#include "photoimport/photoimport.h"
 
 #include "datastore/dberror.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
-#include "drawsetup/roster/photonames.h"
-#include "drawsetup/roster/rosterlog.h"
+#include "photoimport/photonames.h"
+#include "photoimport/importlog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -113,7 +113,7 @@ void PhotoImport::drain() {
                 record(commit(*checked));
             } catch (const DbError& err) {
                 m_summary.error = err.message();
-                qCWarning(lcRoster) << "import stopped at" << e->source << err.message();
+                qCWarning(lcImport) << "import stopped at" << e->source << err.message();
                 m_draining = false;
                 finish();
                 return;
@@ -223,7 +223,7 @@ void PhotoImport::record(const Sorted& sorted) {
         (sorted.kind == Kind::Unreadable ? m_summary.unreadable : m_summary.notWritten)
             .push_back(outcome);
         m_summary.failed.push_back(outcome);
-        qCInfo(lcRoster) << "not imported:" << outcome.source << outcome.reason;
+        qCInfo(lcImport) << "not imported:" << outcome.source << outcome.reason;
         break;
     }
 }

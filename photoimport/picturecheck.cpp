@@ -1,4 +1,4 @@
-#include "drawsetup/roster/picturecheck.h"
+#include "photoimport/picturecheck.h"
 
 #include "imaging/magickenv.h"
 

@@ -1,6 +1,6 @@
-#include "drawsetup/roster/rostercontent.h"
+#include "photoimport/rostercontent.h"
 
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 
 #include <QCryptographicHash>

@@ -1,4 +1,4 @@
-#include "drawscreen/ui/textfit.h"
+#include "stage/textfit.h"
 
 #include <QFontMetrics>
 #include <QRegularExpression>

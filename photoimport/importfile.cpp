@@ -1,11 +1,11 @@
-#include "drawsetup/roster/importfile.h"
+#include "photoimport/importfile.h"
 
 #include "datastore/dberror.h"
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "datastore/transaction.h"
-#include "drawsetup/roster/photonames.h"
-#include "drawsetup/roster/rosterlog.h"
+#include "photoimport/photonames.h"
+#include "photoimport/importlog.h"
 #include "imaging/pictureconverter.h"
 
 #include <QFile>
@@ -137,7 +137,7 @@ Outcome insertAndMove(DbSession& db, Transaction& tx, const Prepared& prepared, 
     out.iid = row.iid;
     out.pzpath = path;
     out.xm = row.xm;
-    qCDebug(lcRoster) << "imported" << prepared.source << "as" << n << path;
+    qCDebug(lcImport) << "imported" << prepared.source << "as" << n << path;
     return out;
 }
 

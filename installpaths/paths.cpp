@@ -1,6 +1,6 @@
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 
-#include "datastore/installlocation.h"
+#include "installpaths/installlocation.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "datastore/installlocation.h"
+#include "installpaths/installlocation.h"
 
-#include "datastore/paths.h"
+#include "installpaths/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawsetup/roster/picturecheck.h"
+#include "photoimport/picturecheck.h"
 #include "imaging/convertoptions.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
-#include "drawscreen/ui/stagepreview.h"
+#include "stage/stagepreview.h"
 
-#include "drawscreen/ui/stagelayout.h"
+#include "stage/stagelayout.h"
 #include "imaging/artwork.h"
 #include "imaging/palette.h"
 

@@ -1,0 +1,3 @@
+#include "photoimport/importlog.h"
+
+Q_LOGGING_CATEGORY(lcImport, "vanteo.import", QtWarningMsg)
