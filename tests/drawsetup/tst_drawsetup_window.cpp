@@ -18,9 +18,9 @@
 #include "drawsetup/ui/rosterpage.h"
 #include "drawsetup/ui/setupwindow.h"
 #include "drawsetup/ui/systempage.h"
-#include "player/fakemediabackend.h"
 #include "player/musicplayer.h"
 #include "player/ui/playerpanel.h"
+#include "tests/common/setupdriver.h"
 #include "tests/common/shots.h"
 #include "tests/common/testinstall.h"
 
@@ -31,7 +31,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,26 +42,17 @@
 #include <QTableWidget>
 #include <QTest>
 
+using namespace SetupActions;
+
 namespace {
 
-struct Setup {
-    explicit Setup(TestInstall& inst) : window(inst.db(), state, inst.dir(), new FakeMediaBackend) {
+struct Setup : SetupDriver {
+    explicit Setup(TestInstall& inst) : SetupDriver(inst) {
         window.setProgramDir(inst.dir()); // a portable installation: programs and data together
-        MessageHooks& h = window.hooks();
-        h.showMessage = [this](const QString& m) { messages << m; };
-        h.showError = [this](const QString& m) { errors << m; };
-        h.askQuestion = [this](const QString& q) {
-            questions << q;
-            return answer;
-        };
-        h.askDestructive = h.askQuestion; // the careful questions are answered alike
-        h.showModal = [this](QDialog& d) { dialogs << d.windowTitle(); };
+        window.hooks().showModal = [this](QDialog& d) { dialogs << d.windowTitle(); };
         window.show();
     }
-    SetupState state;
-    SetupWindow window;
-    QStringList messages, errors, questions, dialogs;
-    bool answer = false;
+    QStringList dialogs;
 };
 
 QStringList tabCaptions(const QTabWidget* tabs) {
@@ -70,19 +60,6 @@ QStringList tabCaptions(const QTabWidget* tabs) {
     for (int i = 0; i < tabs->count(); ++i)
         c << tabs->tabText(i);
     return c;
-}
-
-void clickTab(QTabWidget* tabs, const QString& caption) {
-    const int i = tabCaptions(tabs).indexOf(caption);
-    QVERIFY2(i >= 0, qPrintable(caption));
-    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
-    QCOMPARE(tabs->currentIndex(), i);
-}
-
-void clickButton(QWidget* page, const char* name) {
-    auto* b = page->findChild<QPushButton*>(QLatin1String(name));
-    QVERIFY2(b && b->isVisible(), name);
-    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 void clickRow(QTableWidget* list, int row) {
@@ -96,17 +73,6 @@ QStringList listRows(QTableWidget* list) {
         rows << list->item(r, 0)->text() + ":" + list->item(r, 1)->text() + ":" +
                     list->item(r, 2)->text();
     return rows;
-}
-
-// Types text as an input method would, one character at a time (keyClicks
-// takes Latin-1 only).
-void typeText(QWidget* w, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
 }
 
 QString writePicture(const QString& path) {
@@ -140,7 +106,7 @@ void TestSetupWindow::pagesInDesignedOrder() {
                                                          "系统参数设置", "重新抽奖设置", "帮助"}));
     QTabWidget* innerPages = s.window.systemPage()->innerPages();
     QCOMPARE(tabCaptions(innerPages), (QStringList{"背景图设置", "奖项字体设置", "背景音乐设置",
-                                            "奖项设置", "其它选项设置"}));
+                                                   "奖项设置", "其它选项设置"}));
     QCOMPARE(innerPages->tabPosition(), QTabWidget::South);
     QVERIFY(s.window.systemPage()->findChild<QStatusBar*>("statusBar"));
     QCOMPARE(s.window.pages()->currentIndex(), 0);
@@ -307,7 +273,8 @@ void TestSetupWindow::operatorWalksThePages() {
     QVERIFY(options->backgroundMusicBox()->isChecked());
     QVERIFY(!options->winnerMusicBox()->isChecked());
     QCheckBox* backgroundMusic = options->backgroundMusicBox();
-    QTest::mouseClick(backgroundMusic, Qt::LeftButton, {}, QPoint(6, backgroundMusic->height() / 2)); // on the box
+    QTest::mouseClick(backgroundMusic, Qt::LeftButton, {},
+                      QPoint(6, backgroundMusic->height() / 2)); // on the box
     QVERIFY(!backgroundMusic->isChecked());
     options->rollIntervalField()->clear();
     clickButton(options, "saveButton");

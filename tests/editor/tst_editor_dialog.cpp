@@ -3,6 +3,7 @@
 #include "drawsetup/editor/pictureeditordialog.h"
 #include "drawsetup/editor/pictureview.h"
 #include "imaging/picturefile.h"
+#include "tests/common/messagelog.h"
 #include "tests/editor/editfixtures.h"
 
 #include <QCheckBox>
@@ -21,12 +22,11 @@
 using Imaging::Edit::readPicture;
 using Imaging::Edit::writePicture;
 
-class TestEditorDialog : public QObject {
+class TestEditorDialog : public QObject, public MessageLog {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> install;
     std::unique_ptr<PictureEditorDialog> editor;
-    QStringList messages, errors;
     QString photo; // the participant's picture
 
     QByteArray bytesOf(const QString& path) {
@@ -36,8 +36,7 @@ class TestEditorDialog : public QObject {
 
     bool open(const QString& path, const QString& rowPath = {}) {
         editor = std::make_unique<PictureEditorDialog>(path, rowPath, install->path());
-        editor->hooks.showMessage = [this](const QString& m) { messages << m; };
-        editor->hooks.showError = [this](const QString& m) { errors << m; };
+        listenTo(editor->hooks);
         if (!editor->loadPicture())
             return false;
         editor->show();

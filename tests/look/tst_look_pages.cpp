@@ -17,6 +17,8 @@
 #include "player/musicplayer.h"
 #include "player/outputvolume.h"
 #include "player/ui/playerpanel.h"
+#include "tests/common/setupdriver.h"
+#include "tests/common/shots.h"
 #include "tests/common/testinstall.h"
 #include "tests/look/lookfixtures.h"
 
@@ -24,7 +26,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,33 +33,21 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+
+using namespace SetupActions;
 
 namespace {
 
 // The settings window with every box and dialog answered by the test. Each
 // open dialog takes the next entry of `choices`: the files to pick, or an
 // empty list to cancel.
-struct Setup {
-    explicit Setup(TestInstall& inst) : window(inst.db(), state, inst.dir(), backend()) {
-        MessageHooks& h = window.hooks();
-        h.showMessage = [this](const QString& m) { messages << m; };
-        h.showError = [this](const QString& m) { errors << m; };
-        h.askQuestion = [this](const QString& q) {
-            questions << q;
-            return answer;
-        };
-        h.askDestructive = h.askQuestion; // the careful questions are answered alike
-        h.showModal = [this](QDialog& d) { answerDialog(d); };
+struct Setup : SetupDriver {
+    explicit Setup(TestInstall& inst) : SetupDriver(inst) {
+        window.hooks().showModal = [this](QDialog& d) { answerDialog(d); };
         window.show();
-    }
-
-    FakeMediaBackend* backend() {
-        fake = new FakeMediaBackend;
-        return fake;
     }
 
     void answerDialog(QDialog& d) {
@@ -90,50 +79,10 @@ struct Setup {
 
     SystemPage* system() { return window.systemPage(); }
 
-    FakeMediaBackend* fake = nullptr;
-    SetupState state;
-    SetupWindow window;
-    QStringList messages, errors, questions, titles, folders;
+    QStringList titles, folders;
     QList<QStringList> choices, filters;
     QList<bool> multiple;
-    bool answer = false;
 };
-
-void clickTab(QTabWidget* tabs, const QString& caption) {
-    for (int i = 0; i < tabs->count(); ++i) {
-        if (tabs->tabText(i) == caption) {
-            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
-                              tabs->tabBar()->tabRect(i).center());
-            QCOMPARE(tabs->currentIndex(), i);
-            return;
-        }
-    }
-    QFAIL(qPrintable(caption));
-}
-
-void clickButton(QWidget* page, const char* name) {
-    auto* b = page->findChild<QPushButton*>(QLatin1String(name));
-    QVERIFY2(b && b->isVisible(), name);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-QLineEdit* field(QWidget* page, const char* name) {
-    return page->findChild<QLineEdit*>(QLatin1String(name));
-}
-
-// Replaces a field's text by typing, one character at a time as an input
-// method would.
-void retype(QLineEdit* w, const QString& text) {
-    w->setFocus();
-    w->selectAll();
-    QTest::keyClick(w, Qt::Key_Backspace);
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
 
 QStringList gridRows(QTableView* grid) {
     QStringList rows;
@@ -149,13 +98,6 @@ QStringList listItems(QListWidget* list) {
     for (int i = 0; i < list->count(); ++i)
         items << QFileInfo(list->item(i)->text()).fileName();
     return items;
-}
-
-// Saves what the window shows when VANTEO_SHOTS names a folder.
-void shoot(QWidget* window, const QString& name) {
-    const QString dir = qEnvironmentVariable("VANTEO_SHOTS");
-    if (!dir.isEmpty())
-        window->grab().save(QDir(dir).filePath(name + ".png"));
 }
 
 } // namespace
@@ -212,7 +154,7 @@ void TestLookPages::backgroundPageStoresTheChosenPicture() {
     QVERIFY(s.filters.last().contains("png (*.png)"));
     QVERIFY(!s.multiple.last());
     QVERIFY(s.messages.isEmpty());
-    shoot(&s.window, "background");
+    SaveShot(&s.window, "background");
 
     // A file that is no picture: a clear message, nothing changes.
     s.choices << QStringList{notes};
@@ -285,7 +227,7 @@ void TestLookPages::fontPageSavesRestoresAndChecks() {
              1);
     QCOMPARE(page->preview()->font().pointSize(), 48);
     QCOMPARE(page->preview()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    shoot(&s.window, "font");
+    SaveShot(&s.window, "font");
 
     // "恢复默认值" of the title changes the three title fields only; nothing is stored.
     clickButton(page, "titleDefaultsButton");
@@ -381,7 +323,7 @@ void TestLookPages::fontPagePreviewDrags() {
     clickButton(page, "saveButton");
     QCOMPARE(inst.scalar("select zpleft from ztb"), field(page, "photoLeftEdit")->text().toInt());
     QCOMPARE(inst.scalar("select leftr from ztb"), field(page, "titleLeftEdit")->text().toInt());
-    shoot(&s.window, QStringLiteral("font-drag-%1").arg(QTest::currentDataTag()));
+    SaveShot(&s.window, QStringLiteral("font-drag-%1").arg(QTest::currentDataTag()));
 }
 
 void TestLookPages::fontPageHoldsTheSizeAndCopiesTheFramePicture() {
@@ -417,7 +359,7 @@ void TestLookPages::fontPageHoldsTheSizeAndCopiesTheFramePicture() {
     auto* save = page->findChild<QPushButton*>("saveButton");
     QVERIFY(save->isVisible());
     QVERIFY(s.window.rect().contains(QRect(save->mapTo(&s.window, QPoint(0, 0)), save->size())));
-    shoot(&s.window, "font-held");
+    SaveShot(&s.window, "font-held");
 
     // The picture behind the photos is copied into backphoto; the original stays.
     s.choices << QStringList{picture};
@@ -471,10 +413,10 @@ void TestLookPages::musicPageImportsAuditionsAndDeletes() {
 
     // Audition the playlist, then leave the page: the music stops.
     clickButton(page, "playButton");
-    QVERIFY(s.fake->isPlaying());
-    QCOMPARE(s.fake->source(), playlist->item(0)->text());
+    QVERIFY(s.music->isPlaying());
+    QCOMPARE(s.music->source(), playlist->item(0)->text());
     clickTab(s.system()->innerPages(), "奖项设置");
-    QVERIFY(!s.fake->isPlaying());
+    QVERIFY(!s.music->isPlaying());
     clickTab(s.system()->innerPages(), "背景音乐设置");
     QCOMPARE(playlist->currentRow(), 0);
 
@@ -486,10 +428,10 @@ void TestLookPages::musicPageImportsAuditionsAndDeletes() {
     QCOMPARE(page->winnerSoundField()->text(), cheerStored);
     QCOMPARE(inst.scalar("select count(*) from backyyb where wjm='欢呼.wav' and pxid=0"), 1);
     clickButton(page, "playWinnerSoundButton");
-    QCOMPARE(s.fake->source(), cheerStored);
-    QVERIFY(s.fake->isPlaying());
+    QCOMPARE(s.music->source(), cheerStored);
+    QVERIFY(s.music->isPlaying());
     clickButton(page, "stopWinnerSoundButton");
-    QVERIFY(!s.fake->isPlaying());
+    QVERIFY(!s.music->isPlaying());
 
     // Volume: the track bar's ends are silence and full volume.
     auto* bar = page->findChild<QSlider*>("volumeSlider");
@@ -498,7 +440,7 @@ void TestLookPages::musicPageImportsAuditionsAndDeletes() {
     QCOMPARE(int(OutputVolume::instance().left()), 0);
     QTest::keyClick(bar, Qt::Key_End);
     QCOMPARE(int(OutputVolume::instance().right()), 65000);
-    shoot(&s.window, "music");
+    SaveShot(&s.window, "music");
 
     // Delete the second row: No keeps it, Yes removes file and record.
     const QPoint secondRow = grid->visualRect(grid->model()->index(1, 1)).center();

@@ -19,7 +19,7 @@
 #include "drawsetup/ui/rostergrid.h"
 #include "drawsetup/ui/rosterpage.h"
 #include "drawsetup/ui/setupwindow.h"
-#include "player/fakemediabackend.h"
+#include "tests/common/setupdriver.h"
 #include "tests/common/shots.h"
 #include "tests/common/testinstall.h"
 #include "tests/roster/rosterfixtures.h"
@@ -36,11 +36,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
 using namespace RosterFixtures;
+using namespace SetupActions;
 
 namespace {
 
@@ -48,18 +48,9 @@ namespace {
 // open dialogs take the next entry of `files` (empty: cancel), the name
 // dialogs the next entry of `typed`, the conversion dialog `conversion`
 // ("" cancels), the date picker `pickedDate`.
-struct Setup {
-    Setup(TestInstall& inst, FakeCaptureDevice* camera)
-        : window(inst.db(), state, inst.dir(), new FakeMediaBackend) {
-        MessageHooks& h = window.hooks();
-        h.showMessage = [this](const QString& m) { messages << m; };
-        h.showError = [this](const QString& m) { errors << m; };
-        h.askQuestion = [this](const QString& q) {
-            questions << q;
-            return answer;
-        };
-        h.askDestructive = h.askQuestion; // the careful questions are answered alike
-        h.showModal = [this](QDialog& d) { answerDialog(d); };
+struct Setup : SetupDriver {
+    Setup(TestInstall& inst, FakeCaptureDevice* camera) : SetupDriver(inst) {
+        window.hooks().showModal = [this](QDialog& d) { answerDialog(d); };
         window.capturePage()->setCaptureDevice(camera);
         window.show();
     }
@@ -102,32 +93,11 @@ struct Setup {
         f.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
     }
 
-    SetupState state;
-    SetupWindow window;
-    QStringList messages, errors, questions, dialogs, typed, filters;
+    QStringList dialogs, typed, filters;
     QList<QStringList> files;
     QString conversion = QStringLiteral("size640Radio");
     QDate pickedDate;
-    bool answer = false;
 };
-
-void clickTab(QTabWidget* tabs, const QString& caption) {
-    for (int i = 0; i < tabs->count(); ++i) {
-        if (tabs->tabText(i) == caption) {
-            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
-                              tabs->tabBar()->tabRect(i).center());
-            QCOMPARE(tabs->currentIndex(), i);
-            return;
-        }
-    }
-    QFAIL(qPrintable(caption));
-}
-
-void click(QWidget* page, const char* name) {
-    auto* b = page->findChild<QPushButton*>(QLatin1String(name));
-    QVERIFY2(b && b->isVisible(), name);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
 
 // Clicks the name cell of a grid row.
 void clickCell(RosterGrid* grid, int row) {
@@ -159,10 +129,10 @@ private slots:
         auto* notice = page->findChild<QLabel*>("noCameraLabel");
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->text(), CaptureController::kNoCamera);
-        click(page, "videoButton");
+        clickButton(page, "videoButton");
         // No video: "摄像" does not stay pressed.
         QVERIFY(!page->findChild<QPushButton*>("videoButton")->isChecked());
-        click(page, "takePhotoButton");
+        clickButton(page, "takePhotoButton");
         QCOMPARE(s.errors, QStringList(2, CaptureController::kCheckCamera));
         QCOMPARE(inst.scalar("select count(*) from pztpb"), 0);
     }
@@ -178,7 +148,7 @@ private slots:
         auto* formats = page->findChild<QListWidget*>("formatList");
         QCOMPARE(itemTexts(formats), QStringList({"YUY2 640x480", "MJPG 320x240"}));
         formats->setCurrentRow(1);
-        click(page, "videoButton");
+        clickButton(page, "videoButton");
         QVERIFY(camera->isRunning());
         QCOMPARE(camera->currentSize(), QSize(320, 240));
         QVERIFY(!page->findChild<PicturePreview*>("preview")->picture().isNull());
@@ -186,7 +156,7 @@ private slots:
         s.typed = QStringList{QStringLiteral("张三"), QString(), QStringLiteral("3")};
         for (int i = 0; i < 3; ++i) {
             camera->deliverFrame();
-            click(page, "takePhotoButton");
+            clickButton(page, "takePhotoButton");
         }
         QCOMPARE(s.errors, QStringList());
         QCOMPARE(names(inst.db()), QStringList({"张三", "2", "3"}));
@@ -195,17 +165,17 @@ private slots:
         QCOMPARE(itemTexts(thumbs), QStringList({"1.jpg", "2.jpg", "3.jpg"}));
 
         // The video switched off: no photo is taken.
-        click(page, "videoButton");
+        clickButton(page, "videoButton");
         QVERIFY(!camera->isRunning());
-        click(page, "takePhotoButton");
+        clickButton(page, "takePhotoButton");
         QCOMPARE(s.errors, QStringList{CaptureController::kCheckCamera});
         QCOMPARE(rows(inst.db()).size(), 3);
 
         s.answer = false;
-        click(page, "deleteLastButton");
+        clickButton(page, "deleteLastButton");
         QCOMPARE(rows(inst.db()).size(), 3);
         s.answer = true;
-        click(page, "deleteLastButton");
+        clickButton(page, "deleteLastButton");
         // Both questions name the last person, with the number.
         QCOMPARE(s.questions.size(), 2);
         QCOMPARE(s.questions[0], s.questions[1]);
@@ -229,14 +199,14 @@ private slots:
         // Cancelled conversion dialog: nothing imported.
         s.files << QStringList{in.filePath("王五.jpg")};
         s.conversion.clear();
-        click(page, "importButton");
+        clickButton(page, "importButton");
         QCOMPARE(inst.scalar("select count(*) from pztpb"), 0);
 
         s.files << QStringList{in.filePath("王五.jpg"), in.filePath("坏.jpg"),
                                in.filePath("赵六.png")};
         s.conversion = QStringLiteral("size320Radio");
         QSignalSpy done(page, &ImportPage::importFinished);
-        click(page, "importButton");
+        clickButton(page, "importButton");
         QVERIFY(done.wait(20000));
         QCOMPARE(s.dialogs.size(), 4); // two open dialogs, each followed by the conversion choice
         QVERIFY2(s.filters.last().contains(QStringLiteral("*.tif")), qPrintable(s.filters.last()));
@@ -294,40 +264,40 @@ private slots:
         page->nameField()->setText(QStringLiteral("员工"));
         page->fromDateField()->setText(QStringLiteral("2026-11-01"));
         page->toDateField()->setText(QStringLiteral("2026-12-01"));
-        click(page, "searchButton");
+        clickButton(page, "searchButton");
         QCOMPARE(grid->model()->rowCount(), 5);
         page->toDateField()->setText(QStringLiteral("2026-11-30"));
-        click(page, "searchButton");
+        clickButton(page, "searchButton");
         QCOMPARE(grid->model()->rowCount(), 0);
         QCOMPARE(s.messages, QStringList{QStringLiteral("没有查询到您需要的数据！")});
         page->toDateField()->setText(QStringLiteral("2026-13-01"));
-        click(page, "searchButton");
+        clickButton(page, "searchButton");
         QCOMPARE(s.errors.size(), 1);
-        click(page, "showAllButton");
+        clickButton(page, "showAllButton");
         QCOMPARE(grid->model()->rowCount(), 5);
 
         // The preview follows a click; the editor opens on the clicked row.
         clickCell(grid, 3);
         QVERIFY(!page->preview()->picture().isNull());
-        click(page, "editPictureButton");
+        clickButton(page, "editPictureButton");
         QCOMPARE(s.dialogs.last(), QStringLiteral("图片编辑及处理"));
         QCOMPARE(s.state.editedPicturePath, rows(inst.db())[3].pzpath);
 
         // Rename number 4 to its own number: the name becomes automatic.
         s.typed << QStringLiteral("4");
-        click(page, "renameButton");
+        clickButton(page, "renameButton");
         QCOMPARE(rows(inst.db())[3].pdxm, QStringLiteral("Y"));
         QCOMPARE(grid->currentIndex().row(), 3);
 
         // Delete number 2: the rest renumbered, the automatic name follows.
         clickCell(grid, 1);
         s.answer = true;
-        click(page, "deleteOneButton");
+        clickButton(page, "deleteOneButton");
         QCOMPARE(s.questions.last(), QStringLiteral("您确定要删除姓名为：员工2 照片吗？"));
         QCOMPARE(names(inst.db()), QStringList({"员工1", "员工3", "3", "员工5"}));
         QCOMPARE(numbers(inst.db()), oneToN(4));
 
-        click(page, "clearAllButton");
+        clickButton(page, "clearAllButton");
         QCOMPARE(inst.scalar("select count(*) from pztpb"), 0);
         QCOMPARE(grid->model()->rowCount(), 0);
         QVERIFY(QDir(Paths::workFolder(inst.dir(), "photo")).isEmpty());
@@ -355,14 +325,14 @@ private slots:
         SaveShot(&s.window, "setup-roster-page");
 
         s.answer = true;
-        click(page, "deleteOneButton"); // 员工2 goes
+        clickButton(page, "deleteOneButton"); // 员工2 goes
         QCOMPARE(names(inst.db()), QStringList({"员工1", "员工3"}));
         QCOMPARE(grid->currentIndex().row(), 0); // the first row is chosen and shown
         QCOMPARE(page->preview()->picture().size(), QSize(30, 30));
         QVERIFY(page->preview()->picture().size() != QSize(40, 30));
 
         page->nameField()->setText(QStringLiteral("nobody"));
-        click(page, "searchButton");
+        clickButton(page, "searchButton");
         QCOMPARE(grid->model()->rowCount(), 0);
         QVERIFY(page->preview()->picture().isNull());
     }
