@@ -1,9 +1,9 @@
 #include "datastore/checkinstore.h"
 
 #include "datastore/dbsession.h"
-#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "datastore/transaction.h"
+#include "installpaths/paths.h"
 
 #include <QSet>
 

@@ -5,9 +5,9 @@
 #include "datastore/dbsettings.h"
 #include "datastore/dbtexts.h"
 #include "datastore/optionsstore.h"
-#include "installpaths/paths.h"
 #include "datastore/schema.h"
 #include "datastore/transaction.h"
+#include "installpaths/paths.h"
 
 #include <QDir>
 #include <QLoggingCategory>

@@ -51,7 +51,8 @@ WinnerStore::Recorded WinnerStore::record(const PrizeDraw& prize, qint64 tpid, P
     z.setParam(QStringLiteral("zxnr"), prize.zxnr);
     z.execSql();
     const qint64 record = m_db.connection.lastInsertId();
-    z.setSql(QStringLiteral("update cjjlmxb set pxid=(select count(*) from cjjlmxb) where iid= :iid "));
+    z.setSql(
+        QStringLiteral("update cjjlmxb set pxid=(select count(*) from cjjlmxb) where iid= :iid "));
     z.setParam(QStringLiteral("iid"), record);
     z.execSql();
     z.setSql(QStringLiteral("update cjjlb set yjlrs=yjlrs+ :yjlrs  where mc= :mc  "));

@@ -3,10 +3,10 @@
 // and prints one line per winner: prize, photo number, name.
 #include "datastore/database.h"
 #include "datastore/dberror.h"
-#include "installpaths/paths.h"
 #include "datastore/startup.h"
 #include "drawscreen/core/drawengine.h"
 #include "drawscreen/core/screensetup.h"
+#include "installpaths/paths.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
 #include "datastore/database.h"
-#include "installpaths/paths.h"
 #include "drawscreen/ui/drawscreen.h"
 #include "drawscreen/ui/singleinstance.h"
 #include "drawscreen/ui/winnersdialog.h"
+#include "installpaths/paths.h"
 #include "player/qtmediabackend.h"
 #include "widgets/uilanguage.h"
 

@@ -1,7 +1,7 @@
 #include "datastore/database.h"
-#include "installpaths/paths.h"
 #include "drawsetup/core/setupstate.h"
 #include "drawsetup/ui/setupwindow.h"
+#include "installpaths/paths.h"
 #include "player/qtmediabackend.h"
 #include "widgets/uilanguage.h"
 

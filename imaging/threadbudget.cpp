@@ -83,7 +83,8 @@ void ThreadBudget::shutdown(int ms) {
             delete pool;
             pool = nullptr;
         } else {
-            qCWarning(lcThreads) << "left" << pool->objectName() << "with work that does not return";
+            qCWarning(lcThreads) << "left" << pool->objectName()
+                                 << "with work that does not return";
         }
     }
 }

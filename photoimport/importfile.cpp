@@ -1,12 +1,12 @@
 #include "photoimport/importfile.h"
 
 #include "datastore/dberror.h"
-#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "datastore/transaction.h"
-#include "photoimport/photonames.h"
-#include "photoimport/importlog.h"
 #include "imaging/pictureconverter.h"
+#include "installpaths/paths.h"
+#include "photoimport/importlog.h"
+#include "photoimport/photonames.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "photoimport/picturecheck.h"
 #include "imaging/convertoptions.h"
+#include "photoimport/picturecheck.h"
 
 #include <QDate>
 #include <QString>

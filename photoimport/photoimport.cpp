@@ -1,10 +1,10 @@
 #include "photoimport/photoimport.h"
 
 #include "datastore/dberror.h"
-#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
-#include "photoimport/photonames.h"
+#include "installpaths/paths.h"
 #include "photoimport/importlog.h"
+#include "photoimport/photonames.h"
 
 #include <QFile>
 #include <QFileInfo>

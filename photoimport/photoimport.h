@@ -1,8 +1,8 @@
 #pragma once
 
+#include "imaging/orderedpool.h"
 #include "photoimport/importfile.h"
 #include "photoimport/rostercontent.h"
-#include "imaging/orderedpool.h"
 
 #include <QObject>
 #include <QStringList>

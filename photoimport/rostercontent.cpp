@@ -1,7 +1,7 @@
 #include "photoimport/rostercontent.h"
 
-#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
+#include "installpaths/paths.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "stage/stagepreview.h"
 
-#include "stage/stagelayout.h"
 #include "imaging/artwork.h"
 #include "imaging/palette.h"
+#include "stage/stagelayout.h"
 
 #include <QMouseEvent>
 #include <QPainter>

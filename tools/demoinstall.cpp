@@ -6,7 +6,6 @@
 #include "datastore/lookstore.h"
 #include "datastore/mediastore.h"
 #include "datastore/optionsstore.h"
-#include "installpaths/paths.h"
 #include "datastore/prizestore.h"
 #include "datastore/rosterstore.h"
 #include "datastore/schema.h"
@@ -14,6 +13,7 @@
 #include "datastore/transaction.h"
 #include "imaging/artwork.h"
 #include "imaging/workgroup.h"
+#include "installpaths/paths.h"
 #include "tools/demoart.h"
 
 #include <QDate>

@@ -3,8 +3,8 @@
 // default), or with the default key alone (the database a package ships).
 #include "datastore/dberror.h"
 #include "datastore/dbsettings.h"
-#include "installpaths/paths.h"
 #include "datastore/schema.h"
+#include "installpaths/paths.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

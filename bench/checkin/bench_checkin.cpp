@@ -7,10 +7,10 @@
 #include "bench/benchutil.h"
 #include "datastore/database.h"
 #include "datastore/dbsettings.h"
-#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "datastore/schema.h"
 #include "datastore/startup.h"
+#include "installpaths/paths.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -5,11 +5,11 @@
 #include "bench/benchutil.h"
 #include "datastore/database.h"
 #include "datastore/dbsettings.h"
-#include "installpaths/paths.h"
 #include "datastore/schema.h"
 #include "datastore/startup.h"
-#include "photoimport/photoimport.h"
 #include "imaging/workgroup.h"
+#include "installpaths/paths.h"
+#include "photoimport/photoimport.h"
 #include "tools/demoart.h"
 
 #include <QDir>

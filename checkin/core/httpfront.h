@@ -67,7 +67,7 @@ struct HttpLimits {
     int idleSeconds = 10;
     qint64 minBytesPerSecond = 16 * 1024;
     qint64 maxBodyBytes = 0; // larger bodies are refused unread; the service sets it
-    int threads = 24;                       // connections served at once
+    int threads = 24;        // connections served at once
 };
 
 // The HTTP side of the check-in: a small server on one address and port,

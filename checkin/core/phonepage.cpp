@@ -120,8 +120,9 @@ QString escaped(const QString& text) {
 QByteArray Render(const State& s) {
     const bool registered = s.registeredTpid > 0;
     QString body =
-        QStringLiteral("<body data-t=\"%1\" data-max=\"%2\" data-too-large=\"%3\">\n<main>\n"
-                       "<h1>%4</h1>\n<p class=\"sub\">扫码签到，参加抽奖</p>\n<div class=\"card\">\n")
+        QStringLiteral(
+            "<body data-t=\"%1\" data-max=\"%2\" data-too-large=\"%3\">\n<main>\n"
+            "<h1>%4</h1>\n<p class=\"sub\">扫码签到，参加抽奖</p>\n<div class=\"card\">\n")
             .arg(escaped(s.token), QString::number(s.maxPhotoBytes),
                  escaped(CheckinTexts::tooLarge(s.maxPhotoBytes)), escaped(s.title));
     if (registered)

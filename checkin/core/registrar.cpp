@@ -2,11 +2,11 @@
 
 #include "datastore/database.h"
 #include "datastore/dberror.h"
-#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "datastore/transaction.h"
-#include "photoimport/importfile.h"
 #include "imaging/pictureinfo.h"
+#include "installpaths/paths.h"
+#include "photoimport/importfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,7 +136,8 @@ RegistrationResult Registrar::commit(const Registration& r, const QString& prepa
             }
             const ImportFile::Outcome stored = ImportFile::CommitNamed(
                 m_db, p, r.name,
-                [this](DbSession& db, qint64 n) { return freeCheckinPath(db, m_installDir, n); }, o);
+                [this](DbSession& db, qint64 n) { return freeCheckinPath(db, m_installDir, n); },
+                o);
             if (stored.status != ImportFile::Status::Imported)
                 return outcome(Status::Failed, stored.reason);
             placed = stored.pzpath;

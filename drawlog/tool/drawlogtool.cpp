@@ -10,10 +10,10 @@
 #include "datastore/database.h"
 #include "datastore/dberror.h"
 #include "datastore/drawlogstore.h"
-#include "installpaths/paths.h"
 #include "datastore/startup.h"
 #include "drawlog/core/drawlogcheck.h"
 #include "drawlog/core/winnersexport.h"
+#include "installpaths/paths.h"
 
 #include <QGuiApplication>
 #include <QTextStream>

@@ -1,7 +1,7 @@
 #include "drawsetup/core/launcher.h"
 
-#include "installpaths/paths.h"
 #include "drawsetup/core/setuplog.h"
+#include "installpaths/paths.h"
 
 #include <QFileInfo>
 #include <QProcess>

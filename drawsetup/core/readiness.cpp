@@ -158,9 +158,9 @@ void Check::start(DbSession& db, const QString& programDir) {
         return;
     m_setup = CheckSetup(db, programDir);
     const QStringList paths = PhotoPaths(db);
-    const int parts = std::max(1, std::min(int(paths.size()),
-                                           Imaging::ThreadBudget::shared().threads(
-                                               Imaging::ThreadBudget::Lane::Check)));
+    const int parts = std::max(
+        1, std::min(int(paths.size()),
+                    Imaging::ThreadBudget::shared().threads(Imaging::ThreadBudget::Lane::Check)));
     m_reads = std::make_shared<Reads>(parts);
     m_reads->left = parts;
     m_running = true;

@@ -1,7 +1,7 @@
 #include "drawsetup/editor/pictureeditordialog.h"
 
-#include "installpaths/paths.h"
 #include "drawsetup/editor/pictureview.h"
+#include "installpaths/paths.h"
 #include "widgets/messageboxes.h"
 
 #include <QCheckBox>

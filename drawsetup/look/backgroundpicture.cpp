@@ -2,9 +2,9 @@
 
 #include "datastore/dberror.h"
 #include "datastore/mediastore.h"
-#include "installpaths/paths.h"
 #include "drawsetup/look/looklog.h"
 #include "drawsetup/look/workfolderfiles.h"
+#include "installpaths/paths.h"
 
 #include <QDir>
 #include <QFile>

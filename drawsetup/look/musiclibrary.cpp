@@ -2,10 +2,10 @@
 
 #include "datastore/dberror.h"
 #include "datastore/mediastore.h"
-#include "installpaths/paths.h"
 #include "datastore/transaction.h"
 #include "drawsetup/look/looklog.h"
 #include "drawsetup/look/workfolderfiles.h"
+#include "installpaths/paths.h"
 #include "player/outputvolume.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "drawsetup/look/workfolderfiles.h"
 
-#include "installpaths/paths.h"
 #include "drawsetup/look/looklog.h"
+#include "installpaths/paths.h"
 
 #include <QDir>
 #include <QFile>

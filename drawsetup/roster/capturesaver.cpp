@@ -1,12 +1,12 @@
 #include "drawsetup/roster/capturesaver.h"
 
 #include "datastore/dberror.h"
-#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "datastore/transaction.h"
-#include "photoimport/photonames.h"
 #include "drawsetup/roster/rosterlog.h"
 #include "imaging/pictureconverter.h"
+#include "installpaths/paths.h"
+#include "photoimport/photonames.h"
 
 #include <QBuffer>
 #include <QFile>

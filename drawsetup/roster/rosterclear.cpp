@@ -1,10 +1,10 @@
 #include "drawsetup/roster/rosterclear.h"
 
 #include "datastore/dberror.h"
-#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "datastore/transaction.h"
 #include "drawsetup/roster/rosterlog.h"
+#include "installpaths/paths.h"
 
 #include <QDir>
 #include <QFile>

@@ -53,4 +53,3 @@ void ThumbnailLoader::deliver(int generation, int index, const QImage& image) {
     if (--m_pending == 0)
         emit allReady();
 }
-

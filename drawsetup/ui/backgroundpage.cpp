@@ -2,13 +2,13 @@
 
 #include "datastore/dberror.h"
 #include "datastore/mediastore.h"
-#include "installpaths/paths.h"
 #include "drawsetup/look/backgroundpicture.h"
 #include "drawsetup/look/dialogfilters.h"
 #include "drawsetup/ui/filechooser.h"
 #include "drawsetup/ui/picturepreview.h"
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
+#include "installpaths/paths.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -1,7 +1,6 @@
 #include "drawsetup/ui/capturepage.h"
 
 #include "datastore/dberror.h"
-#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/roster/capturecontroller.h"
@@ -16,6 +15,7 @@
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
 #include "imaging/photocacherefresh.h"
+#include "installpaths/paths.h"
 #include "widgets/sharppixmap.h"
 
 #include <QComboBox>

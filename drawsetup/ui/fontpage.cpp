@@ -4,9 +4,6 @@
 
 #include "datastore/dberror.h"
 #include "datastore/mediastore.h"
-#include "installpaths/paths.h"
-#include "stage/stagelayout.h"
-#include "stage/stagepreview.h"
 #include "drawsetup/look/backgroundpicture.h"
 #include "drawsetup/look/dialogfilters.h"
 #include "drawsetup/look/looksettings.h"
@@ -15,6 +12,9 @@
 #include "drawsetup/ui/keyfilter.h"
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
+#include "installpaths/paths.h"
+#include "stage/stagelayout.h"
+#include "stage/stagepreview.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,15 +1,12 @@
 #include "drawsetup/ui/importpage.h"
 
 #include "datastore/dberror.h"
-#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "drawsetup/core/launcher.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/core/setupstate.h"
 #include "drawsetup/editor/photopreviewdialog.h"
 #include "drawsetup/look/dialogfilters.h"
-#include "photoimport/importreport.h"
-#include "photoimport/photoimport.h"
 #include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/roster/rostersearch.h"
 #include "drawsetup/roster/thumbnailloader.h"
@@ -19,6 +16,9 @@
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
 #include "imaging/photocacherefresh.h"
+#include "installpaths/paths.h"
+#include "photoimport/importreport.h"
+#include "photoimport/photoimport.h"
 #include "widgets/sharppixmap.h"
 
 #include <QDate>

@@ -2,7 +2,6 @@
 
 #include "datastore/dberror.h"
 #include "datastore/mediastore.h"
-#include "installpaths/paths.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/look/dialogfilters.h"
 #include "drawsetup/look/musiclibrary.h"
@@ -11,6 +10,7 @@
 #include "drawsetup/ui/rostergrid.h"
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
+#include "installpaths/paths.h"
 #include "player/musicplayer.h"
 #include "player/ui/playerpanel.h"
 

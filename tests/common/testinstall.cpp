@@ -1,11 +1,11 @@
 #include "tests/common/testinstall.h"
 
 #include "datastore/dbsettings.h"
-#include "installpaths/paths.h"
 #include "datastore/query.h"
 #include "datastore/schema.h"
 #include "datastore/startup.h"
 #include "datastore/transaction.h"
+#include "installpaths/paths.h"
 
 #include <QDate>
 #include <QDir>

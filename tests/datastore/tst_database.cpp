@@ -4,12 +4,12 @@
 #include "datastore/dberror.h"
 #include "datastore/dbsession.h"
 #include "datastore/dbsettings.h"
-#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "datastore/rowtablemodel.h"
 #include "datastore/schema.h"
 #include "datastore/startup.h"
 #include "datastore/transaction.h"
+#include "installpaths/paths.h"
 #include "tests/common/testinstall.h"
 
 #include <QCryptographicHash>

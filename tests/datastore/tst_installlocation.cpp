@@ -3,11 +3,11 @@
 // takes no files (installed system-wide).
 #include "datastore/dbsession.h"
 #include "datastore/dbsettings.h"
-#include "installpaths/installlocation.h"
-#include "installpaths/paths.h"
 #include "datastore/prizestore.h"
 #include "datastore/schema.h"
 #include "datastore/startup.h"
+#include "installpaths/installlocation.h"
+#include "installpaths/paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>

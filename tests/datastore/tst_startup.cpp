@@ -1,10 +1,10 @@
 // Start-up steps and helpers shared by both draw programs.
 #include "datastore/dberror.h"
 #include "datastore/dbsession.h"
-#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "datastore/startup.h"
 #include "datastore/winnerstore.h"
+#include "installpaths/paths.h"
 #include "player/outputvolume.h"
 #include "player/timetext.h"
 #include "tests/common/testinstall.h"

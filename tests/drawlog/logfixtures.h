@@ -3,11 +3,11 @@
 // Installations with a real roster (JPEG photo files), prizes and draws made
 // through the draw engine, for the draw log's tests.
 #include "datastore/drawlogstore.h"
-#include "installpaths/paths.h"
 #include "datastore/prizestore.h"
 #include "datastore/rosterstore.h"
 #include "datastore/transaction.h"
 #include "drawscreen/core/drawengine.h"
+#include "installpaths/paths.h"
 #include "tests/common/testinstall.h"
 
 #include <QDate>

@@ -1,7 +1,6 @@
 // The winners list dialog as the operator uses it, offscreen, on real
 // database files and real photo files.
 #include "datastore/dbsession.h"
-#include "installpaths/paths.h"
 #include "datastore/transaction.h"
 #include "drawscreen/core/drawengine.h"
 #include "drawscreen/core/winnerrowsmodel.h"
@@ -12,6 +11,7 @@
 #include "drawscreen/ui/winnersdialog.h"
 #include "drawscreen/ui/winnerthumbnails.h"
 #include "imaging/photoloader.h"
+#include "installpaths/paths.h"
 #include "tests/common/testinstall.h"
 
 #include <QComboBox>

@@ -3,9 +3,9 @@
 #include "datastore/dbsession.h"
 #include "datastore/mediastore.h"
 #include "datastore/optionsstore.h"
-#include "installpaths/paths.h"
 #include "drawsetup/core/launcher.h"
 #include "drawsetup/core/readiness.h"
+#include "installpaths/paths.h"
 #include "tests/common/testinstall.h"
 
 #include <QFile>

@@ -1,6 +1,5 @@
 // The settings window as the operator uses it, offscreen.
 #include "datastore/dbsession.h"
-#include "installpaths/paths.h"
 #include "drawsetup/core/drawreset.h"
 #include "drawsetup/core/launcher.h"
 #include "drawsetup/core/programformats.h"
@@ -18,6 +17,7 @@
 #include "drawsetup/ui/rosterpage.h"
 #include "drawsetup/ui/setupwindow.h"
 #include "drawsetup/ui/systempage.h"
+#include "installpaths/paths.h"
 #include "player/musicplayer.h"
 #include "player/ui/playerpanel.h"
 #include "tests/common/setupdriver.h"

@@ -2,8 +2,8 @@
 // play order, deleting file and record together, the winner sound, volume.
 #include "datastore/dberror.h"
 #include "datastore/dbsession.h"
-#include "installpaths/paths.h"
 #include "drawsetup/look/musiclibrary.h"
+#include "installpaths/paths.h"
 #include "player/outputvolume.h"
 #include "tests/common/testinstall.h"
 #include "tests/look/lookfixtures.h"

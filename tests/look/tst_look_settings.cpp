@@ -2,12 +2,12 @@
 // save, the defaults, the number fields' keys and the background picture.
 #include "datastore/dbsession.h"
 #include "datastore/mediastore.h"
-#include "installpaths/paths.h"
 #include "drawsetup/look/backgroundpicture.h"
 #include "drawsetup/look/dialogfilters.h"
 #include "drawsetup/look/lookfields.h"
 #include "drawsetup/look/looksettings.h"
 #include "drawsetup/look/numberkeys.h"
+#include "installpaths/paths.h"
 #include "tests/common/testinstall.h"
 #include "tests/look/lookfixtures.h"
 

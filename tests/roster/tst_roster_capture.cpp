@@ -1,12 +1,12 @@
 // Capture with a fake camera: device and format lists, video on and off, and
 // the captured photo as a roster entry (numbering, names, the JPEG written,
 // the free file name after deletes, nothing left behind by a failure).
-#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "drawsetup/roster/capturecontroller.h"
 #include "drawsetup/roster/capturesaver.h"
 #include "drawsetup/roster/fakecapturedevice.h"
 #include "imaging/pictureinfo.h"
+#include "installpaths/paths.h"
 #include "tests/common/testinstall.h"
 #include "tests/roster/rosterfixtures.h"
 

@@ -1,12 +1,12 @@
 // Batch import of real picture files: names from file names, conversion to
 // the chosen size, copies, duplicates, broken files reported and skipped,
 // the pixel limit, EXIF orientation, and nothing half written on failure.
+#include "drawsetup/roster/thumbnailloader.h"
+#include "imaging/pictureinfo.h"
 #include "installpaths/paths.h"
 #include "photoimport/importreport.h"
 #include "photoimport/photoimport.h"
 #include "photoimport/photonames.h"
-#include "drawsetup/roster/thumbnailloader.h"
-#include "imaging/pictureinfo.h"
 #include "tests/common/testinstall.h"
 #include "tests/roster/rosterfixtures.h"
 

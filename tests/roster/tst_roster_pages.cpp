@@ -1,12 +1,10 @@
 // The capture, import and roster pages of the settings window as the
 // operator uses them, offscreen, with a fake camera.
 #include "datastore/dbsession.h"
-#include "installpaths/paths.h"
 #include "datastore/rowtablemodel.h"
 #include "drawsetup/core/setupstate.h"
 #include "drawsetup/roster/capturecontroller.h"
 #include "drawsetup/roster/fakecapturedevice.h"
-#include "photoimport/importreport.h"
 #include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/roster/thumbnailloader.h"
 #include "drawsetup/ui/capturepage.h"
@@ -19,6 +17,8 @@
 #include "drawsetup/ui/rostergrid.h"
 #include "drawsetup/ui/rosterpage.h"
 #include "drawsetup/ui/setupwindow.h"
+#include "installpaths/paths.h"
+#include "photoimport/importreport.h"
 #include "tests/common/setupdriver.h"
 #include "tests/common/shots.h"
 #include "tests/common/testinstall.h"

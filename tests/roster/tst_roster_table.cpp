@@ -2,11 +2,11 @@
 // last, rename with the automatic-name rule, search, clear all, and that a
 // failure half way changes nothing.
 #include "datastore/dberror.h"
-#include "installpaths/paths.h"
 #include "datastore/rosterstore.h"
 #include "drawsetup/roster/rosterclear.h"
 #include "drawsetup/roster/rostermodel.h"
 #include "drawsetup/roster/rostersearch.h"
+#include "installpaths/paths.h"
 #include "tests/common/testinstall.h"
 #include "tests/roster/rosterfixtures.h"
 
