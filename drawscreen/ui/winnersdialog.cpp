@@ -180,14 +180,14 @@ void WinnersDialog::refresh() {
     // A winner was recorded (or voided) behind the list: read it again,
     // keeping the prize chosen while it still has winners.
     const QString chosen = m_filter->currentText();
-    try {
-        fillFilterList();
-        const int keep = m_filter->findText(chosen);
-        m_filter->setCurrentIndex(std::max(0, keep));
-        showRows(m_filter->currentText());
-    } catch (const DbError& e) {
-        hooks.error(e.message());
-    }
+    ShowingDbErrors(
+        [&] {
+            fillFilterList();
+            const int keep = m_filter->findText(chosen);
+            m_filter->setCurrentIndex(std::max(0, keep));
+            showRows(m_filter->currentText());
+        },
+        hooks.showError);
     showLogHead();
 }
 
@@ -206,12 +206,12 @@ void WinnersDialog::resizeEvent(QResizeEvent* event) {
 }
 
 void WinnersDialog::onFirstShow() {
-    try {
-        fillFilterList();
-        showRows(WinnersList::kAllPrizes);
-    } catch (const DbError& e) {
-        hooks.error(e.message());
-    }
+    ShowingDbErrors(
+        [&] {
+            fillFilterList();
+            showRows(WinnersList::kAllPrizes);
+        },
+        hooks.showError);
     m_filter->setCurrentIndex(0);
     selectThumbnail(0);
     showLogHead();
@@ -255,12 +255,8 @@ void WinnersDialog::onFilterChosen() {
         return;
     }
     showThumbnails();
-    try {
-        showRows(text);
-    } catch (const DbError& e) {
-        hooks.error(e.message());
+    if (!ShowingDbErrors([&] { showRows(text); }, hooks.showError))
         return;
-    }
     selectThumbnail(0);
 }
 
@@ -316,14 +312,14 @@ void WinnersDialog::onVoidClicked() {
     if (!hooks.confirm(WinnersList::voidQuestion(xm)))
         return;
     bool voided = false;
-    try {
-        voided = m_list.voidWinner(iid);
-        fillFilterList();
-        showRows(WinnersList::kAllPrizes);
-    } catch (const DbError& e) {
-        hooks.error(e.message());
+    if (!ShowingDbErrors(
+            [&] {
+                voided = m_list.voidWinner(iid);
+                fillFilterList();
+                showRows(WinnersList::kAllPrizes);
+            },
+            hooks.showError))
         return;
-    }
     m_filter->setCurrentIndex(0);
     selectThumbnail(0);
     showLogHead();
@@ -334,12 +330,8 @@ void WinnersDialog::onVoidClicked() {
 void WinnersDialog::onClearClicked() {
     if (!hooks.confirm(WinnersList::kClearQuestion))
         return;
-    try {
-        m_list.clearAll();
-    } catch (const DbError& e) {
-        hooks.error(e.message());
+    if (!ShowingDbErrors([&] { m_list.clearAll(); }, hooks.showError))
         return;
-    }
     hooks.info(WinnersList::kClearDone);
     done(ProgramEnds);
 }

@@ -25,7 +25,8 @@ inline const QString kSaved = QStringLiteral("设置成功！");
 QString notAnInteger(const QString& text);
 } // namespace OptionTexts
 
-// Reads "select * from qtcsb "; a flag counts as set only when it is exactly "Y".
+// The stored timing and music switches; a switch counts as on only when it is
+// stored exactly as "Y".
 // The untargetable finish comes from the suite's own settings.
 // Throws DbError.
 DrawOptions LoadDrawOptions(DbSession& db);
@@ -33,7 +34,7 @@ DrawOptions LoadDrawOptions(DbSession& db);
 // The outcome of a save: the message to show and whether it reports an error.
 struct OptionsSaveResult {
     enum class Kind { Saved, Refused, ConversionFailed };
-    Kind kind;
+    Kind kind = Kind::Refused;
     QString message;
 };
 

@@ -7,7 +7,7 @@ class DbSession;
 // The prize tables zxb (definitions) and cjjlb (progress per prize), always
 // written whole from the prize list. Database failures throw DbError.
 
-// The stored prizes in drawing order ("select * from zxb order by iid ").
+// The stored prizes in drawing order.
 PrizeList LoadPrizeList(DbSession& db);
 
 // Whether a prize of this name is stored in zxb.

@@ -26,7 +26,7 @@ Choice place(const QString& installDir, const QString& chosen);
 
 // Takes a chosen picture as the background at once: it must read as a
 // picture, it is copied into backphoto unless it is there already, and its
-// path there is stored with "update backb set backpath= :backpath ". A
+// path there is stored as the background. A
 // picture that does not read or cannot be copied changes nothing. A failing
 // statement throws DbError and takes back the copy it made.
 Choice choose(DbSession& db, const QString& installDir, const QString& chosen);

@@ -4,14 +4,14 @@
 
 class DbSession;
 
-// Reads "select * from ztb " into the fields; the defaults when the table
-// has no row. Throws DbError.
+// The stored look of the draw screen, as the fields show it; the defaults
+// when none is stored. Throws DbError.
 LookFields LoadLook(DbSession& db);
 
 // The outcome of a save: the message to show and what kind it is.
 struct LookSaveResult {
     enum class Kind { Saved, Refused, ConversionFailed };
-    Kind kind;
+    Kind kind = Kind::Refused;
     QString message;
 };
 

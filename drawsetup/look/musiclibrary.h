@@ -55,7 +55,7 @@ public:
     // bgmusic is never deleted; a missing file is no obstacle.
     QString deleteTrack(const QString& yypath, const QString& wjm);
 
-    // yypath of "select * from backyyb ".
+    // The winner sound's file; empty when none is chosen.
     QString winnerSoundPath();
 
     struct WinnerChoice {

@@ -3,12 +3,10 @@
 #include "datastore/dberror.h"
 #include "datastore/mediastore.h"
 #include "drawsetup/look/backgroundpicture.h"
-#include "drawsetup/look/dialogfilters.h"
 #include "drawsetup/ui/filechooser.h"
 #include "drawsetup/ui/picturepreview.h"
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
-#include "installpaths/paths.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -53,29 +51,20 @@ void BackgroundPage::showBackground(const QString& path) {
 }
 
 void BackgroundPage::loadPage() {
-    try {
-        showBackground(MediaStore(m_ctx.db).background());
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
-    }
+    m_ctx.attempt([&] { showBackground(MediaStore(m_ctx.db).background()); });
 }
 
 void BackgroundPage::onChoosePictureClicked() {
-    const QStringList chosen = FileChooser::choose(
-        m_ctx.hooks, this,
-        {QString(), Paths::workFolder(m_ctx.installDir, QStringLiteral("backphoto")),
-         DialogFilters::kPictures, false});
+    const QString chosen = FileChooser::chooseLookPicture(m_ctx.hooks, this, m_ctx.installDir);
     if (chosen.isEmpty())
         return;
-    try {
+    m_ctx.attempt([&] {
         const BackgroundPicture::Choice c =
-            BackgroundPicture::choose(m_ctx.db, m_ctx.installDir, chosen.first());
+            BackgroundPicture::choose(m_ctx.db, m_ctx.installDir, chosen);
         if (!c.ok()) {
             m_ctx.hooks.error(c.error);
             return;
         }
         showBackground(c.path);
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
-    }
+    });
 }

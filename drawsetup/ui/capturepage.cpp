@@ -254,7 +254,7 @@ QString CapturePage::deleteLastQuestion(const RosterRow& last) {
 }
 
 void CapturePage::onDeleteLastClicked() {
-    try {
+    m_ctx.attempt([&] {
         const std::optional<RosterRow> last = RosterStore(m_ctx.db).lastAdded();
         if (!last)
             return;
@@ -265,9 +265,7 @@ void CapturePage::onDeleteLastClicked() {
         if (m_ctx.roster->isEmpty())
             return;
         rebuildThumbnails();
-    } catch (const DbError& e) {
-        qCWarning(lcSetup) << "delete last:" << e.message();
-    }
+    });
 }
 
 void CapturePage::rebuildThumbnails() {
@@ -284,9 +282,5 @@ void CapturePage::rebuildThumbnails() {
 }
 
 void CapturePage::onRenumberClicked() {
-    try {
-        RosterStore(m_ctx.db).renumber();
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
-    }
+    m_ctx.attempt([&] { RosterStore(m_ctx.db).renumber(); });
 }

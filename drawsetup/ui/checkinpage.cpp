@@ -153,22 +153,22 @@ void CheckinPage::showRunning() {
 }
 
 void CheckinPage::enterPage() {
-    try {
-        SettingsStore settings(m_ctx.db);
-        m_allowRepeat->setChecked(settings.flag(SettingKeys::kCheckinAllowRepeat, false));
-        m_codeOnScreen->setChecked(settings.flag(SettingKeys::kCheckinCodeOnScreen, false));
-        const QVector<Arrival> list = CheckinStore(m_ctx.db).list();
-        m_thumbs->cancel();
-        m_arrivals->clear();
-        QStringList paths;
-        for (const Arrival& a : list) {
-            addArrival(a, false);
-            paths << a.pzpath;
-        }
-        m_thumbs->load(paths, kThumb);
-    } catch (const DbError& e) {
-        qCInfo(lcSetup) << "check-in page not loaded:" << e.message();
-    }
+    ShowingDbErrors(
+        [&] {
+            SettingsStore settings(m_ctx.db);
+            m_allowRepeat->setChecked(settings.flag(SettingKeys::kCheckinAllowRepeat, false));
+            m_codeOnScreen->setChecked(settings.flag(SettingKeys::kCheckinCodeOnScreen, false));
+            const QVector<Arrival> list = CheckinStore(m_ctx.db).list();
+            m_thumbs->cancel();
+            m_arrivals->clear();
+            QStringList paths;
+            for (const Arrival& a : list) {
+                addArrival(a, false);
+                paths << a.pzpath;
+            }
+            m_thumbs->load(paths, kThumb);
+        },
+        [&](const QString& message) { qCInfo(lcSetup) << "check-in page not loaded:" << message; });
 }
 
 void CheckinPage::addArrival(const Arrival& a, bool loadPicture) {
@@ -208,32 +208,26 @@ void CheckinPage::onDeleteClicked() {
     QListWidgetItem* item = m_arrivals->currentItem();
     if (!item || !m_ctx.hooks.confirm(kDeleteQuestion))
         return;
-    try {
+    m_ctx.attempt([&] {
         const QString path = CheckinStore(m_ctx.db).remove(item->data(kIidRole).toLongLong());
         // The photo was this arrival's alone; a file another row names stays.
         if (!path.isEmpty() && !RosterStore(m_ctx.db).pathInUse(path))
             QFile::remove(path);
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
-    }
+    });
     enterPage();
 }
 
 void CheckinPage::onAllowRepeatClicked() {
-    try {
+    m_ctx.attempt([&] {
         SettingsStore(m_ctx.db).setFlag(SettingKeys::kCheckinAllowRepeat,
                                         m_allowRepeat->isChecked());
         m_server->setAllowRepeat(m_allowRepeat->isChecked());
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
-    }
+    });
 }
 
 void CheckinPage::onCodeOnScreenClicked() {
-    try {
+    m_ctx.attempt([&] {
         SettingsStore(m_ctx.db).setFlag(SettingKeys::kCheckinCodeOnScreen,
                                         m_codeOnScreen->isChecked());
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
-    }
+    });
 }

@@ -58,11 +58,7 @@ ConversionChoiceDialog::ConversionChoiceDialog(QWidget* parent) : QDialog(parent
 
     okButton = button(this, "okButton", QStringLiteral("确定"));
     cancelButton = button(this, "cancelButton", QStringLiteral("取消"));
-    okButton->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
+    QHBoxLayout* buttons = answerRow(okButton, cancelButton);
     auto* l = new QVBoxLayout(this);
     l->addWidget(group);
     l->addWidget(hint(this, QStringLiteral("提示：照片像素越小，翻转越快些！"), Qt::blue, true));

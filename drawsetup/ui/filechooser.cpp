@@ -1,6 +1,7 @@
 #include "drawsetup/ui/filechooser.h"
 
 #include "drawsetup/look/dialogfilters.h"
+#include "installpaths/paths.h"
 #include "widgets/messagehooks.h"
 
 #include <QFileDialog>
@@ -16,6 +17,14 @@ QStringList choose(const MessageHooks& hooks, QWidget* parent, const Request& re
     if (dialog.result() != QDialog::Accepted)
         return QStringList();
     return dialog.selectedFiles();
+}
+
+QString chooseLookPicture(const MessageHooks& hooks, QWidget* parent, const QString& installDir) {
+    const QStringList chosen =
+        choose(hooks, parent,
+               {QString(), Paths::workFolder(installDir, QStringLiteral("backphoto")),
+                DialogFilters::kPictures, false});
+    return chosen.isEmpty() ? QString() : chosen.first();
 }
 
 } // namespace FileChooser

@@ -20,4 +20,9 @@ struct Request {
 // The chosen files, or none when the dialog was cancelled.
 QStringList choose(const MessageHooks& hooks, QWidget* parent, const Request& request);
 
+// One picture for the draw screen's look (its background, the picture behind
+// the photos), the dialog opening in the installation's backphoto folder;
+// empty when cancelled.
+QString chooseLookPicture(const MessageHooks& hooks, QWidget* parent, const QString& installDir);
+
 } // namespace FileChooser

@@ -5,14 +5,12 @@
 #include "datastore/dberror.h"
 #include "datastore/mediastore.h"
 #include "drawsetup/look/backgroundpicture.h"
-#include "drawsetup/look/dialogfilters.h"
 #include "drawsetup/look/looksettings.h"
 #include "drawsetup/ui/colorgrid.h"
 #include "drawsetup/ui/filechooser.h"
 #include "drawsetup/ui/keyfilter.h"
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
-#include "installpaths/paths.h"
 #include "stage/stagelayout.h"
 #include "stage/stagepreview.h"
 
@@ -211,15 +209,13 @@ void FontPage::showStartupAppearance(const std::optional<Look>& look) {
 }
 
 void FontPage::loadPage() {
-    try {
+    m_ctx.attempt([&] {
         const LookFields f = LoadLook(m_ctx.db);
         m_stage->setBackground(readPicture(MediaStore(m_ctx.db).background()));
         showLook(f);
         showPreview(f);
         m_loaded = fields();
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
-    }
+    });
 }
 
 void FontPage::onSaveClicked() {
@@ -232,22 +228,19 @@ bool FontPage::hasUnsavedEdits() const {
 
 bool FontPage::saveEdits() {
     const LookFields f = fields();
-    try {
-        const LookSaveResult r = SaveLook(m_ctx.db, f);
-        if (r.kind != LookSaveResult::Kind::Refused)
-            showPreview(f);
-        if (r.kind == LookSaveResult::Kind::ConversionFailed)
-            m_ctx.hooks.error(r.message);
-        else
-            m_ctx.hooks.info(r.message);
-        if (r.kind != LookSaveResult::Kind::Saved)
-            return false;
-        m_loaded = f;
-        return true;
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
+    LookSaveResult r;
+    if (!m_ctx.attempt([&] { r = SaveLook(m_ctx.db, f); }))
         return false;
-    }
+    if (r.kind != LookSaveResult::Kind::Refused)
+        showPreview(f);
+    if (r.kind == LookSaveResult::Kind::ConversionFailed)
+        m_ctx.hooks.error(r.message);
+    else
+        m_ctx.hooks.info(r.message);
+    if (r.kind != LookSaveResult::Kind::Saved)
+        return false;
+    m_loaded = f;
+    return true;
 }
 
 void FontPage::onTitleDefaultsClicked() {
@@ -259,16 +252,12 @@ void FontPage::onFrameDefaultsClicked() {
 }
 
 void FontPage::onFrameBackgroundClicked() {
-    const QStringList chosen = FileChooser::choose(
-        m_ctx.hooks, this,
-        {QString(), Paths::workFolder(m_ctx.installDir, QStringLiteral("backphoto")),
-         DialogFilters::kPictures, false});
+    const QString chosen = FileChooser::chooseLookPicture(m_ctx.hooks, this, m_ctx.installDir);
     if (chosen.isEmpty())
         return;
     // Like the background, the picture is brought into backphoto, so the
     // installation keeps it when the original goes.
-    const BackgroundPicture::Choice placed =
-        BackgroundPicture::place(m_ctx.installDir, chosen.first());
+    const BackgroundPicture::Choice placed = BackgroundPicture::place(m_ctx.installDir, chosen);
     if (!placed.ok()) {
         m_ctx.hooks.error(placed.error);
         return;

@@ -170,7 +170,7 @@ void ImportPage::onImportClicked() {
 void ImportPage::importDone() {
     m_importButton->setEnabled(true);
     const ImportSummary& s = m_import->summary();
-    try {
+    m_ctx.attempt([&] {
         m_ctx.roster->showAll();
         QStringList paths;
         for (const RosterRow& r : m_ctx.roster->model()->rows())
@@ -180,9 +180,7 @@ void ImportPage::importDone() {
             m_ctx.displayCache->refresh(paths);
         m_progressBar->setValue(0);
         m_countLabel->setText(QStringLiteral("总数：") + QString::number(m_ctx.roster->rowCount()));
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
-    }
+    });
     const ImportReport::Text report = ImportReport::Summarize(s);
     if (report.problems)
         m_ctx.hooks.error(report.text);

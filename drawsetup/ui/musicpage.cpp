@@ -76,18 +76,14 @@ MusicPage::MusicPage(SetupContext& context, PlayerPanel* player, QWidget* parent
 }
 
 void MusicPage::enterPage() {
-    try {
-        reloadRows();
-        m_winnerSoundEdit->setText(MusicLibrary(m_ctx.db, m_ctx.installDir).winnerSoundPath());
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
+    if (!m_ctx.attempt([&] {
+            reloadRows();
+            m_winnerSoundEdit->setText(MusicLibrary(m_ctx.db, m_ctx.installDir).winnerSoundPath());
+        }))
         return;
-    }
-    try {
-        reloadPlaylist();
-    } catch (const DbError& e) {
-        qCInfo(lcSetup) << "playlist not reloaded:" << e.message();
-    }
+    ShowingDbErrors(
+        [&] { reloadPlaylist(); },
+        [&](const QString& message) { qCInfo(lcSetup) << "playlist not reloaded:" << message; });
     if (!m_player->player()->playlist().isEmpty())
         m_player->player()->setCurrentIndex(0);
 }
@@ -102,22 +98,17 @@ void MusicPage::onImportClicked() {
         m_ctx.hooks, this,
         {DialogFilters::kMusicTitle, Paths::workFolder(m_ctx.installDir, QStringLiteral("bgmusic")),
          DialogFilters::kMusic, true});
-    if (!chosen.isEmpty()) {
-        try {
+    if (!chosen.isEmpty())
+        m_ctx.attempt([&] {
             const MusicImportReport r =
                 MusicLibrary(m_ctx.db, m_ctx.installDir).importFiles(chosen);
             if (!r.problems.isEmpty())
                 m_ctx.hooks.error(r.message());
-        } catch (const DbError& e) {
-            m_ctx.hooks.error(e.message());
-        }
-    }
-    try {
+        });
+    m_ctx.attempt([&] {
         reloadPlaylist();
         reloadRows();
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
-    }
+    });
 }
 
 void MusicPage::onDeleteClicked() {
@@ -129,15 +120,13 @@ void MusicPage::onDeleteClicked() {
     MusicLibrary library(m_ctx.db, m_ctx.installDir);
     if (!m_ctx.hooks.confirm(library.deleteQuestion(wjm, yypath)))
         return;
-    try {
+    m_ctx.attempt([&] {
         const QString problem = library.deleteTrack(yypath, wjm);
         if (!problem.isEmpty())
             m_ctx.hooks.error(problem);
         reloadRows();
         reloadPlaylist();
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
-    }
+    });
 }
 
 void MusicPage::onChooseWinnerSoundClicked() {
@@ -147,7 +136,7 @@ void MusicPage::onChooseWinnerSoundClicked() {
          DialogFilters::kMusic, false});
     if (chosen.isEmpty())
         return;
-    try {
+    m_ctx.attempt([&] {
         const MusicLibrary::WinnerChoice c =
             MusicLibrary(m_ctx.db, m_ctx.installDir).chooseWinnerSound(chosen.first());
         if (!c.ok()) {
@@ -155,9 +144,7 @@ void MusicPage::onChooseWinnerSoundClicked() {
             return;
         }
         m_winnerSoundEdit->setText(c.path);
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
-    }
+    });
 }
 
 void MusicPage::onPlayWinnerSoundClicked() {

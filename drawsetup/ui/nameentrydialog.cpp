@@ -17,11 +17,7 @@ NameEntryDialog::NameEntryDialog(QWidget* parent) : QDialog(parent) {
     nameEdit = edit(this, "nameEdit");
     okButton = button(this, "okButton", QStringLiteral("确定"));
     backButton = button(this, "backButton", QStringLiteral("返回"));
-    okButton->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(backButton);
+    QHBoxLayout* buttons = answerRow(okButton, backButton);
     auto* l = new QVBoxLayout(this);
     l->addWidget(label(this, QStringLiteral("保存照片时输入姓名：")));
     l->addWidget(nameEdit);

@@ -81,7 +81,7 @@ OptionsPage::OptionsPage(SetupContext& context, QWidget* parent) : QWidget(paren
 }
 
 void OptionsPage::loadPage() {
-    try {
+    m_ctx.attempt([&] {
         const DrawOptions o = LoadDrawOptions(m_ctx.db);
         m_intervalEdit->setText(o.interval);
         m_rollIntervalEdit->setText(o.rollInterval);
@@ -89,9 +89,7 @@ void OptionsPage::loadPage() {
         m_winnerMusicBox->setChecked(o.playWinnerSound);
         m_untargetableFinish->setChecked(o.untargetableFinish);
         m_loaded = o;
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
-    }
+    });
 }
 
 DrawOptions OptionsPage::shown() const {
@@ -118,31 +116,24 @@ void OptionsPage::onSaveClicked() {
 
 bool OptionsPage::saveEdits() {
     const DrawOptions o = shown();
-    try {
-        const OptionsSaveResult r = SaveDrawOptions(m_ctx.db, o);
-        if (r.kind == OptionsSaveResult::Kind::ConversionFailed)
-            m_ctx.hooks.error(r.message);
-        else
-            m_ctx.hooks.info(r.message);
-        if (r.kind != OptionsSaveResult::Kind::Saved)
-            return false;
-        m_loaded = o;
-        return true;
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
+    OptionsSaveResult r;
+    if (!m_ctx.attempt([&] { r = SaveDrawOptions(m_ctx.db, o); }))
         return false;
-    }
+    if (r.kind == OptionsSaveResult::Kind::ConversionFailed)
+        m_ctx.hooks.error(r.message);
+    else
+        m_ctx.hooks.info(r.message);
+    if (r.kind != OptionsSaveResult::Kind::Saved)
+        return false;
+    m_loaded = o;
+    return true;
 }
 
 void OptionsPage::onReadinessCheckClicked() {
     if (m_check->isRunning())
         return; // the photos are still being read
-    try {
-        m_check->start(m_ctx.db, m_ctx.programDir);
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
+    if (!m_ctx.attempt([&] { m_check->start(m_ctx.db, m_ctx.programDir); }))
         return;
-    }
     m_readinessCheckButton->setEnabled(false);
 }
 

@@ -126,14 +126,11 @@ bool PrizePage::hasUnsavedEdits() const {
 bool PrizePage::saveEdits() {
     const int keep = selectedRow();
     const PrizeEntry entry{m_nameEdit->text(), m_countEdit->text(), m_goodsEdit->text()};
-    try {
-        const QString refused = m_prizes.add(entry);
-        if (!refused.isEmpty()) {
-            m_ctx.hooks.info(refused);
-            return false;
-        }
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
+    QString refused;
+    if (!m_ctx.attempt([&] { refused = m_prizes.add(entry); }))
+        return false;
+    if (!refused.isEmpty()) {
+        m_ctx.hooks.info(refused);
         return false;
     }
     showList(keep);
@@ -145,26 +142,20 @@ bool PrizePage::saveEdits() {
 }
 
 void PrizePage::onDeleteClicked() {
-    try {
-        const QString question = m_prizes.removeQuestion(selectedRow());
-        if (!question.isEmpty() && !m_ctx.hooks.confirm(question))
-            return;
-        m_prizes.remove(selectedRow());
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
+    QString question;
+    if (!m_ctx.attempt([&] { question = m_prizes.removeQuestion(selectedRow()); }))
         return;
-    }
+    if (!question.isEmpty() && !m_ctx.hooks.confirm(question))
+        return;
+    if (!m_ctx.attempt([&] { m_prizes.remove(selectedRow()); }))
+        return;
     showList(-1);
     clearFields();
 }
 
 void PrizePage::moveSelected(MoveDirection direction) {
     int row = selectedRow();
-    try {
-        row = m_prizes.move(row, direction);
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
-    }
+    m_ctx.attempt([&] { row = m_prizes.move(row, direction); });
     showList(row);
     m_prizeList->setFocus();
 }

@@ -19,14 +19,10 @@ RenameDialog::RenameDialog(DbSession& db, qint64 iid, const QString& name, QWidg
     nameEdit = edit(this, "nameEdit", name);
     okButton = button(this, "okButton", QStringLiteral("确定"));
     backButton = button(this, "backButton", QStringLiteral("返回"));
-    okButton->setDefault(true);
     auto* row = new QHBoxLayout;
     row->addWidget(label(this, QStringLiteral("姓名")));
     row->addWidget(nameEdit, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(backButton);
+    QHBoxLayout* buttons = answerRow(okButton, backButton);
     auto* l = new QVBoxLayout(this);
     l->addStretch();
     l->addLayout(row);
@@ -37,10 +33,7 @@ RenameDialog::RenameDialog(DbSession& db, qint64 iid, const QString& name, QWidg
 }
 
 void RenameDialog::onOkClicked() {
-    try {
-        RosterStore(m_db).rename(m_iid, nameEdit->text());
-    } catch (const DbError& e) {
-        error = e.message();
-    }
+    ShowingDbErrors([&] { RosterStore(m_db).rename(m_iid, nameEdit->text()); },
+                    [&](const QString& message) { error = message; });
     accept();
 }

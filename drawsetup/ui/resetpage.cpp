@@ -60,26 +60,20 @@ void ResetPage::onExportClicked() {
 }
 
 void ResetPage::onClearResultsClicked() {
-    try {
+    m_ctx.attempt([&] {
         const QString done =
             DrawReset::Run(m_ctx.db, [this](const QString& q) { return m_ctx.hooks.confirm(q); });
         if (!done.isEmpty())
             m_ctx.hooks.info(done);
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
-    }
+    });
     showLogHead();
 }
 
 void ResetPage::onLaunchDrawClicked() {
     if (m_check->isRunning())
         return; // the photos are still being read
-    try {
-        m_check->start(m_ctx.db, m_ctx.programDir);
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
+    if (!m_ctx.attempt([&] { m_check->start(m_ctx.db, m_ctx.programDir); }))
         return;
-    }
     m_launchDrawButton->setEnabled(false);
 }
 

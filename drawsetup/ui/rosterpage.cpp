@@ -133,7 +133,7 @@ QVariant RosterPage::current(const char* column) const {
 }
 
 void RosterPage::onSearchClicked() {
-    try {
+    m_ctx.attempt([&] {
         QString error;
         const bool opened = m_ctx.roster->search(
             {m_nameEdit->text(), m_fromDateEdit->text(), m_toDateEdit->text()}, &error);
@@ -141,17 +141,11 @@ void RosterPage::onSearchClicked() {
             m_ctx.hooks.error(error);
         else if (m_ctx.roster->isEmpty())
             m_ctx.hooks.info(RosterSearch::kNothingFound);
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
-    }
+    });
 }
 
 void RosterPage::onShowAllClicked() {
-    try {
-        m_ctx.roster->showAll();
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
-    }
+    m_ctx.attempt([&] { m_ctx.roster->showAll(); });
 }
 
 void RosterPage::onGridClicked() {
@@ -192,17 +186,13 @@ void RosterPage::onDeleteOneClicked() {
     if (!m_ctx.hooks.confirm(QStringLiteral("您确定要删除姓名为：") + current("xm").toString() +
                              QStringLiteral(" 照片吗？")))
         return;
-    try {
-        RosterStore(m_ctx.db).deleteOne(current("tpid").toLongLong());
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
+    if (!m_ctx.attempt([&] { RosterStore(m_ctx.db).deleteOne(current("tpid").toLongLong()); }))
         return;
-    }
     onSearchClicked();
 }
 
 void RosterPage::onClearAllClicked() {
-    try {
+    m_ctx.attempt([&] {
         const qint64 people = RosterStore(m_ctx.db).count();
         if (people == 0)
             return;
@@ -218,9 +208,7 @@ void RosterPage::onClearAllClicked() {
                                         "点击“恢复清除的照片”可以放回。")
                              .arg(done.people)
                              .arg(QDir::toNativeSeparators(done.backupFolder)));
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
-    }
+    });
 }
 
 void RosterPage::onRestoreClicked() {
@@ -234,16 +222,14 @@ void RosterPage::onRestoreClicked() {
             QStringLiteral("要把备份文件夹“%1”里的照片和名单放回来吗？\n中奖记录不会恢复。")
                 .arg(folder)))
         return;
-    try {
+    m_ctx.attempt([&] {
         const RosterClear::Restored done =
             RosterClear::Restore(m_ctx.db, m_ctx.installDir, backups.first());
         m_ctx.roster->reload();
         if (!done.problem.isEmpty())
             m_ctx.hooks.error(done.problem);
         m_ctx.hooks.info(QStringLiteral("已恢复 %1 名人员。").arg(done.people));
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
-    }
+    });
 }
 
 void RosterPage::onRenameClicked() {
@@ -255,12 +241,8 @@ void RosterPage::onRenameClicked() {
     m_ctx.hooks.showModal(names);
     if (!names.error.isEmpty())
         m_ctx.hooks.error(names.error);
-    try {
-        m_ctx.roster->reload();
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
+    if (!m_ctx.attempt([&] { m_ctx.roster->reload(); }))
         return;
-    }
     for (int r = 0; r < m_ctx.roster->rowCount(); ++r) {
         if (QString::number(m_ctx.roster->model()->value(r, QStringLiteral("iid")).toLongLong()) ==
             m_renamedIidEdit->text()) {

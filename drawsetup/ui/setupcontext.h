@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datastore/dberror.h"
 #include "widgets/messagehooks.h"
 
 #include <QString>
@@ -18,4 +19,10 @@ struct SetupContext {
     MessageHooks hooks;
     RosterView* roster = nullptr;              // the rows both roster grids show
     PhotoCacheRefresh* displayCache = nullptr; // new and edited photos for the draw screen
+
+    // Runs a step of a handler; a store failure is shown in an error box and
+    // false comes back.
+    template <class Step> bool attempt(Step&& step) const {
+        return ShowingDbErrors(std::forward<Step>(step), hooks.showError);
+    }
 };

@@ -111,11 +111,7 @@ void SetupWindow::onFirstShow() {
         m_ctx.hooks.error(why);
         return; // one message naming the file; the pages keep their default values
     }
-    try {
-        loadStartupSettings();
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
-    }
+    m_ctx.attempt([&] { loadStartupSettings(); });
 }
 
 void SetupWindow::loadStartupSettings() {
@@ -128,11 +124,10 @@ void SetupWindow::loadStartupSettings() {
     const bool rebase = OptionsStore(m_ctx.db).rebaseDue();
     RebaseStoredPaths(m_ctx.db, m_ctx.installDir);
     if (rebase) {
-        try {
-            reloadPlaylist();
-        } catch (const DbError& e) {
-            qCInfo(lcSetup) << "playlist not reloaded after the rebase:" << e.message();
-        }
+        ShowingDbErrors([&] { reloadPlaylist(); },
+                        [&](const QString& message) {
+                            qCInfo(lcSetup) << "playlist not reloaded after the rebase:" << message;
+                        });
     }
     if (!m_player->player()->playlist().isEmpty())
         m_player->player()->setCurrentIndex(0);
@@ -149,7 +144,7 @@ void SetupWindow::onFirstActivation() {
 
 void SetupWindow::onPageChanged() {
     QWidget* active = m_pages->currentWidget();
-    try {
+    m_ctx.attempt([&] {
         if (active == m_rosterPage) {
             m_ctx.roster->showAll();
             m_importPage->countLabel()->setText(QStringLiteral("总数：") +
@@ -159,7 +154,5 @@ void SetupWindow::onPageChanged() {
         } else if (active == m_systemPage) {
             m_systemPage->refreshBackground();
         }
-    } catch (const DbError& e) {
-        m_ctx.hooks.error(e.message());
-    }
+    });
 }

@@ -82,12 +82,12 @@ void SystemPage::onInnerPageChanged() {
 }
 
 void SystemPage::refreshBackground() {
-    try {
-        bool found = false;
-        const QString path = MediaStore(m_ctx.db).background(&found);
-        if (found)
-            m_backgroundPage->showBackground(path);
-    } catch (const DbError& e) {
-        qCInfo(lcSetup) << "background not refreshed:" << e.message();
-    }
+    ShowingDbErrors(
+        [&] {
+            bool found = false;
+            const QString path = MediaStore(m_ctx.db).background(&found);
+            if (found)
+                m_backgroundPage->showBackground(path);
+        },
+        [&](const QString& message) { qCInfo(lcSetup) << "background not refreshed:" << message; });
 }

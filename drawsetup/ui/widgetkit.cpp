@@ -1,5 +1,6 @@
 #include "drawsetup/ui/widgetkit.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,15 @@ QLabel* hint(QWidget* parent, const QString& text, const QColor& color, bool bol
         l->setFont(f);
     }
     return l;
+}
+
+QHBoxLayout* answerRow(QPushButton* answer, QPushButton* back) {
+    answer->setDefault(true);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(answer);
+    row->addWidget(back);
+    return row;
 }
 
 } // namespace WidgetKit

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -18,5 +19,7 @@ QLineEdit* edit(QWidget* parent, const char* name, const QString& text = QString
 QLabel* label(QWidget* parent, const QString& text);
 // A fixed hint text in colour, bold where asked.
 QLabel* hint(QWidget* parent, const QString& text, const QColor& color, bool bold = false);
+// A dialog's two answers at its right edge, the first the default (Return).
+QHBoxLayout* answerRow(QPushButton* answer, QPushButton* back);
 
 } // namespace WidgetKit

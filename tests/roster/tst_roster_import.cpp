@@ -43,7 +43,8 @@ ImportFile::Options copying() {
 // Starts the import and lets the test's event loop run until it has finished.
 const ImportSummary& runToEnd(PhotoImport& job, const QStringList& files) {
     job.start(files);
-    QTest::qWaitFor([&] { return !job.isRunning(); }, 600000);
+    if (!QTest::qWaitFor([&] { return !job.isRunning(); }, 600000))
+        qWarning("the import did not finish");
     return job.summary();
 }
 
