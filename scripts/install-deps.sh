@@ -14,7 +14,7 @@ packages=(
   qt6-translations-l10n fonts-noto-cjk
   dpkg-dev file desktop-file-utils
   libxlsxwriter-dev python3-openpyxl poppler-utils
-  libqrencode-dev libcpp-httplib-dev chromium chromium-driver zbar-tools
+  libqrencode-dev libcpp-httplib-dev chromium chromium-driver zbar-tools python3
 )
 
 missing=()

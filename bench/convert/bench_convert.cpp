@@ -4,7 +4,10 @@
 // second for each and our ratio to each. On a machine others are busy with,
 // files per second say little about two cores, so the CPU time each takes
 // per file is printed too, with the same ratios. Before them, the peak memory
-// of a batch to GIF.
+// of a batch to GIF and of a batch of hostile files among good photos (goal:
+// under 300 MB), each measured in a child of its own.
+#include "tests/qxconv/fixtures.h"
+
 #include <Magick++.h>
 
 #include <QCoreApplication>
@@ -151,6 +154,42 @@ double childPeakMb() {
 #endif
 }
 
+// `bench_convert --peak EXE ARGS...`: runs the program and prints its peak
+// memory in MB, whatever its exit code. A process of its own per figure, as
+// the children's peak is the largest of them all.
+int peakMode(const QStringList& command) {
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(command.first(), command.mid(1));
+    p.waitForFinished(-1);
+    std::printf("%.2f\n", childPeakMb());
+    return 0;
+}
+
+// The peak memory of one run of the converter's command line, in MB.
+double peakOf(const QStringList& args) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(),
+            QStringList{QStringLiteral("--peak"),
+                        QCoreApplication::applicationDirPath() + QStringLiteral("/qxconv")} +
+                args);
+    p.waitForFinished(-1);
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble();
+}
+
+// Bombs and damaged files among good photos, as the converter's tests use them.
+QStringList hostileFiles(const QString& folder) {
+    QDir().mkpath(folder);
+    Fixtures::writeFile(folder + "/a-claims.jpg", Fixtures::jpegClaiming(65500, 65500));
+    Fixtures::writeFile(folder + "/b-bomb.png", Fixtures::pixelBomb(12000, 12000));
+    Fixtures::writeFile(folder + "/d-big.png", Fixtures::pixelBomb(4500, 4500));
+    Fixtures::writeFile(folder + "/e-cut.jpg", Fixtures::damagedJpeg("cut in half"));
+    for (int i = 0; i < 3; ++i)
+        Fixtures::writePicture(folder + QString("/f-photo%1.jpg").arg(i), 2000, 1500, "JPEG");
+    return {folder};
+}
+
 // Every contender reads the files from the page cache.
 void warmUp(const QStringList& files) {
     for (const QString& name : files) {
@@ -169,6 +208,9 @@ void print(const char* name, double value, const char* unit) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    const QStringList given = app.arguments().mid(1);
+    if (given.size() >= 2 && given.first() == QLatin1String("--peak"))
+        return peakMode(given.mid(1));
     Magick::InitializeMagick(*argv);
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("in"));
@@ -183,16 +225,19 @@ int main(int argc, char* argv[]) {
         return out;
     };
 
-    // First, while no other child has run: the memory of a batch to GIF, the
-    // type whose writer dithers (six photos, resized to 1600 x 1200).
+    // The memory of a batch to GIF, the type whose writer dithers (six
+    // photos, resized to 1600 x 1200), and of the hostile batch.
     {
-        const QString exe = QCoreApplication::applicationDirPath() + QStringLiteral("/qxconv");
         const QStringList args{QStringLiteral("--batch"),   QStringLiteral("--type"),
                                QStringLiteral("gif"),       QStringLiteral("--size"),
                                QStringLiteral("1600x1200"), QStringLiteral("--keep-aspect"),
                                QStringLiteral("--output"),  outFolder("gif")};
-        runOnce(exe, args + files.mid(0, kGifFiles));
-        print("convert_gif_batch_peak_rss", childPeakMb(), "MB");
+        print("convert_gif_batch_peak_rss", peakOf(args + files.mid(0, kGifFiles)), "MB");
+        const QStringList hostile{QStringLiteral("--batch"), QStringLiteral("--size"),
+                                  QStringLiteral("360x480"), QStringLiteral("--output"),
+                                  outFolder("hostile")};
+        print("convert_hostile_batch_peak_rss",
+              peakOf(hostile + hostileFiles(dir.filePath(QStringLiteral("hostile-in")))), "MB");
     }
 
     const Rate ours = oursOnce(files, outFolder("ours"), 0);

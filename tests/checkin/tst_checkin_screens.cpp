@@ -6,13 +6,12 @@
 #include "datastore/settingsstore.h"
 #include "drawscreen/ui/checkinbadge.h"
 #include "drawscreen/ui/drawscreen.h"
-#include "drawsetup/core/setupstate.h"
 #include "drawsetup/roster/fakecapturedevice.h"
 #include "drawsetup/ui/capturepage.h"
 #include "drawsetup/ui/checkinpage.h"
 #include "drawsetup/ui/setupwindow.h"
-#include "player/fakemediabackend.h"
 #include "tests/checkin/checkinfixtures.h"
+#include "tests/common/setupdriver.h"
 #include "tests/roster/rosterfixtures.h"
 
 #include <QCheckBox>
@@ -57,17 +56,11 @@ void keepShot(QWidget& w, const QString& name) {
         w.grab().save(QDir(folder).filePath(name));
 }
 
-struct Settings {
-    explicit Settings(TestInstall& inst)
-        : window(inst.db(), global, inst.dir(), new FakeMediaBackend) {
-        MessageHooks& h = window.hooks();
-        h.showMessage = [this](const QString& m) { messages << m; };
-        h.showError = [this](const QString& m) { errors << m; };
-        h.askQuestion = [this](const QString& q) {
-            questions << q;
-            return answer;
-        };
-        h.askDestructive = h.askQuestion;
+// The settings window on its check-in page; questions are answered yes
+// unless the test says otherwise.
+struct Settings : SetupDriver {
+    explicit Settings(TestInstall& inst) : SetupDriver(inst) {
+        answer = true;
         window.capturePage()->setCaptureDevice(new FakeCaptureDevice);
         window.resize(SetupWindow::kDesignedWidth, SetupWindow::kDesignedHeight);
         window.show();
@@ -89,11 +82,7 @@ struct Settings {
         return list;
     }
 
-    SetupState global;
-    SetupWindow window;
     CheckinPage* page = nullptr;
-    QStringList messages, errors, questions;
-    bool answer = true;
 };
 
 } // namespace

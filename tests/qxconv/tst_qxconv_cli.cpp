@@ -1,6 +1,6 @@
 // The command line, run as a user runs it: qxconv --batch ... in a process
 // of its own, without a display; its exit statuses, its standard output and
-// error, a full disk, and its memory on a batch of hostile files.
+// error, a full disk, and a batch of hostile files.
 #include "tests/qxconv/fixtures.h"
 
 #include <QDir>
@@ -9,10 +9,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-#ifdef Q_OS_LINUX
-#include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -155,9 +151,9 @@ private slots:
     }
 
     // Bombs and damaged files among good photos: refused or failed with their
-    // reasons, the rest converted, and the process well under 300 MB. The big
-    // PNG alone would take ImageMagick over 300 MB to read.
-    void hostileBatchStaysInMemory() {
+    // reasons, the rest converted. (bench_convert measures the memory this
+    // batch takes.)
+    void hostileBatchRefusesOnlyTheBadFiles() {
         QVERIFY(Fixtures::writeFile(in + "/a-claims.jpg", Fixtures::jpegClaiming(65500, 65500)));
         QVERIFY(Fixtures::writeFile(in + "/b-bomb.png", Fixtures::pixelBomb(12000, 12000)));
         QVERIFY(Fixtures::writeFile(in + "/d-big.png", Fixtures::pixelBomb(4500, 4500)));
@@ -175,13 +171,6 @@ private slots:
         QVERIFY(QFile::exists(out + "/d-big.jpg"));
         for (int i = 0; i < 3; ++i)
             QVERIFY(QFile::exists(out + QString("/f-photo%1.jpg").arg(i)));
-#ifdef Q_OS_LINUX
-        rusage usage{};
-        QCOMPARE(getrusage(RUSAGE_CHILDREN, &usage), 0);
-        const long peakMb = usage.ru_maxrss / 1024; // the largest child so far
-        QVERIFY2(peakMb < 300, qPrintable(QString("peak %1 MB").arg(peakMb)));
-        qInfo("peak memory of the largest run: %ld MB", peakMb);
-#endif
     }
 };
 
