@@ -60,7 +60,6 @@ WinnersDialog::WinnersDialog(DbSession& db, QWidget* parent)
     setFont(f);
     setFixedSize(899, 653);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    m_photoPool.setMaxThreadCount(1);
 
     hooks = MessageBoxes(this);
 
@@ -290,7 +289,7 @@ void WinnersDialog::onGridDoubleClicked() {
     const QString path = m_rows->value(row, QStringLiteral("pzpath")).toString();
     const quint64 generation = ++m_photoGeneration;
     const QSize box = m_photoView->size();
-    m_photoPool.start([this, path, box, generation] {
+    m_photoWork.start([this, path, box, generation] {
         const QImage image = PhotoLoader::loadFitted(path, box, true);
         QMetaObject::invokeMethod(
             this, [this, generation, image] { photoLoaded(generation, image); },
@@ -363,6 +362,6 @@ QWidget* WinnersDialog::photoPanel() const {
 }
 
 void WinnersDialog::waitForPhoto() {
-    m_photoPool.waitForDone();
+    m_photoWork.waitForDone();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }

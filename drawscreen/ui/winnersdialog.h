@@ -1,12 +1,13 @@
 #pragma once
 
+#include "imaging/workgroup.h"
+
 #include "widgets/messagehooks.h"
 
 #include "drawscreen/core/winnerrowsmodel.h"
 #include "drawscreen/core/winnerslist.h"
 
 #include <QDialog>
-#include <QThreadPool>
 #include <functional>
 
 class QComboBox;
@@ -100,5 +101,6 @@ private:
 
     bool m_shown = false;
     quint64 m_photoGeneration = 0;
-    QThreadPool m_photoPool; // last member: gone first, waiting for its work
+    // Last member: gone first, waiting for its work.
+    Imaging::WorkGroup m_photoWork{Imaging::ThreadBudget::Lane::Display, 1};
 };

@@ -17,12 +17,11 @@ constexpr int kMaxWanted = 96; // older requests than these are dropped
 
 WinnerThumbnails::WinnerThumbnails(QObject* parent, int capacity)
     : QAbstractListModel(parent), m_capacity(std::max(8, capacity)) {
-    m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 2));
 }
 
 WinnerThumbnails::~WinnerThumbnails() {
-    m_pool.clear();
-    m_pool.waitForDone();
+    m_work.cancelPending();
+    m_work.waitForDone();
 }
 
 void WinnerThumbnails::setPhotos(const QVector<Photo>& photos) {
@@ -93,12 +92,12 @@ void WinnerThumbnails::request(int row) {
 }
 
 void WinnerThumbnails::pump() {
-    while (m_running < m_pool.maxThreadCount() && !m_wanted.isEmpty()) {
+    while (m_running < m_work.parallel() && !m_wanted.isEmpty()) {
         const int row = m_wanted.takeLast(); // the latest asked is on the screen now
         const QString path = m_items[row].path;
         const quint64 generation = m_generation;
         ++m_running;
-        m_pool.start([this, generation, row, path] {
+        m_work.start([this, generation, row, path] {
             const QImage image =
                 path.isEmpty()
                     ? QImage()
@@ -150,7 +149,7 @@ void WinnerThumbnails::evict() {
 
 void WinnerThumbnails::waitForIdle() {
     while (m_running > 0 || !m_wanted.isEmpty()) {
-        m_pool.waitForDone();
+        m_work.waitForDone();
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     }
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "imaging/workgroup.h"
+
 #include <QAbstractListModel>
 #include <QPixmap>
 #include <QSize>
 #include <QStringList>
-#include <QThreadPool>
 #include <QVector>
 
 // The winners' photos as a list of thumbnails, one item for every winner row,
@@ -63,5 +64,5 @@ private:
     int m_running = 0;
     int m_loaded = 0;
     int m_capacity;
-    QThreadPool m_pool;
+    Imaging::WorkGroup m_work{Imaging::ThreadBudget::Lane::Display, 2};
 };
