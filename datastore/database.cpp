@@ -18,6 +18,10 @@ void SetBusyTimeout(DbSession& db, int milliseconds) {
         sqlite3_busy_timeout(db.connection.handle(), milliseconds);
 }
 
+int DatabaseBusyTimeoutMs() {
+    return DbConnection::BusyTimeoutMs;
+}
+
 bool IsBusyError(int code) {
     return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
 }

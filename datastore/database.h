@@ -28,6 +28,8 @@ bool IsDatabaseOpen(DbSession& db);
 // with a busy error (DbConnection::BusyTimeoutMs unless changed). Needs an
 // open connection.
 void SetBusyTimeout(DbSession& db, int milliseconds);
+// The busy timeout a connection has when opened.
+int DatabaseBusyTimeoutMs();
 
 // Whether a DbError's code says the database was locked by someone else.
 bool IsBusyError(int code);

@@ -43,19 +43,24 @@ inline const QString kVoid = QStringLiteral("void");     // a winner record is v
 inline const QString kReset = QStringLiteral("reset");   // every result is cleared
 inline const QString kClear = QStringLiteral("clear");   // the roster and every result go
 inline const QString kPrizes = QStringLiteral("prizes"); // the prize tables are rewritten
+inline const QString kRestore =
+    QStringLiteral("restore"); // the results of the last reset come back
 } // namespace DrawLogEvents
 
 // Keys of the entries' detail objects.
 namespace DrawLogKeys {
-inline const QString kRecord = QStringLiteral("record");     // winner record key (cjjlmxb.iid)
-inline const QString kPhoto = QStringLiteral("photo");       // photo path
-inline const QString kGoods = QStringLiteral("goods");       // prize goods
-inline const QString kWinners = QStringLiteral("winners");   // the prize's number of winners
-inline const QString kHighest = QStringLiteral("highest");   // start: numbers 1..highest drawn
-inline const QString kRemoved = QStringLiteral("removed");   // prizes: its records went too
-inline const QString kPrizes = QStringLiteral("prizes");     // prizes: [name, winners, goods]...
-inline const QString kRecords = QStringLiteral("records");   // begin: the winner records
-inline const QString kProgress = QStringLiteral("progress"); // begin: [prize, drawn, done flag]...
+inline const QString kRecord = QStringLiteral("record");   // winner record key (cjjlmxb.iid)
+inline const QString kPhoto = QStringLiteral("photo");     // photo path
+inline const QString kGoods = QStringLiteral("goods");     // prize goods
+inline const QString kWinners = QStringLiteral("winners"); // the prize's number of winners
+inline const QString kHighest = QStringLiteral("highest"); // start: numbers 1..highest drawn
+inline const QString kRemoved = QStringLiteral("removed"); // prizes: its records went too
+inline const QString kPrizes = QStringLiteral("prizes");   // prizes: [name, winners, goods]...
+inline const QString kRecords = QStringLiteral("records"); // begin, reset: the winner records
+inline const QString kProgress =
+    QStringLiteral("progress");                    // begin, reset: [prize, drawn, done flag]...
+inline const QString kWon = QStringLiteral("won"); // reset: photos marked won, by path
+inline const QString kUndoes = QStringLiteral("undoes"); // restore: the reset entry it undoes
 inline const QString kPrize = QStringLiteral("prize");
 inline const QString kName = QStringLiteral("name");
 } // namespace DrawLogKeys

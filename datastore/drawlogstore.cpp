@@ -89,20 +89,33 @@ void DrawLogStore::append(DrawLogEntry e) {
     tx.commit();
 }
 
-void DrawLogStore::appendBegin() {
+namespace {
+
+QJsonArray recordsJson(const QVector<WinnerRow>& rows) {
     QJsonArray records;
-    for (const WinnerRow& r : WinnerStore(m_db).records())
+    for (const WinnerRow& r : rows)
         records.append(QJsonObject{{DrawLogKeys::kRecord, r.iid},
                                    {DrawLogKeys::kPrize, r.mc},
                                    {DrawLogKeys::kName, r.xm},
                                    {DrawLogKeys::kPhoto, r.pzpath},
                                    {DrawLogKeys::kGoods, r.zxnr}});
+    return records;
+}
+
+QJsonArray progressJson(const QVector<ProgressRow>& rows) {
     QJsonArray progress;
-    for (const ProgressRow& p : PrizeStore(m_db).progressRows())
+    for (const ProgressRow& p : rows)
         progress.append(QJsonArray{p.mc, p.yjlrs, p.wcbz});
+    return progress;
+}
+
+} // namespace
+
+void DrawLogStore::appendBegin() {
     DrawLogEntry e;
     e.event = DrawLogEvents::kBegin;
-    e.detail = jsonText({{DrawLogKeys::kRecords, records}, {DrawLogKeys::kProgress, progress}});
+    e.detail = jsonText({{DrawLogKeys::kRecords, recordsJson(WinnerStore(m_db).records())},
+                         {DrawLogKeys::kProgress, progressJson(PrizeStore(m_db).progressRows())}});
     append(e);
 }
 
@@ -139,10 +152,50 @@ void DrawLogStore::appendVoid(const WinnerRow& row) {
     append(e);
 }
 
-void DrawLogStore::appendReset(const QString& event) {
+void DrawLogStore::appendReset(const QString& event, const ClearedResults& before) {
     DrawLogEntry e;
     e.event = event;
+    e.detail = jsonText({{DrawLogKeys::kRecords, recordsJson(before.records)},
+                         {DrawLogKeys::kProgress, progressJson(before.progress)},
+                         {DrawLogKeys::kWon, QJsonArray::fromStringList(before.wonPhotos)}});
     append(e);
+}
+
+void DrawLogStore::appendRestore(qint64 undoes, qint64 records) {
+    DrawLogEntry e;
+    e.event = DrawLogEvents::kRestore;
+    e.detail = jsonText({{DrawLogKeys::kUndoes, undoes}, {DrawLogKeys::kRecords, records}});
+    append(e);
+}
+
+std::optional<ClearedResults> DrawLogStore::lastClear() {
+    const QVector<DrawLogEntry> all = entries();
+    for (auto it = all.crbegin(); it != all.crend(); ++it) {
+        if (it->event == DrawLogEvents::kStart)
+            continue; // a press changes no result
+        if (it->event != DrawLogEvents::kReset)
+            return std::nullopt; // the results changed since, or the roster went with them
+        const QJsonObject detail = QJsonDocument::fromJson(it->detail.toUtf8()).object();
+        if (!detail.contains(DrawLogKeys::kRecords))
+            return std::nullopt; // a clear logged before clears could be undone
+        ClearedResults c;
+        c.seq = it->seq;
+        for (const QJsonValue& v : detail.value(DrawLogKeys::kRecords).toArray()) {
+            const QJsonObject r = v.toObject();
+            c.records.push_back(
+                {r.value(DrawLogKeys::kRecord).toInteger(), r.value(DrawLogKeys::kPrize).toString(),
+                 r.value(DrawLogKeys::kName).toString(), r.value(DrawLogKeys::kPhoto).toString(),
+                 r.value(DrawLogKeys::kGoods).toString(), 0});
+        }
+        for (const QJsonValue& v : detail.value(DrawLogKeys::kProgress).toArray()) {
+            const QJsonArray p = v.toArray();
+            c.progress.push_back({p.at(0).toString(), p.at(1).toInteger(), p.at(2).toString()});
+        }
+        for (const QJsonValue& v : detail.value(DrawLogKeys::kWon).toArray())
+            c.wonPhotos << v.toString();
+        return c;
+    }
+    return std::nullopt;
 }
 
 void DrawLogStore::appendPrizes(const QVector<PrizeDef>& prizes, const QString& removed) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "datastore/clearedresults.h"
 #include "datastore/drawlogentry.h"
 #include "datastore/prizestore.h"
 #include "datastore/winnerstore.h"
 
 #include <QString>
 #include <QVector>
+
+#include <optional>
 
 class DbSession;
 
@@ -32,7 +35,13 @@ public:
     // The record `row` is voided.
     void appendVoid(const WinnerRow& row);
     // Every result cleared: DrawLogEvents::kReset, or kClear with the roster.
-    void appendReset(const QString& event);
+    // `before` is what was cleared, kept in the entry so it can come back.
+    void appendReset(const QString& event, const ClearedResults& before);
+    // The results of reset entry `undoes` are back: `records` winner records.
+    void appendRestore(qint64 undoes, qint64 records);
+    // The results the last reset cleared, when nothing changed the results
+    // since (start presses aside) and the entry holds them; none otherwise.
+    std::optional<ClearedResults> lastClear();
     // The prize tables rewritten from `prizes`; `removed`, when not empty,
     // names the prize whose winner records went in the same step.
     void appendPrizes(const QVector<PrizeDef>& prizes, const QString& removed);

@@ -1,5 +1,6 @@
 #include "datastore/winnerstore.h"
 
+#include "datastore/clearedresults.h"
 #include "datastore/dbsession.h"
 #include "datastore/drawlogstore.h"
 #include "datastore/transaction.h"
@@ -182,6 +183,18 @@ bool WinnerStore::voidWinner(qint64 iid) {
 
 void WinnerStore::resetResults(ResetCause cause) {
     Transaction tx(m_db);
+    // What goes is kept in the log entry, so the clear can be taken back.
+    ClearedResults before;
+    before.records = records();
+    before.progress = PrizeStore(m_db).progressRows();
+    {
+        Query won = statement(m_db);
+        won.setSql(QStringLiteral("select pzpath from pztpb where zjbz= :zjbz order by tpid"));
+        won.setParam(QStringLiteral("zjbz"), QStringLiteral("Y"));
+        won.open();
+        for (won.first(); !won.eof(); won.next())
+            before.wonPhotos << won.textField(QStringLiteral("pzpath"));
+    }
     Query q = statement(m_db);
     q.setSql(QStringLiteral("delete from cjjlmxb "));
     q.execSql();
@@ -192,7 +205,46 @@ void WinnerStore::resetResults(ResetCause cause) {
     q.setSql(QStringLiteral("update pztpb set zjbz= :zjbz "));
     q.setParam(QStringLiteral("zjbz"), QStringLiteral("N"));
     q.execSql();
-    DrawLogStore(m_db).appendReset(cause == ResetCause::RosterCleared ? DrawLogEvents::kClear
-                                                                      : DrawLogEvents::kReset);
+    DrawLogStore(m_db).appendReset(
+        cause == ResetCause::RosterCleared ? DrawLogEvents::kClear : DrawLogEvents::kReset, before);
     tx.commit();
+}
+
+std::optional<ClearedResults> WinnerStore::lastClear() {
+    return DrawLogStore(m_db).lastClear();
+}
+
+qint64 WinnerStore::restoreLastClear() {
+    Transaction tx(m_db);
+    const std::optional<ClearedResults> cleared = lastClear();
+    if (!cleared)
+        return -1;
+    Query q = statement(m_db);
+    for (const WinnerRow& r : cleared->records) {
+        q.setSql(QStringLiteral("insert into cjjlmxb(iid,mc,xm,pzpath,zxnr) "
+                                "values(:iid,:mc,:xm,:pzpath,:zxnr)"));
+        q.setParam(QStringLiteral("iid"), r.iid);
+        q.setParam(QStringLiteral("mc"), r.mc);
+        q.setParam(QStringLiteral("xm"), r.xm);
+        q.setParam(QStringLiteral("pzpath"), r.pzpath);
+        q.setParam(QStringLiteral("zxnr"), r.zxnr);
+        q.execSql();
+    }
+    for (const ProgressRow& p : cleared->progress) {
+        q.setSql(QStringLiteral("update cjjlb set yjlrs= :yjlrs,wcbz= :wcbz where mc= :mc "));
+        q.setParam(QStringLiteral("yjlrs"), p.yjlrs);
+        q.setParam(QStringLiteral("wcbz"), p.wcbz);
+        q.setParam(QStringLiteral("mc"), p.mc);
+        q.execSql();
+    }
+    for (const QString& path : cleared->wonPhotos) {
+        q.setSql(QStringLiteral("update pztpb set zjbz= :zjbz where pzpath= :pzpath "));
+        q.setParam(QStringLiteral("zjbz"), QStringLiteral("Y"));
+        q.setParam(QStringLiteral("pzpath"), path);
+        q.execSql();
+    }
+    renumberRows();
+    DrawLogStore(m_db).appendRestore(cleared->seq, cleared->records.size());
+    tx.commit();
+    return cleared->records.size();
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 class DbSession;
+struct ClearedResults; // datastore/clearedresults.h
 
 // One winner record (table cjjlmxb).
 struct WinnerRow {
@@ -68,6 +69,16 @@ public:
     // whether the roster went with them.
     enum class ResetCause { Reset, RosterCleared };
     void resetResults(ResetCause cause = ResetCause::Reset);
+
+    // What the last clear took away, when it can come back: nothing changed
+    // the results since (no winner, void, prize change or roster clear).
+    std::optional<ClearedResults> lastClear();
+    // Puts back exactly the results the last clear took away, in one
+    // transaction with its draw log entry: the records with their keys, each
+    // prize's progress and the photos' won flags (by path, so a roster renumbered
+    // since still marks the right people). The number of records put back; -1
+    // when there is nothing to restore.
+    qint64 restoreLastClear();
 
 private:
     DbSession& m_db;

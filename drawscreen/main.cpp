@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
         screen.raise();
         screen.activateWindow();
     });
-    screen.openWinnersList = [&db, &screen] {
+    screen.showWinnersList = [&db, &screen] {
         // Modal: the draw screen's timers keep running behind it.
         WinnersDialog winners(db, &screen);
         // The automatic stop can record a winner while the list is open.

@@ -36,6 +36,16 @@ void guardAgainstSpace(QMessageBox& box) {
         b->installEventFilter(filter);
 }
 
+// The 是 of a question that destroys data: a click or its own key (Y) answers
+// it, never the keys that move between buttons or take the default (arrows,
+// Tab, Return, a presenter's forward button).
+QPushButton* addCarefulYes(QMessageBox& box) {
+    QPushButton* yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
+    yes->setFocusPolicy(Qt::NoFocus);
+    yes->setAutoDefault(false);
+    return yes;
+}
+
 } // namespace
 
 void ShowFaultBox(QWidget* parent) {
@@ -59,7 +69,7 @@ bool AskQuestion(QWidget* parent, const QString& question) {
 bool AskDestructive(QWidget* parent, const QString& question) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("询问"), question, QMessageBox::NoButton,
                     parent);
-    QPushButton* yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+    QPushButton* yes = addCarefulYes(box);
     QPushButton* no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
@@ -72,7 +82,7 @@ bool AskDestructive(QWidget* parent, const QString& question) {
 MessageHooks::Choice AskYesNoCancel(QWidget* parent, const QString& question) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("询问"), question, QMessageBox::NoButton,
                     parent);
-    QPushButton* yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+    QPushButton* yes = addCarefulYes(box);
     QPushButton* no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
     QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
     box.setDefaultButton(cancel);
@@ -87,6 +97,19 @@ MessageHooks::Choice AskYesNoCancel(QWidget* parent, const QString& question) {
     return MessageHooks::Choice::Cancel;
 }
 
+bool AskFinal(QWidget* parent, const QString& question) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("询问"), question, QMessageBox::NoButton,
+                    parent);
+    QPushButton* yes = addCarefulYes(box);
+    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    guardAgainstSpace(box);
+    cancel->setFocus();
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 MessageHooks MessageBoxes(QWidget* parent, const QString& caption) {
     MessageHooks h;
     h.showMessage = [parent, caption](const QString& m) {
@@ -98,6 +121,7 @@ MessageHooks MessageBoxes(QWidget* parent, const QString& caption) {
     h.askQuestion = [parent](const QString& q) { return AskQuestion(parent, q); };
     h.askDestructive = [parent](const QString& q) { return AskDestructive(parent, q); };
     h.askYesNoCancel = [parent](const QString& q) { return AskYesNoCancel(parent, q); };
+    h.askFinal = [parent](const QString& q) { return AskFinal(parent, q); };
     h.showModal = [](QDialog& d) { d.exec(); };
     return h;
 }

@@ -20,6 +20,9 @@ struct MessageHooks {
     // 是 / 否 / 取消, with 取消 the default and Space answering nothing. Falls
     // back to askQuestion (Yes or No) when unset.
     std::function<Choice(const QString&)> askYesNoCancel;
+    // The last question before results go: 是 or 取消, 取消 the default, 是
+    // only by a click or its own key. Falls back to askDestructive.
+    std::function<bool(const QString&)> askFinal;
 
     void info(const QString& m) const { showMessage(m); }
     void error(const QString& m) const { showError(m); }
@@ -27,6 +30,7 @@ struct MessageHooks {
     bool confirm(const QString& q) const {
         return askDestructive ? askDestructive(q) : askQuestion(q);
     }
+    bool confirmFinal(const QString& q) const { return askFinal ? askFinal(q) : confirm(q); }
     Choice choose(const QString& q) const {
         if (askYesNoCancel)
             return askYesNoCancel(q);

@@ -82,7 +82,7 @@ void roll(DrawScreen& window, int intervalMs, int ticks, const QString& tag) {
     window.onStartClicked();
     if (!window.engine().isRolling())
         qFatal("the draw did not start");
-    window.rollTimer().stop(); // the ticks come from here, on time
+    window.stopRollTimers(); // the ticks come from here, on time
     QVector<double> times;
     int fresh = 0;
     qint64 last = window.engine().currentPhotoNo();
@@ -103,7 +103,9 @@ void roll(DrawScreen& window, int intervalMs, int ticks, const QString& tag) {
         last = window.engine().currentPhotoNo();
     }
     window.onStartClicked(); // the stop
-    window.endPause();
+    // The winner stays on the screen a moment before a press counts again.
+    window.stage().skip(window.stage().holdMs());
+    window.stageTick();
     BenchUtil::print("fresh_pct_" + tag, 100.0 * fresh / ticks, "%");
     BenchUtil::print("tick_p99_ms_" + tag, BenchUtil::percentile(times, 99), "ms");
     BenchUtil::print("tick_p50_ms_" + tag, BenchUtil::percentile(times, 50), "ms");
@@ -154,8 +156,7 @@ void runManyParticipants(double appStartMs) {
     BenchUtil::print("launch_to_ready_ms_n100000", appStartMs + startMs, "ms");
     BenchUtil::print("press_ms_n100000", pressMs, "ms");
     BenchUtil::print("rss_mb_n100000", BenchUtil::residentMb(), "MB");
-    w.window.rollTimer().stop();
-    w.window.autoStopTimer().stop();
+    w.window.stopRollTimers();
 }
 
 } // namespace

@@ -29,14 +29,15 @@ bool ResultsReplay::apply(const DrawLogEntry& e, QString* problem) {
         return begin(detail, problem);
     if (e.event == DrawLogEvents::kStart)
         return true; // who could win; the results stay
+    if (e.event == DrawLogEvents::kRestore)
+        return restore(detail, problem);
+    m_undoable.reset(); // any other change ends what a restore may bring back
     if (e.event == DrawLogEvents::kWinner)
         return winner(e, detail, problem);
     if (e.event == DrawLogEvents::kVoid)
         return voidRecord(detail, problem);
-    if (e.event == DrawLogEvents::kReset || e.event == DrawLogEvents::kClear) {
-        reset();
-        return true;
-    }
+    if (e.event == DrawLogEvents::kReset || e.event == DrawLogEvents::kClear)
+        return reset(e, detail, problem);
     if (e.event == DrawLogEvents::kPrizes)
         return prizes(detail, problem);
     return fail(problem, QStringLiteral("unknown event \"%1\"").arg(e.event));
@@ -107,12 +108,38 @@ bool ResultsReplay::voidRecord(const QJsonObject& detail, QString* problem) {
     return true;
 }
 
-void ResultsReplay::reset() {
+bool ResultsReplay::reset(const DrawLogEntry& e, const QJsonObject& detail, QString* problem) {
+    if (detail.contains(kRecords)) {
+        // The entry keeps what it cleared: it must be what the log built up.
+        const QJsonArray kept = detail.value(kRecords).toArray();
+        bool same = kept.size() == m_records.size();
+        for (int i = 0; same && i < kept.size(); ++i) {
+            const QJsonObject r = kept[i].toObject();
+            same = r.value(kRecord).toInteger() == m_records[i].iid &&
+                   r.value(kPrize).toString() == m_records[i].mc &&
+                   r.value(kName).toString() == m_records[i].xm;
+        }
+        if (!same)
+            return fail(problem, QStringLiteral("the records it cleared are not the ones the log "
+                                                "holds"));
+    }
+    if (e.event == DrawLogEvents::kReset)
+        m_undoable = Cleared{e.seq, m_records, m_progress};
     m_records.clear();
     for (ProgressRow& p : m_progress) {
         p.yjlrs = 0;
         p.wcbz = QStringLiteral("N");
     }
+    return true;
+}
+
+bool ResultsReplay::restore(const QJsonObject& detail, QString* problem) {
+    if (!m_undoable || m_undoable->seq != detail.value(kUndoes).toInteger())
+        return fail(problem, QStringLiteral("it restores a clear that is not the last change"));
+    m_records = m_undoable->records;
+    m_progress = m_undoable->progress;
+    m_undoable.reset();
+    return true;
 }
 
 qint64 ResultsReplay::recordsOf(const QString& mc) const {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 class QJsonObject;
 
 // The draw's results as the log tells them: the winner records (cjjlmxb) and
@@ -26,10 +28,19 @@ private:
     bool begin(const QJsonObject& detail, QString* problem);
     bool winner(const DrawLogEntry& entry, const QJsonObject& detail, QString* problem);
     bool voidRecord(const QJsonObject& detail, QString* problem);
-    void reset();
+    bool reset(const DrawLogEntry& entry, const QJsonObject& detail, QString* problem);
+    bool restore(const QJsonObject& detail, QString* problem);
     bool prizes(const QJsonObject& detail, QString* problem);
     qint64 recordsOf(const QString& mc) const;
 
     QVector<WinnerRow> m_records;    // in key order
     QVector<ProgressRow> m_progress; // in drawing order
+    // What the last reset cleared, while no result has changed since: a
+    // restore may bring back exactly this.
+    struct Cleared {
+        qint64 seq = 0;
+        QVector<WinnerRow> records;
+        QVector<ProgressRow> progress;
+    };
+    std::optional<Cleared> m_undoable;
 };

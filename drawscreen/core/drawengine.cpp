@@ -1,5 +1,6 @@
 #include "drawscreen/core/drawengine.h"
 
+#include "datastore/database.h"
 #include "datastore/dberror.h"
 #include "datastore/drawlogstore.h"
 #include "datastore/rosterstore.h"
@@ -7,6 +8,7 @@
 
 #include <QLoggingCategory>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -19,6 +21,10 @@ const QString DrawEngine::kNoEligibleMessage =
     QStringLiteral("没有可以抽取的照片了（未中奖的照片编号不在名单范围内），请检查照片名单！");
 const QString DrawEngine::kAlreadyWonMessage =
     QStringLiteral("这张照片已经中过奖，本次没有记录中奖者，请重新抽取！");
+const QString DrawEngine::kSavingCaption = QStringLiteral("正在保存…");
+const QString DrawEngine::kSaveFailedMessage =
+    QStringLiteral("中奖结果没能保存：另一个程序一直占用着抽奖数据库（例如设置程序正在导入照片）。"
+                   "本次没有记录中奖者，请关闭那个操作后重新抽取。");
 
 namespace {
 constexpr int kLookahead = 12;
@@ -46,7 +52,7 @@ QString DrawEngine::startupCaption() {
 
 DrawEngine::PressResult DrawEngine::press() {
     PressResult r;
-    if (m_state == State::Finishing) {
+    if (m_state == State::Finishing || m_state == State::Saving) {
         r.outcome = Outcome::NothingShown; // the screen is still coming to rest
         return r;
     }
@@ -101,14 +107,21 @@ DrawEngine::PressResult DrawEngine::stop(const PrizeProgress& prize) {
     }
     // The winner comes from the random source now, uniform over everyone
     // who can win: what the screen shows at this moment plays no part.
-    const qint64 tpid = m_picker.pick(-1).tpid;
-    PressResult r = RecordWinner(prize, tpid);
-    if (r.outcome == Outcome::Recorded) {
-        m_state = State::Finishing;
-        m_finishTpid = tpid;
-        r.finishMs = kFinishMinMs + int(m_rng->bounded(kFinishMaxMs - kFinishMinMs + 1));
+    return RecordWinner(prize, m_picker.pick(-1).tpid);
+}
+
+DrawEngine::PressResult DrawEngine::retrySave() {
+    if (m_state != State::Saving) {
+        PressResult r;
+        r.outcome = Outcome::NothingShown;
+        return r;
     }
-    return r;
+    return RecordWinner(m_savePrize, m_saveTpid);
+}
+
+void DrawEngine::giveUpSave() {
+    if (m_state == State::Saving)
+        m_state = State::Idle;
 }
 
 void DrawEngine::finishShown() {
@@ -213,6 +226,11 @@ DrawEngine::PressResult DrawEngine::RecordWinner(const PrizeProgress& prize, qin
     m_state = State::ShowingWinner;
     m_queue.clear();
     try {
+        // Each attempt waits a moment for another program's lock; the screen
+        // says it is saving and tries again instead of standing still.
+        SetBusyTimeout(m_db, kSaveAttemptMs);
+        const auto restoreTimeout =
+            qScopeGuard([this] { SetBusyTimeout(m_db, DatabaseBusyTimeoutMs()); });
         if (WinnerStore(m_db).record(prize.prize, tpid, &r.winner) ==
             WinnerStore::Recorded::AlreadyWon) {
             m_picker.remove(tpid);
@@ -222,6 +240,15 @@ DrawEngine::PressResult DrawEngine::RecordWinner(const PrizeProgress& prize, qin
             return r;
         }
     } catch (const DbError& e) {
+        if (IsBusyError(e.code())) {
+            m_state = State::Saving;
+            m_savePrize = prize;
+            m_saveTpid = tpid;
+            r.outcome = Outcome::Saving;
+            r.caption = kSavingCaption;
+            r.winner = RollPhoto();
+            return r;
+        }
         qCWarning(lcDraw) << "recording the winner failed:" << e.message();
         m_state = State::Idle;
         r.outcome = Outcome::RecordFailed;
@@ -231,5 +258,10 @@ DrawEngine::PressResult DrawEngine::RecordWinner(const PrizeProgress& prize, qin
     }
     m_picker.remove(tpid);
     r.outcome = Outcome::Recorded;
+    if (m_untargetableFinish) {
+        m_state = State::Finishing;
+        m_finishTpid = tpid;
+        r.finishMs = kFinishMinMs + int(m_rng->bounded(kFinishMaxMs - kFinishMinMs + 1));
+    }
     return r;
 }

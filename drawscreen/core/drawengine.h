@@ -16,7 +16,8 @@ class DbSession;
 class DrawEngine {
 public:
     // Finishing: the winner is stored and the roll slows down to rest on it.
-    enum class State { Idle, Rolling, Finishing, ShowingWinner, AllDrawn };
+    // Saving: a stop waits for another program's lock to store its winner.
+    enum class State { Idle, Rolling, Saving, Finishing, ShowingWinner, AllDrawn };
 
     enum class Outcome {
         CapacityFailed, // the prizes need more winners than there are photos
@@ -25,7 +26,9 @@ public:
         Started,        // rolling
         NothingShown,   // a stop before this draw showed any photo: ignored
         Recorded,       // a winner is stored
+        Saving,         // another program holds the database: retrySave() later
         RecordFailed,   // storing failed; nothing was stored
+        Failed,         // the press could not read what it needs; nothing changed
     };
 
     struct PressResult {
@@ -47,6 +50,10 @@ public:
     static const QString kAllDrawnCaption;
     static const QString kNoEligibleMessage;
     static const QString kAlreadyWonMessage;
+    static const QString kSavingCaption;
+    static const QString kSaveFailedMessage;
+    // How long one attempt to store waits for another program's lock.
+    static constexpr int kSaveAttemptMs = 300;
 
     explicit DrawEngine(DbSession& db, QRandomGenerator* rng = nullptr);
 
@@ -80,6 +87,11 @@ public:
     void markShown(qint64 tpid);
     // The slowed-down roll has come to rest on the winner of the last stop.
     void finishShown();
+    // Saving: one more attempt to store the winner of the stop (Recorded,
+    // Saving again, or RecordFailed); giveUpSave() ends the wait, nothing stored.
+    PressResult retrySave();
+    void giveUpSave();
+    bool isSaving() const { return m_state == State::Saving; }
     // nextPhoto() then markShown(), for callers that show without preparing.
     RollPhoto PickRollingPhoto();
     // Between draws: reads who can win and picks the first photos of the next
@@ -110,6 +122,8 @@ private:
     bool m_shownThisDraw = false;
     bool m_untargetableFinish = false;
     qint64 m_finishTpid = 0;
+    PrizeProgress m_savePrize; // the stop waiting to be stored
+    qint64 m_saveTpid = 0;
     DataStamp m_eligibleStamp; // the database as of the last read of who can win
     qint64 m_eligibleHighest = -1;
 };

@@ -58,7 +58,7 @@ QLabel* makeLabel(QWidget* parent, const QRect& bounds, bool autoSize) {
 } // namespace
 
 DrawScreen::DrawScreen(DbSession& db, const QString& installDir, QWidget* parent)
-    : QWidget(parent), m_db(db), m_installDir(installDir), m_engine(db) {
+    : QWidget(parent), m_db(db), m_installDir(installDir), m_engine(db), m_stage(*this) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Lorvenix"));
     QFont f(QStringLiteral("宋体"));
@@ -73,8 +73,9 @@ DrawScreen::DrawScreen(DbSession& db, const QString& installDir, QWidget* parent
     m_autoStopTimer.setSingleShot(false);
     m_fullScreenTimer.setSingleShot(true);
     m_fullScreenTimer.setInterval(1400);
-    m_pauseTimer.setSingleShot(true);
     m_finishTimer.setSingleShot(true);
+    m_stageTimer.setSingleShot(true);
+    connect(&m_stageTimer, &QTimer::timeout, this, &DrawScreen::stageTick);
     m_cacheTimer.setSingleShot(true);
     m_cacheTimer.setInterval(2000);
     connect(&m_cacheTimer, &QTimer::timeout, this, &DrawScreen::startCacheWork);
@@ -84,7 +85,6 @@ DrawScreen::DrawScreen(DbSession& db, const QString& installDir, QWidget* parent
     connect(&m_rollTimer, &QTimer::timeout, this, &DrawScreen::rollTick);
     connect(&m_autoStopTimer, &QTimer::timeout, this, &DrawScreen::autoStop);
     connect(&m_fullScreenTimer, &QTimer::timeout, this, &DrawScreen::enterFullScreen);
-    connect(&m_pauseTimer, &QTimer::timeout, this, &DrawScreen::endPause);
     m_sound = new WinnerSound(this);
     m_music = new PlayerPanel(PlayerPanel::Host::DrawScreen, nullptr, this);
     m_music->hide();
@@ -136,6 +136,14 @@ void DrawScreen::buildControls() {
     m_titleLabel->setFont(bold);
     m_titleLabel->setText(QStringLiteral("Tavro软件公司年终大会抽奖活动"));
 
+    m_statusLabel = makeLabel(this, QRect(136, 100, 737, 40), false);
+    m_statusLabel->setAlignment(Qt::AlignCenter);
+    QFont status = bold;
+    status.setPixelSize(26);
+    m_statusLabel->setFont(status);
+    m_statusLabel->setStyleSheet(QStringLiteral("color: yellow"));
+    m_statusLabel->hide();
+
     m_photoFrame = new PhotoFrame(this);
     m_photoFrame->setGeometry(178, 154, 645, 440);
     m_photoFrame->setWallpaper(Artwork::frameWallpaper(QSize(645, 440)));
@@ -146,7 +154,7 @@ void DrawScreen::buildControls() {
     connect(m_quitAction, &QAction::triggered, this, &DrawScreen::onQuitTriggered);
 
     m_resizer.record(this, {m_trophy, m_prizeCaption, m_startButton, m_nameLabel, m_hintLabel,
-                            m_titleLabel, m_photoFrame});
+                            m_titleLabel, m_statusLabel, m_photoFrame});
 }
 
 void DrawScreen::showEvent(QShowEvent* event) {
@@ -180,9 +188,10 @@ void DrawScreen::onFirstShow() {
     m_rollTimer.setInterval(std::max(m_setup.rollIntervalMs, kMinRollIntervalMs));
     m_engine.setHighestPhotoNo(m_setup.highestPhotoNo);
     m_engine.setUntargetableFinish(m_setup.untargetableFinish);
+    m_stage.setHoldMs(std::max(0, m_setup.rollIntervalMs) + 1200);
     // The look as stored is what scales with the window from now on.
     m_resizer.record(this, {m_trophy, m_prizeCaption, m_startButton, m_nameLabel, m_hintLabel,
-                            m_titleLabel, m_photoFrame});
+                            m_titleLabel, m_statusLabel, m_photoFrame});
     m_captionFont = m_prizeCaption->font();
     fitStage();
     m_prefetch.setTarget(photoBox(), m_setup.look.stretch);
@@ -195,6 +204,7 @@ void DrawScreen::onFirstShow() {
     m_fullScreenTimer.start();
     if (m_setup.playBackgroundMusic)
         m_music->onPlayClicked();
+    showLastWinner();
 }
 
 void DrawScreen::applyLook() {
@@ -300,128 +310,6 @@ void DrawScreen::enterFullScreen() {
     setWindowState(windowState() | Qt::WindowFullScreen);
 }
 
-void DrawScreen::onStartClicked() {
-    if (!m_startButton->isEnabled() || m_pausing)
-        return;
-    m_startButton->setEnabled(false);
-    const auto enableAgain = qScopeGuard([this] {
-        if (!m_pausing)
-            m_startButton->setEnabled(true);
-    });
-    DrawEngine::PressResult r;
-    try {
-        r = m_engine.press();
-    } catch (const DbError& e) {
-        hooks.error(e.message());
-        return;
-    }
-    if (!r.caption.isEmpty()) {
-        setCaption(r.caption);
-    }
-    switch (r.outcome) {
-    case DrawEngine::Outcome::CapacityFailed:
-        m_nameLabel->clear();
-        hooks.info(r.message);
-        break;
-    case DrawEngine::Outcome::AllDrawn:
-        m_photoFrame->hide();
-        m_nameLabel->clear();
-        stopRolling();
-        break;
-    case DrawEngine::Outcome::NoEligible:
-        stopRolling();
-        hooks.info(r.message);
-        break;
-    case DrawEngine::Outcome::Started:
-        m_stopWhenShown = false;
-        m_photoFrame->setNameStyle(m_setup.showRollingName ? PhotoFrame::NameStyle::Rolling
-                                                           : PhotoFrame::NameStyle::None);
-        setCacheWorkPaused(true);
-        m_rollTimer.start();
-        if (m_setup.autoStopMs > 0)
-            m_autoStopTimer.start(m_setup.autoStopMs);
-        m_startButton->hide();
-        m_checkinBadge->setIdle(false);
-        m_photoFrame->show();
-        requestUpcoming();
-        break;
-    case DrawEngine::Outcome::NothingShown:
-        // Nothing was on the screen to win yet: stop at the first photo shown.
-        m_stopWhenShown = true;
-        break;
-    case DrawEngine::Outcome::Recorded:
-        stopRolling();
-        if (r.finishMs > 0) {
-            beginFinish(r);
-            break;
-        }
-        showWinner(r.winner);
-        startPause();
-        requestUpcoming(); // the next draw's first photos, during the pause
-        emit winnerRecorded();
-        break;
-    case DrawEngine::Outcome::RecordFailed:
-        stopRolling();
-        m_photoFrame->blank();
-        m_nameLabel->clear();
-        hooks.error(r.message);
-        break;
-    }
-}
-
-void DrawScreen::showWinner(const RollPhoto& winner) {
-    m_nameLabel->setText(winner.xm);
-    // The winner's name as the roster has it, large for the hall.
-    m_photoFrame->setPhoto(m_photoFrame->photo(), winner.xm);
-    m_photoFrame->setNameStyle(m_setup.showWinnerName ? PhotoFrame::NameStyle::Winner
-                                                      : PhotoFrame::NameStyle::None);
-}
-
-void DrawScreen::beginFinish(const DrawEngine::PressResult& r) {
-    // The winner is stored; the roll slows down through further photos and
-    // comes to rest on it. Input waits as in the pause after a stop.
-    holdInput();
-    m_startButton->hide();
-    m_finishWinner = r.winner;
-    m_prefetch.request(r.winner.tpid, r.winner.pzpath);
-    m_finishDelays = FinishSchedule::delays(r.finishMs, m_rollTimer.interval());
-    m_finishTimer.start(m_finishDelays.takeFirst());
-}
-
-void DrawScreen::finishTick() {
-    if (!m_engine.isFinishing())
-        return;
-    m_prefetch.request(m_finishWinner.tpid, m_finishWinner.pzpath); // keep it at hand
-    if (!m_finishDelays.isEmpty()) {
-        showNextRollingPhoto();
-        m_finishTimer.start(m_finishDelays.takeFirst());
-        return;
-    }
-    QImage photo;
-    if (!m_prefetch.take(m_finishWinner.tpid, &photo)) {
-        // Not read yet (a slow share): rest a moment longer, never on another.
-        m_finishTimer.start(std::max(20, m_rollTimer.interval()));
-        return;
-    }
-    photo.setDevicePixelRatio(devicePixelRatioF());
-    m_photoFrame->setPhoto(photo, m_finishWinner.xm);
-    m_engine.finishShown();
-    m_startButton->show();
-    showWinner(m_finishWinner);
-    m_pauseTimer.start(std::max(0, m_setup.rollIntervalMs) + 1200);
-    requestUpcoming(); // the next draw's first photos, during the pause
-    emit winnerRecorded();
-}
-
-void DrawScreen::stopRolling() {
-    m_rollTimer.stop();
-    m_autoStopTimer.stop();
-    m_stopWhenShown = false;
-    m_startButton->show();
-    m_checkinBadge->setIdle(true);
-    setCacheWorkPaused(false);
-}
-
 void DrawScreen::startCacheWork() {
     // Everyone who can still win, prepared at the frame's size while nothing
     // rolls; the settings program prepares new photos at the same size.
@@ -458,7 +346,8 @@ void DrawScreen::prepareNextDraw() {
 void DrawScreen::idleCheck() {
     // A participant checked in or a change made in the settings program is
     // read now (one cheap look when nothing changed), not at the next press.
-    if (m_engine.isRolling() || m_engine.isFinishing() || m_pausing || !IsDatabaseOpen(m_db))
+    if (m_engine.isRolling() || m_engine.isFinishing() || m_engine.isSaving() ||
+        !IsDatabaseOpen(m_db))
         return;
     prepareNextDraw();
 }
@@ -468,14 +357,6 @@ void DrawScreen::requestUpcoming() {
         return;
     for (const RollPhoto& p : m_engine.upcoming(8))
         m_prefetch.request(p.tpid, p.pzpath);
-}
-
-void DrawScreen::rollTick() {
-    if (!m_engine.isRolling())
-        return;
-    showNextRollingPhoto();
-    if (m_stopWhenShown && m_engine.shownThisDraw())
-        onStartClicked();
 }
 
 bool DrawScreen::showNextRollingPhoto() {
@@ -500,125 +381,4 @@ bool DrawScreen::showNextRollingPhoto() {
     }
     requestUpcoming();
     return shownNew;
-}
-
-void DrawScreen::autoStop() {
-    m_autoStopTimer.stop();
-    onStartClicked();
-}
-
-void DrawScreen::holdInput() {
-    m_pausing = true;
-    m_startButton->setEnabled(false);
-    m_pendingKey = 0;
-}
-
-void DrawScreen::startPause() {
-    // The winner stays frozen on the screen: input waits, painting goes on.
-    holdInput();
-    m_pauseTimer.start(std::max(0, m_setup.rollIntervalMs) + 1200);
-}
-
-void DrawScreen::endPause() {
-    if (!m_pausing || m_engine.isFinishing())
-        return;
-    m_pauseTimer.stop();
-    m_pausing = false;
-    m_startButton->setEnabled(true);
-    if (m_setup.playWinnerSound)
-        m_sound->play(m_setup.winnerSoundPath);
-    const int key = m_pendingKey;
-    m_pendingKey = 0;
-    if (key == Qt::Key_Space)
-        onStartClicked();
-    else if (key == Qt::Key_Escape)
-        close();
-}
-
-int DrawScreen::drawKey(int key) {
-    // Presenter remotes send PageDown or Right for their forward button.
-    return key == Qt::Key_PageDown || key == Qt::Key_Right ? Qt::Key_Space : key;
-}
-
-void DrawScreen::keyPressEvent(QKeyEvent* event) {
-    const int key = drawKey(event->key());
-    if (key != Qt::Key_Space && key != Qt::Key_Escape) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    if (event->isAutoRepeat())
-        return;
-    if (m_pausing)
-        m_pendingKey = key; // handled once the pause is over
-    else if (key == Qt::Key_Space)
-        onStartClicked();
-    else
-        close();
-}
-
-void DrawScreen::contextMenuEvent(QContextMenuEvent* event) {
-    m_contextMenu->popup(event->globalPos());
-}
-
-void DrawScreen::onQuitTriggered() {
-    close();
-}
-
-void DrawScreen::onTrophyClicked() {
-    if (openWinnersList) {
-        openWinnersList();
-        refreshCaption();
-    }
-}
-
-void DrawScreen::refreshCaption() {
-    try {
-        QString caption = m_engine.startupCaption();
-        if (caption.isEmpty() && !WinnersList(m_db).hasUnfinishedPrize()) {
-            // Everything is drawn: the screen goes back to rest.
-            m_photoFrame->hide();
-            m_nameLabel->clear();
-            stopRolling();
-            caption = DrawEngine::kAllDrawnCaption;
-        }
-        setCaption(caption);
-    } catch (const DbError& e) {
-        hooks.error(e.message());
-    }
-}
-
-void DrawScreen::closeWithoutQuestion() {
-    m_closeAsked = true;
-    close();
-}
-
-void DrawScreen::closeEvent(QCloseEvent* event) {
-    if (!m_closeAsked && IsDatabaseOpen(m_db)) {
-        // The roll holds still while the question is open; 取消 goes back to it.
-        const bool rollWasRunning = m_rollTimer.isActive();
-        const bool stopWasRunning = m_autoStopTimer.isActive();
-        const int stopLeftMs = m_autoStopTimer.remainingTime();
-        m_rollTimer.stop();
-        m_autoStopTimer.stop();
-        switch (hooks.choose(kCloseQuestion)) {
-        case MessageHooks::Choice::Cancel:
-            if (rollWasRunning)
-                m_rollTimer.start();
-            if (stopWasRunning)
-                m_autoStopTimer.start(std::max(0, stopLeftMs));
-            event->ignore();
-            return;
-        case MessageHooks::Choice::Yes:
-            try {
-                WinnerStore(m_db).resetResults();
-            } catch (const DbError& e) {
-                hooks.error(e.message());
-            }
-            break;
-        case MessageHooks::Choice::No:
-            break;
-        }
-        m_closeAsked = true;
-    }
-    QWidget::closeEvent(event);
 }

@@ -4,6 +4,7 @@
 
 #include "drawscreen/core/drawengine.h"
 #include "drawscreen/core/screensetup.h"
+#include "drawscreen/core/stage.h"
 #include "drawscreen/ui/formresizer.h"
 #include "imaging/photocachebuilder.h"
 #include "imaging/photoprefetcher.h"
@@ -22,57 +23,60 @@ class DbSession;
 class WinnerSound;
 class PlayerPanel;
 
-// The full-screen draw screen. The draw itself is DrawEngine's; this window
-// only forwards events and shows results.
-class DrawScreen : public QWidget {
+// The full-screen draw screen. The draw is DrawEngine's and what each key,
+// click and timer means is the Stage's; this window forwards its events to
+// the stage and paints what the stage and the engine say.
+class DrawScreen : public QWidget, private StageScreen {
     Q_OBJECT
 public:
     static constexpr int kDesignedWidth = 995;
     static constexpr int kDesignedHeight = 720;
     static constexpr int kMinRollIntervalMs = 10;
     static constexpr int kTickLookahead = 8; // photos a tick may choose from
-    static inline const QString kCloseQuestion = QStringLiteral("您要清除保存了的中奖记录吗？");
-    // The key a press stands for: a presenter's forward button is Space.
-    static int drawKey(int key);
+    static inline const QString kLastWinner = QStringLiteral("上次抽出：");
 
     DrawScreen(DbSession& db, const QString& installDir, QWidget* parent = nullptr);
     ~DrawScreen() override;
 
     // Message boxes go through these, so tests can answer them.
     MessageHooks hooks;
-    // Opens the winners list (set by the program; none in tests).
-    std::function<void()> openWinnersList;
+    // Runs the winners list (set by the program; none in tests).
+    std::function<void()> showWinnersList;
 
     void onFirstShow();     // opens the database and shows the stored look
-    void onStartClicked();  // the start picture or Space: starts or stops the roll
+    void onStartClicked();  // the start picture
     void rollTick();        // the roll timer's step: the next photo
     void autoStop();        // the automatic stop's timer ran out
     void enterFullScreen(); // a moment after the window first shows
     void onQuitTriggered();
     void onTrophyClicked();
-    void endPause(); // the pause after a stop is over
     // One step of the roll slowing down after a stop with the untargetable
     // finish; the last one rests on the winner.
     void finishTick();
+    void stageTick(); // the stage's clock is due
+    // The roll's own timers stop: its ticks come from the caller (benchmarks
+    // that time each tick).
+    void stopRollTimers();
 
+    Stage& stage() { return m_stage; }
     DrawEngine& engine() { return m_engine; }
     PhotoFrame* photoFrame() const { return m_photoFrame; }
     QLabel* prizeCaption() const { return m_prizeCaption; }
     QLabel* titleLabel() const { return m_titleLabel; }
+    QLabel* statusLabel() const { return m_statusLabel; }
     PictureLabel* startButton() const { return m_startButton; }
     PictureLabel* trophy() const { return m_trophy; }
     const ScreenSetup& setup() const { return m_setup; }
-    bool isPausing() const { return m_pausing; }
     bool isFinishing() const { return m_engine.isFinishing(); }
-    QTimer& finishTimer() { return m_finishTimer; }
-    QTimer& rollTimer() { return m_rollTimer; }
-    QTimer& autoStopTimer() { return m_autoStopTimer; }
+    bool isRolling() const { return m_rollTimer.isActive(); }
     PhotoPrefetcher& prefetcher() { return m_prefetch; }
     PhotoCacheBuilder& cacheBuilder() { return m_cacheBuilder; }
     void startCacheWork(); // prepares the display cache while the screen is idle
     PlayerPanel* musicPanel() const { return m_music; }
     CheckinBadge* checkinBadge() const { return m_checkinBadge; }
-    void refreshCaption(); // after the winners list closes
+    // After the winners list closed: the caption, and the stage when the
+    // winner on the screen was voided or the results cleared.
+    void refreshAfterList();
 
 signals:
     // A winner was stored: a winners list that is open reads it in.
@@ -89,6 +93,29 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // StageScreen: what the stage asks of the lottery and the screen.
+    DrawEngine::PressResult press() override;
+    DrawEngine::PressResult retrySave() override;
+    void giveUpSave() override;
+    void startRolling(const DrawEngine::PressResult& r) override;
+    void stopRolling() override;
+    void slowDown(const DrawEngine::PressResult& r) override;
+    void showSaving() override;
+    void showWinner(const DrawEngine::PressResult& r) override;
+    void showAllDrawn(const DrawEngine::PressResult& r) override;
+    void showCaption(const QString& caption) override;
+    void tell(const QString& message) override;
+    void warn(const QString& message) override;
+    void holdRoll(bool held) override;
+    void winnerSound() override;
+    CloseAnswer askClose(const QString& question) override;
+    bool confirmClear(const QString& question) override;
+    qint64 recordCount() override;
+    void clearResults() override;
+    void closeProgram() override;
+    void openWinnersList() override;
+
+    void armStage(); // the stage's next tick
     void buildControls();
     void applyLook();
     void placeTrophy();
@@ -97,25 +124,25 @@ private:
     void setCaption(const QString& caption);
     void fitCaption();
     QSize photoBox() const;
-    void stopRolling();
     void requestUpcoming();
     void prepareNextDraw();
     void idleCheck();
-    void startPause();
-    void holdInput();
     void setCacheWorkPaused(bool paused);
-    void showWinner(const RollPhoto& winner);
-    void beginFinish(const DrawEngine::PressResult& r);
+    void showWinnerName(const RollPhoto& winner);
+    void setStatus(const QString& text);
+    void showLastWinner();
     bool showNextRollingPhoto();
 
     DbSession& m_db;
     QString m_installDir;
     DrawEngine m_engine;
+    Stage m_stage;
     ScreenSetup m_setup;
     PhotoPrefetcher m_prefetch;
     PhotoCacheBuilder m_cacheBuilder;
     QTimer m_cacheTimer; // starts the cache work once the size has settled
     QTimer m_idleTimer;  // between draws: reads again what other programs changed
+    QTimer m_stageTimer; // the stage's clock
     FormResizer m_resizer;
 
     PictureLabel* m_background = nullptr;
@@ -125,25 +152,26 @@ private:
     QLabel* m_nameLabel = nullptr;
     QLabel* m_hintLabel = nullptr;
     QLabel* m_titleLabel = nullptr;
+    QLabel* m_statusLabel = nullptr; // saving, the last winner, what cannot be written
     PhotoFrame* m_photoFrame = nullptr;
     QMenu* m_contextMenu = nullptr;
     QAction* m_quitAction = nullptr;
     QTimer m_autoStopTimer;
     QTimer m_rollTimer;
     QTimer m_fullScreenTimer;
-    QTimer m_pauseTimer;
     QTimer m_finishTimer;
     QVector<int> m_finishDelays; // what is left of the slowing down
     RollPhoto m_finishWinner;
+    RollPhoto m_shownWinner; // the stored winner on the screen, if any
     WinnerSound* m_sound = nullptr;
     PlayerPanel* m_music = nullptr;
     CheckinBadge* m_checkinBadge = nullptr; // the phone check-in's code while idle
 
     bool m_shown = false;
-    bool m_pausing = false;
-    bool m_stopWhenShown = false;
-    int m_pendingKey = 0;
-    bool m_closeAsked = false;
+    bool m_quitting = false; // closing was decided: the close event goes through
+    bool m_inCloseEvent = false;
+    bool m_rollHeld = false; // a question is open: the roll holds still
+    int m_autoStopLeftMs = -1;
     QString m_caption;   // the prize caption in full
     QFont m_captionFont; // its font before fitting
 };

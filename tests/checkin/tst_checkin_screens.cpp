@@ -180,12 +180,12 @@ private slots:
 
         // Rolling hides it; the winner fixed, it is back.
         screen.onStartClicked();
-        QVERIFY(screen.rollTimer().isActive());
+        QVERIFY(screen.isRolling());
         QVERIFY(!badge->isVisible());
         screen.prefetcher().waitForIdle();
         screen.rollTick();
         screen.onStartClicked();
-        QVERIFY(!screen.rollTimer().isActive());
+        QVERIFY(!screen.isRolling());
         QVERIFY(badge->isVisible());
         QVERIFY(errors.isEmpty());
 

@@ -46,6 +46,11 @@ struct Screen {
             questions << q;
             return choice;
         };
+        window.hooks.askFinal = [this](const QString& q) {
+            questions << q;
+            return finalAnswer;
+        };
+        window.stage().setClock([this] { return clock; });
         window.show();
     }
     // One rolling step once the upcoming photos are prepared.
@@ -53,9 +58,16 @@ struct Screen {
         window.prefetcher().waitForIdle();
         window.rollTick();
     }
+    // The time the winner stays on the screen before presses count again.
+    void afterTheHold() {
+        clock += window.stage().holdMs();
+        window.stageTick();
+    }
     DrawScreen window;
+    qint64 clock = 0;
     QStringList messages, errors, questions;
     bool answer = false;
+    bool finalAnswer = false;
     MessageHooks::Choice choice = MessageHooks::Choice::Cancel;
 };
 
@@ -65,7 +77,7 @@ class TestDrawScreen : public QObject {
     Q_OBJECT
 private slots:
     void spaceTwiceStoresAWinner();
-    void spaceDuringThePauseStartsTheNextDraw();
+    void pressesRightAfterAWinnerAreIgnored();
     void autoStopBeforeAnyPhotoWaitsForOne();
     void layoutScalesFromTheStoredLook();
     void realContentFitsTheScreen_data();
@@ -101,8 +113,7 @@ void TestDrawScreen::spaceTwiceStoresAWinner() {
     QVERIFY(s.window.engine().isRolling());
     QVERIFY(!s.window.startButton()->isVisible());
     QVERIFY(s.window.photoFrame()->isVisible());
-    QVERIFY(s.window.rollTimer().isActive());
-    QVERIFY(s.window.autoStopTimer().isActive());
+    QVERIFY(s.window.isRolling());
     s.roll();
     QVERIFY(!s.window.photoFrame()->photo().isNull());
     const qint64 shown = s.window.engine().currentPhotoNo();
@@ -110,10 +121,10 @@ void TestDrawScreen::spaceTwiceStoresAWinner() {
 
     QTest::keyClick(&s.window, Qt::Key_Space);
     QVERIFY(!s.window.engine().isRolling());
-    QVERIFY(!s.window.rollTimer().isActive());
+    QVERIFY(!s.window.isRolling());
     QVERIFY(s.window.startButton()->isVisible());
-    QVERIFY(s.window.isPausing());
-    // Stored at once, before the pause is over.
+    QVERIFY(s.window.stage().isHolding());
+    // Stored at once, before the hold is over.
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
     QCOMPARE(
         inst.scalar(QString("select count(*) from pztpb where zjbz='Y' and tpid=%1").arg(shown)),
@@ -123,7 +134,10 @@ void TestDrawScreen::spaceTwiceStoresAWinner() {
     QVERIFY(s.messages.isEmpty());
 }
 
-void TestDrawScreen::spaceDuringThePauseStartsTheNextDraw() {
+void TestDrawScreen::pressesRightAfterAWinnerAreIgnored() {
+    // Space, Space, and Space again 0.15 s later: the third is a double tap,
+    // not the next draw, and nobody wins by the automatic stop of a roll
+    // nobody started.
     TestInstall inst;
     QVERIFY(inst.isValid());
     writePhotos(inst, 3);
@@ -133,12 +147,16 @@ void TestDrawScreen::spaceDuringThePauseStartsTheNextDraw() {
     QTest::keyClick(&s.window, Qt::Key_Space);
     s.roll();
     QTest::keyClick(&s.window, Qt::Key_Space);
-    QVERIFY(s.window.isPausing());
-    QTest::keyClick(&s.window, Qt::Key_Space); // waits for the pause
-    s.window.onStartClicked();                 // a click is not handled meanwhile
+    QVERIFY(s.window.stage().isHolding());
+    s.clock += 150;
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    s.window.onStartClicked();
+    s.window.autoStop();
     QVERIFY(!s.window.engine().isRolling());
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
-    s.window.endPause();
+    s.afterTheHold();
+    QVERIFY(!s.window.engine().isRolling()); // the ignored presses were not kept
+    QTest::keyClick(&s.window, Qt::Key_Space);
     QVERIFY(s.window.engine().isRolling());
     QCOMPARE(s.window.prizeCaption()->text(), QStringLiteral("一等奖(2/2)"));
 }
@@ -151,9 +169,7 @@ void TestDrawScreen::autoStopBeforeAnyPhotoWaitsForOne() {
     inst.addPrize("一等奖", 1);
     inst.exec("update qtcsb set cjjg=0, gdjg=0"); // no automatic stop, fastest rolling
     Screen s(inst);
-    QCOMPARE(s.window.rollTimer().interval(), DrawScreen::kMinRollIntervalMs);
     QTest::keyClick(&s.window, Qt::Key_Space);
-    QVERIFY(!s.window.autoStopTimer().isActive());
     s.window.autoStop(); // fires before the first photo
     QVERIFY(s.window.engine().isRolling());
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 0);
@@ -216,29 +232,40 @@ void TestDrawScreen::layoutScalesFromTheStoredLook() {
 }
 
 void TestDrawScreen::closeQuestionClearsResults_data() {
-    QTest::addColumn<bool>("answer");
-    QTest::newRow("yes clears") << true;
-    QTest::newRow("no keeps") << false;
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<bool>("finalAnswer"); // the second question, naming the count
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("是, then 是: clears") << int(MessageHooks::Choice::Yes) << true << true << true;
+    QTest::newRow("是, then 取消: stays")
+        << int(MessageHooks::Choice::Yes) << false << false << false;
+    QTest::newRow("否: keeps") << int(MessageHooks::Choice::No) << true << true << false;
+    QTest::newRow("取消: stays") << int(MessageHooks::Choice::Cancel) << true << false << false;
 }
 
 void TestDrawScreen::closeQuestionClearsResults() {
-    QFETCH(bool, answer);
-    const MessageHooks::Choice choice =
-        answer ? MessageHooks::Choice::Yes : MessageHooks::Choice::No;
+    QFETCH(int, choice);
+    QFETCH(bool, finalAnswer);
+    QFETCH(bool, closes);
+    QFETCH(bool, cleared);
+    const bool answer = cleared;
     TestInstall inst;
     QVERIFY(inst.isValid());
     writePhotos(inst, 3);
     inst.addPhotos(3);
     inst.addPrize("一等奖", 1);
     Screen s(inst);
-    s.choice = choice;
+    s.choice = MessageHooks::Choice(choice);
+    s.finalAnswer = finalAnswer;
     QTest::keyClick(&s.window, Qt::Key_Space);
     s.roll();
     QTest::keyClick(&s.window, Qt::Key_Space);
-    s.window.endPause();
+    s.afterTheHold();
     QTest::keyClick(&s.window, Qt::Key_Escape);
-    QCOMPARE(s.questions, QStringList{QStringLiteral("您要清除保存了的中奖记录吗？")});
-    QVERIFY(!s.window.isVisible());
+    QCOMPARE(s.questions.first(), QStringLiteral("您要清除保存了的中奖记录吗？"));
+    if (s.choice == MessageHooks::Choice::Yes)
+        QCOMPARE(s.questions.value(1), Stage::clearQuestion(1));
+    QCOMPARE(s.window.isVisible(), !closes);
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), answer ? 0 : 1);
     QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='Y'"), answer ? 0 : 1);
     QCOMPARE(inst.scalar("select yjlrs from cjjlb"), answer ? 0 : 1);
@@ -257,12 +284,11 @@ void TestDrawScreen::strayEscapeWhileRollingStaysInTheDraw() {
     QCOMPARE(s.questions.size(), 1);
     QVERIFY(s.window.isVisible());
     QVERIFY(s.window.engine().isRolling());
-    QVERIFY(s.window.rollTimer().isActive());
-    QVERIFY(s.window.autoStopTimer().isActive());
+    QVERIFY(s.window.isRolling());
     // The draw goes on and the next Escape asks again.
     QTest::keyClick(&s.window, Qt::Key_Space);
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
-    s.window.endPause();
+    s.afterTheHold();
     s.choice = MessageHooks::Choice::No;
     QTest::keyClick(&s.window, Qt::Key_Escape);
     QCOMPARE(s.questions.size(), 2);
@@ -290,7 +316,7 @@ void TestDrawScreen::presenterForwardButtonActsAsSpace() {
     QTest::keyClick(&s.window, Qt::Key(key));
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
     // The other presenter buttons do nothing to the draw.
-    s.window.endPause();
+    s.afterTheHold();
     for (Qt::Key other : {Qt::Key_PageUp, Qt::Key_Left, Qt::Key_B, Qt::Key_Period})
         QTest::keyClick(&s.window, other);
     QVERIFY(!s.window.engine().isRolling());
@@ -354,7 +380,7 @@ void TestDrawScreen::photosThatCannotBeReadStillRollAndWin() {
             QTest::keyClick(&s.window, Qt::Key_Space); // Space always stops the roll
             QVERIFY(!s.window.engine().isRolling());
             winners << s.window.engine().currentPhotoNo();
-            s.window.endPause();
+            s.afterTheHold();
         }
         QVERIFY(s.errors.isEmpty());
     } // and the window goes away without waiting for anything
@@ -453,10 +479,9 @@ void TestDrawScreen::untargetableFinishRestsOnTheRecordedWinner() {
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
     const qint64 winner = inst.scalar("select tpid from pztpb where zjbz='Y'");
     QVERIFY(s.window.isFinishing());
-    QVERIFY(s.window.isPausing());
-    QVERIFY(s.window.finishTimer().isActive());
-    QVERIFY(!s.window.rollTimer().isActive());
-    QTest::keyClick(&s.window, Qt::Key_Space); // held until the roll has come to rest
+    QCOMPARE(s.window.stage().state(), Stage::State::SlowingDown);
+    QVERIFY(!s.window.isRolling());
+    QTest::keyClick(&s.window, Qt::Key_Space); // ignored until the roll has come to rest
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
 
     int steps = 0;
@@ -476,8 +501,10 @@ void TestDrawScreen::untargetableFinishRestsOnTheRecordedWinner() {
     const QColor seen = shown.pixelColor(shown.width() / 2, shown.height() / 2);
     QVERIFY2(std::abs(seen.hsvHue() - int(winner * 30 % 360)) <= 8,
              qPrintable(QString("hue %1 for photo %2").arg(seen.hsvHue()).arg(winner)));
-    QVERIFY(s.window.isPausing());
-    s.window.endPause(); // the Space held meanwhile starts the next draw
+    QVERIFY(s.window.stage().isHolding());
+    s.afterTheHold();
+    QVERIFY(!s.window.engine().isRolling()); // the Space pressed meanwhile was not kept
+    QTest::keyClick(&s.window, Qt::Key_Space);
     QVERIFY(s.window.engine().isRolling());
     QCOMPARE(s.window.prizeCaption()->text(), QStringLiteral("一等奖(2/2)"));
     QVERIFY(s.errors.isEmpty());

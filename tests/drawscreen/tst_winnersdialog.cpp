@@ -139,6 +139,8 @@ void TestWinnersDialog::opensOnADrawAndVoidsARow() {
     inst.addPrize("二等奖", 2, "手机");
 
     DrawScreen screen(inst.db(), inst.dir());
+    qint64 clock = 0;
+    screen.stage().setClock([&clock] { return clock; });
     QStringList screenMessages;
     screen.hooks.showMessage = [&](const QString& m) { screenMessages << m; };
     screen.hooks.showError = [&](const QString& m) { screenMessages << m; };
@@ -148,7 +150,8 @@ void TestWinnersDialog::opensOnADrawAndVoidsARow() {
         screen.prefetcher().waitForIdle();
         screen.rollTick();
         QTest::keyClick(&screen, Qt::Key_Space);
-        screen.endPause();
+        clock += screen.stage().holdMs();
+        screen.stageTick();
     }
     QTest::keyClick(&screen, Qt::Key_Space);
     QCOMPARE(screen.prizeCaption()->text(), DrawEngine::kAllDrawnCaption);
@@ -165,7 +168,7 @@ void TestWinnersDialog::opensOnADrawAndVoidsARow() {
         QString("select count(*) from cjjlmxb where xm='%1' and iid<>%2").arg(name).arg(voided));
 
     bool opened = false;
-    screen.openWinnersList = [&] {
+    screen.showWinnersList = [&] {
         Dialog d(inst, &screen);
         d.open();
         opened = true;
@@ -225,6 +228,8 @@ void TestWinnersDialog::closingAfterTheLastWinnerShowsAllDrawn() {
     inst.addPhotos(2);
     inst.addPrize("一等奖", 1);
     DrawScreen screen(inst.db(), inst.dir());
+    qint64 clock = 0;
+    screen.stage().setClock([&clock] { return clock; });
     screen.hooks.askQuestion = [](const QString&) { return false; };
     screen.hooks.askYesNoCancel = nullptr; // answered through askQuestion
     screen.show();
@@ -232,11 +237,12 @@ void TestWinnersDialog::closingAfterTheLastWinnerShowsAllDrawn() {
     screen.prefetcher().waitForIdle();
     screen.rollTick();
     QTest::keyClick(&screen, Qt::Key_Space);
-    screen.endPause();
+    clock += screen.stage().holdMs();
+    screen.stageTick();
     QVERIFY(screen.photoFrame()->isVisible()); // the winner on the screen
     QCOMPARE(screen.prizeCaption()->text(), QStringLiteral("一等奖(1/1)"));
 
-    screen.openWinnersList = [&] {
+    screen.showWinnersList = [&] {
         Dialog d(inst, &screen);
         d.open();
         QCOMPARE(d.form.gridModel()->rowCount(), 1);
@@ -246,7 +252,7 @@ void TestWinnersDialog::closingAfterTheLastWinnerShowsAllDrawn() {
     QCOMPARE(screen.prizeCaption()->text(), DrawEngine::kAllDrawnCaption);
     QVERIFY(!screen.photoFrame()->isVisible());
     QVERIFY(screen.startButton()->isVisible());
-    QVERIFY(!screen.rollTimer().isActive());
+    QVERIFY(!screen.isRolling());
 }
 
 void TestWinnersDialog::missingPhotoKeepsRowsAndThumbnailsInStep() {
@@ -440,6 +446,8 @@ void TestWinnersDialog::clearEndsTheProgram() {
     inst.addPrize("一等奖", 3);
     draw(inst, 3);
     DrawScreen screen(inst.db(), inst.dir());
+    qint64 clock = 0;
+    screen.stage().setClock([&clock] { return clock; });
     QStringList screenQuestions;
     screen.hooks.askQuestion = [&](const QString& q) {
         screenQuestions << q;
@@ -447,7 +455,7 @@ void TestWinnersDialog::clearEndsTheProgram() {
     };
     screen.hooks.askYesNoCancel = nullptr; // answered through askQuestion
     screen.show();
-    screen.openWinnersList = [&] {
+    screen.showWinnersList = [&] {
         Dialog d(inst, &screen);
         d.open();
         d.answer = answer;

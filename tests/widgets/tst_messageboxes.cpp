@@ -106,12 +106,19 @@ private slots:
                 seen << b->text();
             seen.sort();
             seen << QStringLiteral("default:") + box->defaultButton()->text();
-            QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+            QWidget* first = nullptr;
             for (QAbstractButton* b : box->buttons())
                 if (b->text() == focusFirst)
-                    target = b; // keys typed at that button, as if it had the focus
+                    first = b; // keys typed at that button, as if it had the focus
             for (int key : keys) {
+                // Each key goes where the focus is now: an arrow or Tab moves it.
+                QWidget* target = first ? first : box->focusWidget() ? box->focusWidget() : box;
+                first = nullptr;
                 QTest::keyClick(target, Qt::Key(key));
+                if (!box->isVisible()) {
+                    seen << QStringLiteral("closed");
+                    break;
+                }
                 seen << (box->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
             }
         });
@@ -126,7 +133,7 @@ private slots:
         QTest::newRow("space, then enter: the default no")
             << QList<int>{Qt::Key_Space, Qt::Key_Return} << QString();
         QTest::newRow("space at a focused yes, then escape: no")
-            << QList<int>{Qt::Key_Space, Qt::Key_Escape} << QStringLiteral("是");
+            << QList<int>{Qt::Key_Space, Qt::Key_Escape} << QStringLiteral("是(&Y)");
     }
 
     void spaceNeverAnswersADestructiveQuestion() {
@@ -157,10 +164,51 @@ private slots:
         MessageHooks::Choice got = MessageHooks::Choice::Yes;
         const QStringList seen =
             typeAt([&] { got = hooks.choose(QStringLiteral("clear?")); }, keys);
-        QCOMPARE(seen.mid(0, 3), (QStringList{"取消", "否", "是"}));
+        QCOMPARE(seen.mid(0, 3), (QStringList{"取消", "否", "是(&Y)"}));
         QVERIFY(seen.contains(QStringLiteral("default:取消")));
         QCOMPARE(seen.last(), QStringLiteral("closed"));
         QCOMPARE(int(got), choice);
+    }
+
+    // What a presenter's hands can press at a question that clears results:
+    // moving keys and the default never reach 是; only its own key does.
+    void onlyItsOwnKeyAnswersYes_data() {
+        QTest::addColumn<QString>("question"); // choose, confirm or final
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<bool>("yes");
+        const QList<QList<int>> moves{{Qt::Key_Right, Qt::Key_Return},
+                                      {Qt::Key_Left, Qt::Key_Return},
+                                      {Qt::Key_Tab, Qt::Key_Return},
+                                      {Qt::Key_Backtab, Qt::Key_Return},
+                                      {Qt::Key_Down, Qt::Key_Enter},
+                                      {Qt::Key_Right, Qt::Key_Right, Qt::Key_Space, Qt::Key_Return},
+                                      {Qt::Key_PageDown, Qt::Key_Return}};
+        for (const char* q : {"choose", "confirm", "final"}) {
+            int n = 0;
+            for (const QList<int>& keys : moves) // then Escape, to leave a box left open
+                QTest::addRow("%s, moves %d", q, ++n)
+                    << QString(q) << keys + QList<int>{Qt::Key_Escape} << false;
+            QTest::addRow("%s, its own key", q) << QString(q) << QList<int>{Qt::Key_Y} << true;
+        }
+    }
+
+    void onlyItsOwnKeyAnswersYes() {
+        QFETCH(QString, question);
+        QFETCH(QList<int>, keys);
+        QFETCH(bool, yes);
+        const MessageHooks hooks = MessageBoxes(&m_parent);
+        bool answeredYes = false;
+        typeAt(
+            [&] {
+                if (question == "choose")
+                    answeredYes = hooks.choose("clear?") == MessageHooks::Choice::Yes;
+                else if (question == "confirm")
+                    answeredYes = hooks.confirm("clear?");
+                else
+                    answeredYes = hooks.confirmFinal("clear 5 records?");
+            },
+            keys);
+        QCOMPARE(answeredYes, yes); // and the box is closed: the question returned
     }
 
     void hooksWithoutTheNewQuestionsFallBackToYesNo() {
