@@ -123,8 +123,8 @@ private:
     qint64 m_skipped = 0;
     State m_state = State::Idle;
     int m_holdMs = kMinHoldMs;
-    qint64 m_holdUntil = -1;  // presses wait until then
-    qint64 m_soundAt = -1;    // the winner sound, once the hold is over
+    qint64 m_holdUntil = -1; // presses wait until then
+    qint64 m_soundAt = -1;   // the winner sound, once the hold is over
     qint64 m_saveRetryAt = -1;
     qint64 m_saveGiveUpAt = -1;
     bool m_stopWhenShown = false;

@@ -308,8 +308,8 @@ void DrawScreen::refreshAfterList() {
             bool stillWon = m_shownWinner.tpid == 0;
             if (!stillWon)
                 for (const WinnerRow& r : WinnerStore(m_db).records())
-                    stillWon = stillWon || (r.pzpath == m_shownWinner.pzpath &&
-                                            r.xm == m_shownWinner.xm);
+                    stillWon =
+                        stillWon || (r.pzpath == m_shownWinner.pzpath && r.xm == m_shownWinner.xm);
             QString caption = m_engine.startupCaption();
             const bool allDrawn = caption.isEmpty() && !WinnersList(m_db).hasUnfinishedPrize();
             if (!stillWon && !m_engine.isRolling()) {

@@ -1,5 +1,7 @@
 #include "drawscreen/ui/winnersdialog.h"
 
+#include "drawlog/core/clearundo.h"
+
 #include "datastore/dberror.h"
 #include "drawlog/ui/exportprompt.h"
 #include "drawlog/ui/logheadlabel.h"
@@ -89,7 +91,7 @@ void WinnersDialog::buildControls() {
 
     m_rows = new WinnerRowsModel(this);
     m_grid = new QTableView(m_listPanel);
-    m_grid->setGeometry(8, 123, 305, 481);
+    m_grid->setGeometry(8, 123, 305, 455);
     m_grid->setModel(m_rows);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -98,8 +100,9 @@ void WinnersDialog::buildControls() {
     m_grid->horizontalHeader()->setSectionsMovable(false);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grid->verticalHeader()->setDefaultSectionSize(20);
-    m_clearButton = makeButton(m_listPanel, QRect(40, 610, 233, 25),
+    m_clearButton = makeButton(m_listPanel, QRect(40, 585, 233, 25),
                                QStringLiteral("清除以前的抽奖记录,以便重新抽奖"));
+    m_restoreButton = makeButton(m_listPanel, QRect(40, 615, 233, 25), ClearUndo::kButton);
 
     m_thumbs = new WinnerThumbnails(this);
     m_thumbnailView = new QListView(this);
@@ -137,6 +140,7 @@ void WinnersDialog::buildControls() {
     connect(m_showAllButton, &QPushButton::clicked, this, &WinnersDialog::onShowAllClicked);
     connect(m_voidButton, &QPushButton::clicked, this, &WinnersDialog::onVoidClicked);
     connect(m_clearButton, &QPushButton::clicked, this, &WinnersDialog::onClearClicked);
+    connect(m_restoreButton, &QPushButton::clicked, this, &WinnersDialog::onRestoreClicked);
     connect(m_exportButton, &QPushButton::clicked, this, &WinnersDialog::onExportClicked);
     connect(m_grid, &QTableView::clicked, this, &WinnersDialog::onGridClicked);
     connect(m_grid, &QTableView::doubleClicked, this, &WinnersDialog::onGridDoubleClicked);
@@ -333,6 +337,20 @@ void WinnersDialog::onClearClicked() {
         return;
     hooks.info(WinnersList::kClearDone);
     done(ProgramEnds);
+}
+
+void WinnersDialog::onRestoreClicked() {
+    QString said;
+    if (!ShowingDbErrors(
+            [&] {
+                said = ClearUndo::Run(m_db, [this](const QString& q) { return hooks.confirm(q); });
+            },
+            hooks.showError))
+        return;
+    if (said.isEmpty())
+        return; // answered 否
+    refresh();
+    hooks.info(said);
 }
 
 int WinnersDialog::currentRow() const {

@@ -42,6 +42,7 @@ public:
     void onGridDoubleClicked();
     void onVoidClicked();
     void onClearClicked();
+    void onRestoreClicked(); // 恢复清除的中奖记录
     void loadThumbnails();
     // Reads the records again, keeping the chosen prize: a winner was
     // recorded or voided while the list is open.
@@ -57,6 +58,7 @@ public:
     PictureLabel* photoView() const { return m_photoView; }
     QPushButton* voidButton() const { return m_voidButton; }
     QPushButton* clearButton() const { return m_clearButton; }
+    QPushButton* restoreButton() const { return m_restoreButton; }
     QPushButton* showAllButton() const { return m_showAllButton; }
     QPushButton* exportButton() const { return m_exportButton; }
     QLabel* logHeadLabel() const { return m_logHead; }
@@ -93,6 +95,7 @@ private:
     QLabel* m_spaceHint = nullptr;
     QTableView* m_grid = nullptr;
     QPushButton* m_clearButton = nullptr;
+    QPushButton* m_restoreButton = nullptr;
     QListView* m_thumbnailView = nullptr;
     QFrame* m_photoPanel = nullptr;
     PictureLabel* m_photoView = nullptr;

@@ -6,7 +6,8 @@ namespace DrawReset {
 
 QString Question(qint64 winnerRecords) {
     return kQuestion +
-           QStringLiteral("\n共 %1 条中奖记录将被清除，奖项和人员名单保留。").arg(winnerRecords);
+           QStringLiteral("\n共 %1 条中奖记录将被清除，奖项和人员名单保留。").arg(winnerRecords) +
+           QStringLiteral("\n清除之后可以用“恢复清除的中奖记录”找回。");
 }
 
 QString Run(DbSession& db, const std::function<bool(const QString&)>& ask) {

@@ -1,5 +1,7 @@
 #include "drawsetup/ui/resetpage.h"
 
+#include "drawlog/core/clearundo.h"
+
 #include "datastore/dberror.h"
 #include "drawlog/ui/exportprompt.h"
 #include "drawlog/ui/logheadlabel.h"
@@ -19,11 +21,13 @@ using namespace WidgetKit;
 
 ResetPage::ResetPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_ctx(context) {
     m_clearResultsButton = button(this, "clearResultsButton", QStringLiteral("清除以前抽奖数据"));
+    m_restoreResultsButton = button(this, "restoreResultsButton", ClearUndo::kButton);
     m_launchDrawButton = button(this, "launchDrawButton", QStringLiteral("保存所有设置数据并测试"));
     m_exportButton = button(this, "exportButton", ExportPrompt::kCaption);
     m_logHead = new QLabel(this);
     m_logHead->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    for (QPushButton* b : {m_clearResultsButton, m_launchDrawButton, m_exportButton})
+    for (QPushButton* b :
+         {m_clearResultsButton, m_restoreResultsButton, m_launchDrawButton, m_exportButton})
         b->setMinimumSize(220, 40);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(40, 40, 40, 40);
@@ -33,6 +37,7 @@ ResetPage::ResetPage(SetupContext& context, QWidget* parent) : QWidget(parent), 
                             "清除，以便可以再次进行抽奖！"),
              Qt::red, true));
     page->addWidget(m_clearResultsButton, 0, Qt::AlignLeft);
+    page->addWidget(m_restoreResultsButton, 0, Qt::AlignLeft);
     page->addSpacing(30);
     page->addWidget(m_exportButton, 0, Qt::AlignLeft);
     page->addWidget(m_logHead);
@@ -41,6 +46,8 @@ ResetPage::ResetPage(SetupContext& context, QWidget* parent) : QWidget(parent), 
     page->addStretch();
 
     connect(m_clearResultsButton, &QPushButton::clicked, this, &ResetPage::onClearResultsClicked);
+    connect(m_restoreResultsButton, &QPushButton::clicked, this,
+            &ResetPage::onRestoreResultsClicked);
     connect(m_launchDrawButton, &QPushButton::clicked, this, &ResetPage::onLaunchDrawClicked);
     connect(m_check, &Readiness::Check::finished, this, &ResetPage::launchChecked);
     connect(m_exportButton, &QPushButton::clicked, this, &ResetPage::onExportClicked);
@@ -65,6 +72,16 @@ void ResetPage::onClearResultsClicked() {
             DrawReset::Run(m_ctx.db, [this](const QString& q) { return m_ctx.hooks.confirm(q); });
         if (!done.isEmpty())
             m_ctx.hooks.info(done);
+    });
+    showLogHead();
+}
+
+void ResetPage::onRestoreResultsClicked() {
+    m_ctx.attempt([&] {
+        const QString said =
+            ClearUndo::Run(m_ctx.db, [this](const QString& q) { return m_ctx.hooks.confirm(q); });
+        if (!said.isEmpty())
+            m_ctx.hooks.info(said);
     });
     showLogHead();
 }

@@ -16,6 +16,7 @@ public:
     ResetPage(SetupContext& context, QWidget* parent = nullptr);
 
     void onClearResultsClicked();
+    void onRestoreResultsClicked(); // 恢复清除的中奖记录
     // "保存所有设置数据并测试" checks that the draw can start, says what is
     // missing, and starts the draw screen (saying so when it cannot).
     void onLaunchDrawClicked();
@@ -32,6 +33,7 @@ private:
     SetupContext& m_ctx;
     Readiness::Check* m_check = new Readiness::Check(this);
     QPushButton* m_clearResultsButton = nullptr;
+    QPushButton* m_restoreResultsButton = nullptr;
     QPushButton* m_launchDrawButton = nullptr;
     QPushButton* m_exportButton = nullptr;
     QLabel* m_logHead = nullptr;

@@ -2,8 +2,10 @@
 // entry in the same transaction, a start press records who could win, and
 // checking the chain finds edited, removed and inserted entries and results
 // changed by hand.
+#include "datastore/clearedresults.h"
 #include "datastore/dberror.h"
 #include "datastore/winnerstore.h"
+#include "drawlog/core/clearundo.h"
 #include "drawlog/core/drawlogcheck.h"
 #include "tests/drawlog/logfixtures.h"
 
@@ -41,6 +43,10 @@ private slots:
     void entryInsertedBetweenIsFound();
     void rewrittenChainLosesTheHeadReadOut();
     void olderDatabaseStartsItsLogWithTheResultsFound();
+    void clearIsTakenBackExactly();
+    void clearCannotBeTakenBackAfterAChange_data();
+    void clearCannotBeTakenBackAfterAChange();
+    void forgedRestoreIsFound();
 };
 
 void TestDrawLog::untouchedLogChecksOut() {
@@ -321,6 +327,108 @@ void TestDrawLog::olderDatabaseStartsItsLogWithTheResultsFound() {
     QCOMPARE(r.entries, 3);
     // Opened again, the log is only read.
     QCOMPARE(entries(*inst.openAnother()).size(), 3);
+}
+
+// Every row of the tables a clear touches, as text, in key order.
+QString resultTables(TestInstall& inst) {
+    QStringList rows;
+    Query q = statement(inst.db());
+    for (const char* sql : {"select iid||'|'||mc||'|'||xm||'|'||pzpath||'|'||zxnr||'|'||pxid from "
+                            "cjjlmxb order by iid",
+                            "select mc||'|'||yjlrs||'|'||wcbz from cjjlb order by iid",
+                            "select tpid||'|'||zjbz from pztpb order by tpid"}) {
+        q.setSql(QString::fromLatin1(sql));
+        q.open();
+        for (int r = 0; r < q.rowCount(); ++r)
+            rows << q.value(r, 0).toString();
+    }
+    return rows.join('\n');
+}
+
+void TestDrawLog::clearIsTakenBackExactly() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    prepare(inst, 10, kPrizes);
+    draw(inst.db(), 4);
+    // A voided winner stays out of the draw: their mark comes back too.
+    WinnerStore(inst.db()).voidWinner(inst.scalar("select min(iid) from cjjlmxb"));
+    const QString before = resultTables(inst);
+    WinnerStore(inst.db()).resetResults();
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 0);
+    DrawEngine(inst.db()).press(); // a start press in between changes no result
+    const std::optional<ClearedResults> cleared = WinnerStore(inst.db()).lastClear();
+    QVERIFY(cleared);
+    QCOMPARE(cleared->records.size(), 3);
+
+    QStringList asked;
+    const QString said = ClearUndo::Run(inst.db(), [&](const QString& q) {
+        asked << q;
+        return true;
+    });
+    QCOMPARE(asked, QStringList{ClearUndo::Question(3)});
+    QCOMPARE(said, ClearUndo::Done(3));
+    QCOMPARE(resultTables(inst), before);
+    QCOMPARE(events(inst.db()).last(), DrawLogEvents::kRestore);
+    const DrawLogReport r = DrawLogCheck::run(inst.db());
+    QVERIFY2(r.ok, qPrintable(r.problem));
+    // Once taken back, there is nothing more to take back; the draw goes on.
+    QCOMPARE(ClearUndo::Run(inst.db(), [](const QString&) { return true; }), ClearUndo::kNothing);
+    draw(inst.db(), 1);
+    QVERIFY(DrawLogCheck::run(inst.db()).ok);
+}
+
+void TestDrawLog::clearCannotBeTakenBackAfterAChange_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a winner drawn") << "winner";
+    QTest::newRow("the prizes rewritten") << "prizes";
+    QTest::newRow("the roster cleared") << "roster";
+    QTest::newRow("never cleared") << "none";
+}
+
+void TestDrawLog::clearCannotBeTakenBackAfterAChange() {
+    QFETCH(QString, change);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    prepare(inst, 10, kPrizes);
+    draw(inst.db(), 2);
+    if (change != "none")
+        WinnerStore(inst.db()).resetResults();
+    if (change == "winner")
+        draw(inst.db(), 1);
+    else if (change == "prizes")
+        PrizeStore(inst.db()).rewrite(kPrizes);
+    else if (change == "roster")
+        RosterStore(inst.db()).clear();
+    const QString before = resultTables(inst);
+    QVERIFY(!WinnerStore(inst.db()).lastClear());
+    QCOMPARE(WinnerStore(inst.db()).restoreLastClear(), -1);
+    QCOMPARE(ClearUndo::Run(inst.db(), [](const QString&) { return true; }), ClearUndo::kNothing);
+    QCOMPARE(resultTables(inst), before);
+}
+
+void TestDrawLog::forgedRestoreIsFound() {
+    // A restore entry appended by hand after a winner was drawn (as if the
+    // clear before it were the last change) does not replay.
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    prepare(inst, 10, kPrizes);
+    draw(inst.db(), 2);
+    WinnerStore(inst.db()).resetResults();
+    const qint64 resetSeq = entries(inst.db()).last().seq;
+    draw(inst.db(), 1);
+    const DrawLogEntry last = entries(inst.db()).last();
+    DrawLogEntry forged;
+    forged.seq = last.seq + 1;
+    forged.at = last.at;
+    forged.event = DrawLogEvents::kRestore;
+    forged.detail = QStringLiteral("{\"undoes\":%1,\"records\":2}").arg(resetSeq);
+    forged.prev = last.hash;
+    forged.hash = forged.computeHash();
+    insertEntry(inst, forged);
+    const DrawLogReport r = DrawLogCheck::run(inst.db());
+    QVERIFY(!r.ok);
+    QCOMPARE(r.badEntry, forged.seq);
+    QVERIFY2(r.problem.contains("not the last change"), qPrintable(r.problem));
 }
 
 QTEST_GUILESS_MAIN(TestDrawLog)
