@@ -44,6 +44,13 @@ QString updateFailed(const QString& file, const QString& reason) {
     return QStringLiteral("数据库文件“%1”无法更新：%2").arg(shown(file), reason);
 }
 
+QString notWritable(const QString& file) {
+    return QStringLiteral("数据库文件“%1”不能写入（文件或它所在的文件夹是只读的），"
+                          "抽出的中奖者和所做的设置都无法保存！\n"
+                          "请把文件和文件夹设为可写后，再重新启动本软件。")
+        .arg(shown(file));
+}
+
 QString noConnection() {
     return QStringLiteral(
         "没有打开数据库，无法读取或保存抽奖数据！请检查数据库文件后重新启动本软件。");

@@ -22,6 +22,8 @@ QString openFailed(OpenFailure failure, const QString& file, const QString& deta
 // The database opened but could not be brought up to date (tables of our own).
 QString updateFailed(const QString& file, const QString& reason);
 QString noConnection();
+// The file opened, but nothing can be saved in it (it or its folder is read-only).
+QString notWritable(const QString& file);
 // A failed statement: SQLite's result code in the user's words where it is the
 // file or the machine (busy, read-only, disk full, damaged, wrong key); other
 // codes keep SQLite's text, which names the statement's fault.

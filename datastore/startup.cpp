@@ -1,5 +1,6 @@
 #include "datastore/startup.h"
 
+#include "datastore/database.h"
 #include "datastore/dberror.h"
 #include "datastore/dbsession.h"
 #include "datastore/dbsettings.h"
@@ -11,6 +12,8 @@
 
 #include <QDir>
 #include <QLoggingCategory>
+#include <QScopeGuard>
+#include <sqlite3.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDb)
 
@@ -96,4 +99,27 @@ void RebaseStoredPaths(DbSession& db, const QString& installDir) {
         rebaseTable(db, installDir, t);
     OptionsStore(db).setRebased();
     tx.commit();
+}
+
+QString DatabaseWriteProblem(DbSession& db) {
+    if (!db.connection.isOpen())
+        return QString();
+    bool readOnly = sqlite3_db_readonly(db.connection.handle(), "main") == 1;
+    if (!readOnly) {
+        // A change taken back still needs the journal beside the file.
+        SetBusyTimeout(db, 200);
+        const auto restore = qScopeGuard([&db] { SetBusyTimeout(db, DatabaseBusyTimeoutMs()); });
+        try {
+            Transaction probe(db);
+            db.connection.execScript(QStringLiteral("create table vanteo_write_probe(x integer); "
+                                                    "drop table vanteo_write_probe"));
+        } catch (const DbError& e) {
+            const int code = e.code() & 0xff;
+            readOnly = code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_IOERR ||
+                       code == SQLITE_PERM;
+            if (!readOnly)
+                qCInfo(lcDb) << "write check inconclusive:" << e.message();
+        }
+    }
+    return readOnly ? DbTexts::notWritable(db.connection.path()) : QString();
 }

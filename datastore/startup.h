@@ -17,6 +17,11 @@ void EnsureWorkFolders(const QString& installDir);
 // A database made before a table of the suite's own existed gains it here.
 bool OpenDrawDatabase(DbSession& db, const QString& installDir, QString* why = nullptr);
 
+// Why nothing could be saved in the open database (the file or its folder is
+// read-only), in the user's words; empty when it can be written or nothing is
+// open. Tries a change and takes it back: the file stays as it was.
+QString DatabaseWriteProblem(DbSession& db);
+
 // On the first start of an installation (qtcsb.one < 1) points every stored
 // photo, background, music and winner-sound path into this installation's
 // working folders; then sets qtcsb.one to 1. Throws DbError without a connection.

@@ -172,6 +172,10 @@ void DrawScreen::onFirstShow() {
         hooks.error(why);
         return; // the window keeps its designed look
     }
+    // Said when the program starts, not at the first stop on stage.
+    const QString cannotWrite = DatabaseWriteProblem(m_db);
+    if (!cannotWrite.isEmpty())
+        hooks.error(cannotWrite);
     m_nameLabel->clear();
     try {
         // Paths first, so a fresh installation finds its pictures at once.

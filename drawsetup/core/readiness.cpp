@@ -5,6 +5,7 @@
 #include "datastore/optionsstore.h"
 #include "datastore/prizestore.h"
 #include "datastore/rosterstore.h"
+#include "datastore/startup.h"
 #include "drawsetup/core/launcher.h"
 #include "imaging/workgroup.h"
 
@@ -31,6 +32,12 @@ bool fileThere(const QString& path) {
 
 QVector<Problem> CheckSetup(DbSession& db, const QString& programDir) {
     QVector<Problem> problems;
+    const QString cannotWrite = DatabaseWriteProblem(db);
+    if (!cannotWrite.isEmpty())
+        problems.push_back({cannotWrite,
+                            QStringLiteral("把数据库文件和它所在的文件夹设为可写（例如把安装文件夹"
+                                           "复制到硬盘上），再打开抽奖界面。"),
+                            true});
     const qint64 people = RosterStore(db).count();
     PrizeStore prizes(db);
     const qint64 winners = prizes.totalWinners();

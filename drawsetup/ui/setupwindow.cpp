@@ -111,6 +111,9 @@ void SetupWindow::onFirstShow() {
         m_ctx.hooks.error(why);
         return; // one message naming the file; the pages keep their default values
     }
+    const QString cannotWrite = DatabaseWriteProblem(m_ctx.db);
+    if (!cannotWrite.isEmpty())
+        m_ctx.hooks.error(cannotWrite); // said now, not at the first save
     m_ctx.attempt([&] { loadStartupSettings(); });
 }
 

@@ -9,7 +9,10 @@
 #include "player/timetext.h"
 #include "tests/common/testinstall.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -26,6 +29,7 @@ private slots:
     void waveVolume_data();
     void waveVolume();
     void resetClearsEveryResultAtOnce();
+    void readOnlyDatabaseIsSaidAtOnce();
 };
 
 void TestStartup::workFoldersAreCreated() {
@@ -166,6 +170,48 @@ void TestStartup::resetClearsEveryResultAtOnce() {
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 0);
     QCOMPARE(inst.scalar("select count(*) from cjjlb where yjlrs=0 and wcbz='N'"), 1);
     QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='N'"), 3);
+}
+
+void TestStartup::readOnlyDatabaseIsSaidAtOnce() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(2);
+    const auto digest = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly)
+                   ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                   : QByteArray();
+    };
+    // Writable: nothing to say, and the check leaves the file as it was.
+    const QByteArray before = digest(inst.dbFile());
+    QCOMPARE(DatabaseWriteProblem(inst.db()), QString());
+    QCOMPARE(digest(inst.dbFile()), before);
+
+    // The same database on a file system mounted read-only (as a write-
+    // protected stick or share would be; root writes any read-only file).
+    QTemporaryDir mounted;
+    const QString dir = mounted.path();
+    QProcess mount;
+    mount.start(QStringLiteral("mount"),
+                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                 QStringLiteral("size=8m"), QStringLiteral("tmpfs"), dir});
+    if (!mount.waitForFinished(10000) || mount.exitCode() != 0)
+        QSKIP("no file system can be mounted here");
+    const auto unmount = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), dir});
+    });
+    QVERIFY(QDir().mkpath(dir + "/dat"));
+    QVERIFY(QFile::copy(inst.dbFile(), dir + "/dat/dzxcb.mdb"));
+    QCOMPARE(QProcess::execute(QStringLiteral("mount"),
+                               {QStringLiteral("-o"), QStringLiteral("remount,ro"), dir}),
+             0);
+    DbSession readOnly;
+    QString why;
+    QVERIFY2(OpenDrawDatabase(readOnly, dir + "/", &why), qPrintable(why));
+    const QString said = DatabaseWriteProblem(readOnly);
+    QVERIFY2(said.contains(QStringLiteral("不能写入")), qPrintable(said));
+    QVERIFY(said.contains(QStringLiteral("dzxcb.mdb")));
+    QCOMPARE(RosterStore(readOnly).count(), 2); // reading still works
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

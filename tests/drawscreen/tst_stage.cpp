@@ -14,8 +14,8 @@ namespace {
 class FakeScreen : public StageScreen {
 public:
     // Set by the test.
-    bool slowFinish = false;    // stops come to rest slowly (untargetable finish)
-    int busySaves = 0;          // the next stops find the database locked this often
+    bool slowFinish = false; // stops come to rest slowly (untargetable finish)
+    int busySaves = 0;       // the next stops find the database locked this often
     CloseAnswer closeAnswer = CloseAnswer::Stay;
     bool clearAnswer = false;
     int prizesLeft = 1000;
@@ -121,9 +121,9 @@ struct Rig {
 // "hold" (the hold passes), "auto", "click", "trophy", "reveal".
 void play(Rig& rig, const QStringList& steps) {
     static const QHash<QString, int> keys{
-        {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return}, {"PageDown", Qt::Key_PageDown},
-        {"PageUp", Qt::Key_PageUp}, {"Right", Qt::Key_Right}, {"Left", Qt::Key_Left},
-        {"Tab", Qt::Key_Tab},       {"Esc", Qt::Key_Escape},  {"F5", Qt::Key_F5},
+        {"Space", Qt::Key_Space},   {"Return", Qt::Key_Return}, {"PageDown", Qt::Key_PageDown},
+        {"PageUp", Qt::Key_PageUp}, {"Right", Qt::Key_Right},   {"Left", Qt::Key_Left},
+        {"Tab", Qt::Key_Tab},       {"Esc", Qt::Key_Escape},    {"F5", Qt::Key_F5},
         {"B", Qt::Key_B},           {"period", Qt::Key_Period}};
     for (const QString& step : steps) {
         if (keys.contains(step))
@@ -163,27 +163,25 @@ private slots:
         QTest::addColumn<bool>("rolling");
         const int stay = int(CloseAnswer::Stay), keep = int(CloseAnswer::Keep),
                   clear = int(CloseAnswer::Clear);
-        auto row = [&](const char* name, const QString& steps, bool slow, int answer,
-                       bool sure, int winners, int clears, int closes, bool rolling) {
-            QTest::newRow(name) << steps.split(' ') << slow << answer << sure << winners
-                                << clears << closes << rolling;
+        auto row = [&](const char* name, const QString& steps, bool slow, int answer, bool sure,
+                       int winners, int clears, int closes, bool rolling) {
+            QTest::newRow(name) << steps.split(' ') << slow << answer << sure << winners << clears
+                                << closes << rolling;
         };
         row("Space, Space: one winner", "Space photo Space", false, stay, false, 1, 0, 0, false);
-        row("clicker forward twice", "PageDown photo PageDown", false, stay, false, 1, 0, 0,
-            false);
+        row("clicker forward twice", "PageDown photo PageDown", false, stay, false, 1, 0, 0, false);
         row("Right arrow twice", "Right photo Right", false, stay, false, 1, 0, 0, false);
-        row("double tap after the winner: no new roll", "Space photo Space tap Space", false,
-            stay, false, 1, 0, 0, false);
+        row("double tap after the winner: no new roll", "Space photo Space tap Space", false, stay,
+            false, 1, 0, 0, false);
         row("double tap, then the automatic stop: nothing", "Space photo Space tap Space auto",
             false, stay, false, 1, 0, 0, false);
         row("a press after the hold: the next draw", "Space photo Space hold Space", false, stay,
             false, 1, 0, 0, true);
-        row("stop before a photo waits for one", "Space Space", false, stay, false, 0, 0, 0,
-            true);
+        row("stop before a photo waits for one", "Space Space", false, stay, false, 0, 0, 0, true);
         row("... and stops at the first one", "Space Space photo", false, stay, false, 1, 0, 0,
             false);
-        row("the automatic stop of a started roll", "Space photo auto", false, stay, false, 1, 0,
-            0, false);
+        row("the automatic stop of a started roll", "Space photo auto", false, stay, false, 1, 0, 0,
+            false);
         row("no automatic stop without a roll", "auto auto", false, stay, false, 0, 0, 0, false);
         row("other clicker and keyboard keys do nothing",
             "Return PageUp Left Tab F5 B period Return", false, stay, false, 0, 0, 0, false);
@@ -198,10 +196,10 @@ private slots:
             false);
         row("Esc with nothing drawn, 是: closes, nothing to clear", "Esc", false, clear, false, 0,
             0, 1, false);
-        row("slow finish: presses wait for the reveal", "Space photo Space Space Space", true,
-            stay, false, 1, 0, 0, false);
-        row("slow finish: Esc waits for the reveal", "Space photo Space Esc", true, keep, false,
-            1, 0, 0, false);
+        row("slow finish: presses wait for the reveal", "Space photo Space Space Space", true, stay,
+            false, 1, 0, 0, false);
+        row("slow finish: Esc waits for the reveal", "Space photo Space Esc", true, keep, false, 1,
+            0, 0, false);
         row("... and is asked then", "Space photo Space Esc reveal", true, keep, false, 1, 0, 1,
             false);
         row("slow finish: then held, then the next draw",
@@ -260,8 +258,7 @@ private slots:
         for (int t = 0; t < Stage::kSaveLimitMs / Stage::kSaveRetryMs + 2; ++t)
             rig.wait(Stage::kSaveRetryMs);
         QCOMPARE(rig.screen.winners, winners);
-        QCOMPARE(rig.stage.state(),
-                 winners ? Stage::State::ShowingWinner : Stage::State::Idle);
+        QCOMPARE(rig.stage.state(), winners ? Stage::State::ShowingWinner : Stage::State::Idle);
         QCOMPARE(rig.screen.warnings.size(), winners ? 0 : 1);
         // What was pressed while saving was held, not lost: asked once now.
         QCOMPARE(rig.screen.closeQuestions, 1);
@@ -279,10 +276,9 @@ private slots:
     // Seeded random sequences of every key, click and timer: the rules hold
     // whatever a presenter's hands do.
     void randomSequencesKeepTheRules() {
-        const QStringList steps{"Space", "Return", "PageDown", "PageUp", "Right", "Left",
-                                "Tab",   "Esc",    "F5",       "B",      "period", "photo",
-                                "photo", "tap",    "hold",     "auto",   "click",  "trophy",
-                                "reveal"};
+        const QStringList steps{"Space", "Return", "PageDown", "PageUp", "Right", "Left",  "Tab",
+                                "Esc",   "F5",     "B",        "period", "photo", "photo", "tap",
+                                "hold",  "auto",   "click",    "trophy", "reveal"};
         for (quint32 seed = 1; seed <= 300; ++seed) {
             QRandomGenerator random(seed);
             Rig rig;
@@ -303,7 +299,8 @@ private slots:
                 if (step == "reveal" || step == "photo")
                     ++shownOrRevealed;
                 // A winner only from a stop the lottery took, of a roll it started.
-                QVERIFY2(rig.screen.winners <= rig.screen.starts, qPrintable(QString::number(seed)));
+                QVERIFY2(rig.screen.winners <= rig.screen.starts,
+                         qPrintable(QString::number(seed)));
                 if (rig.screen.winners > winnersBefore)
                     QVERIFY2(rig.screen.stopPresses > stopsBefore || step == "hold" ||
                                  step == "tap" || step == "photo",
