@@ -64,6 +64,7 @@ public:
     QLabel* prizeCaption() const { return m_prizeCaption; }
     QLabel* titleLabel() const { return m_titleLabel; }
     QLabel* statusLabel() const { return m_statusLabel; }
+    QLabel* nameLabel() const { return m_nameLabel; }
     PictureLabel* startButton() const { return m_startButton; }
     PictureLabel* trophy() const { return m_trophy; }
     const ScreenSetup& setup() const { return m_setup; }

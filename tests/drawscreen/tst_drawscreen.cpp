@@ -1,6 +1,9 @@
 // The draw screen as the operator uses it, offscreen.
 #include "datastore/dbsession.h"
 #include "datastore/dbtexts.h"
+#include "datastore/transaction.h"
+#include "datastore/winnerstore.h"
+#include "drawscreen/core/winnerslist.h"
 #include "datastore/settingsstore.h"
 #include "drawscreen/ui/drawscreen.h"
 #include "drawscreen/ui/photoframe.h"
@@ -96,6 +99,9 @@ private slots:
     void secondInstanceRaisesTheFirst();
     void untargetableFinishRestsOnTheRecordedWinner();
     void idleScreenPreparesTheCacheAndADamagedOneChangesNothing();
+    void lockedDatabaseShowsSavingNeverAFalseWinner();
+    void lastStoredWinnerIsShownAtStart();
+    void voidingTheWinnerOnTheScreenClearsTheStage();
 };
 
 void TestDrawScreen::spaceTwiceStoresAWinner() {
@@ -546,6 +552,90 @@ void TestDrawScreen::idleScreenPreparesTheCacheAndADamagedOneChangesNothing() {
              s.window.engine().currentPhotoNo());
     QVERIFY(!s.window.cacheBuilder().isPaused());
     QVERIFY(s.errors.isEmpty());
+}
+
+void TestDrawScreen::lockedDatabaseShowsSavingNeverAFalseWinner() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 3);
+    inst.addPhotos(3);
+    inst.addPrize("一等奖", 2);
+    Screen s(inst);
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    s.roll();
+    // Another program holds the write lock when the stop comes.
+    auto other = inst.openAnother();
+    QVERIFY(other);
+    auto held = std::make_unique<Transaction>(other->connection);
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QCOMPARE(s.window.stage().state(), Stage::State::Saving);
+    QVERIFY(s.window.statusLabel()->isVisible());
+    QCOMPARE(s.window.statusLabel()->text(), DrawEngine::kSavingCaption);
+    QVERIFY(s.window.photoFrame()->nameStyle() != PhotoFrame::NameStyle::Winner);
+    QVERIFY(s.window.nameLabel()->text().isEmpty());
+    QTest::keyClick(&s.window, Qt::Key_Space); // ignored while saving
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 0);
+    s.clock += Stage::kSaveRetryMs;
+    s.window.stageTick(); // still locked: still saving
+    QCOMPARE(s.window.stage().state(), Stage::State::Saving);
+    held->commit();
+    held.reset();
+    s.clock += Stage::kSaveRetryMs;
+    s.window.stageTick();
+    QCOMPARE(s.window.stage().state(), Stage::State::ShowingWinner);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+    QVERIFY(!s.window.statusLabel()->isVisible());
+    QCOMPARE(s.window.photoFrame()->name(),
+             QStringLiteral("员工%1").arg(inst.scalar("select tpid from pztpb where zjbz='Y'")));
+    QCOMPARE(s.window.photoFrame()->nameStyle(), PhotoFrame::NameStyle::Winner);
+    QVERIFY(s.errors.isEmpty());
+}
+
+void TestDrawScreen::lastStoredWinnerIsShownAtStart() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 3);
+    inst.addPhotos(3);
+    inst.addPrize("一等奖", 2);
+    {
+        // A draw screen that stored a winner and was killed before showing it.
+        DrawEngine engine(inst.db());
+        engine.setHighestPhotoNo(3);
+        QCOMPARE(engine.press().outcome, DrawEngine::Outcome::Started);
+        engine.PickRollingPhoto();
+        QCOMPARE(engine.press().outcome, DrawEngine::Outcome::Recorded);
+    }
+    const qint64 winner = inst.scalar("select tpid from pztpb where zjbz='Y'");
+    Screen s(inst);
+    QVERIFY(s.window.statusLabel()->isVisible());
+    QCOMPARE(s.window.statusLabel()->text(),
+             DrawScreen::kLastWinner + QStringLiteral("一等奖　员工%1").arg(winner));
+    QTest::keyClick(&s.window, Qt::Key_Space); // the next draw takes its place
+    QVERIFY(!s.window.statusLabel()->isVisible());
+}
+
+void TestDrawScreen::voidingTheWinnerOnTheScreenClearsTheStage() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 4);
+    inst.addPhotos(4);
+    inst.addPrize("一等奖", 2);
+    Screen s(inst);
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    s.roll();
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QVERIFY(s.window.photoFrame()->isVisible());
+    s.window.showWinnersList = [&] {
+        WinnersList list(inst.db());
+        QVERIFY(list.voidWinner(inst.scalar("select iid from cjjlmxb")));
+    };
+    s.window.onTrophyClicked();
+    QVERIFY(!s.window.photoFrame()->isVisible());
+    QVERIFY(s.window.nameLabel()->text().isEmpty());
+    QCOMPARE(s.window.prizeCaption()->text(), QStringLiteral("一等奖(1/2)"));
+    QCOMPARE(s.window.stage().state(), Stage::State::Idle);
+    QTest::keyClick(&s.window, Qt::Key_Space); // no hold left: the next draw starts
+    QVERIFY(s.window.engine().isRolling());
 }
 
 QTEST_MAIN(TestDrawScreen)
