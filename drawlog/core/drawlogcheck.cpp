@@ -88,10 +88,20 @@ const QString DrawLogReport::kUnreadable = QStringLiteral("抽奖记录读取失
 
 QString DrawLogReport::summary() const {
     if (ok)
-        return QStringLiteral("抽奖记录 %1 条，校验码 %2").arg(entries).arg(head);
+        return QStringLiteral("共 %1 名中奖者，抽奖记录校验码 %2")
+            .arg(winners)
+            .arg(shortHead(head));
     if (badEntry > 0)
         return QStringLiteral("抽奖记录校验未通过：第 %1 条记录有误").arg(badEntry);
     return QStringLiteral("抽奖记录校验未通过：中奖结果与记录不符");
+}
+
+QString DrawLogReport::shortHead(const QString& head) {
+    const QString digits = head.left(12);
+    QStringList groups;
+    for (int i = 0; i < digits.size(); i += 4)
+        groups << digits.mid(i, 4);
+    return groups.join(QLatin1Char(' '));
 }
 
 DrawLogReport DrawLogCheck::run(DbSession& db, const QString& head) {
@@ -103,6 +113,7 @@ DrawLogReport DrawLogCheck::run(DbSession& db, const QString& head) {
     tx.commit();
 
     report.entries = entries.size();
+    report.winners = records.size();
     report.head = entries.isEmpty() ? DrawLogEntry::kNoHash : entries.last().hash;
     const QString wanted = head.trimmed().toLower();
     for (const DrawLogEntry& e : entries)

@@ -12,9 +12,13 @@ struct DrawLogReport {
     qint64 badEntry = 0; // the first entry that is wrong; 0 when the entries are sound
     QString problem;     // what is wrong with that entry, or with the results; empty when ok
     qint64 headAt = 0;   // the entry whose hash was asked for; 0 when not found
+    qint64 winners = 0;  // winner records stored
 
-    // One line for the windows: the head, or what is wrong.
+    // One line for the windows: how many won and the head's short form, or
+    // what is wrong.
     QString summary() const;
+    // The head as read out: its first 12 hex digits in groups of four.
+    static QString shortHead(const QString& head);
     // The windows' line when the log cannot be read at all.
     static const QString kUnreadable;
 };

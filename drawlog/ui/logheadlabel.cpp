@@ -8,17 +8,18 @@
 namespace LogHeadLabel {
 
 void refresh(QLabel* label, DbSession& db) {
-    QString text, problem;
+    QString text, problem, head;
     try {
         const DrawLogReport r = DrawLogCheck::run(db);
         text = r.summary();
         problem = r.problem;
+        head = r.head;
     } catch (const DbError& e) {
         text = DrawLogReport::kUnreadable;
         problem = e.message();
     }
     label->setText(text);
-    label->setToolTip(problem);
+    label->setToolTip(problem.isEmpty() ? QStringLiteral("校验码全文：") + head : problem);
     label->setStyleSheet(problem.isEmpty() ? QString() : QStringLiteral("color: red"));
 }
 

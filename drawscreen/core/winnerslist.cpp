@@ -24,7 +24,16 @@ QVector<WinnerRow> WinnersList::show(const QString& filter) {
 }
 
 QStringList WinnersList::prizeFilters() {
-    return QStringList{kAllPrizes} + WinnerStore(m_db).prizesWithWinners();
+    // In drawing order, then prizes no longer set up that still have records.
+    const QStringList withWinners = WinnerStore(m_db).prizesWithWinners();
+    QStringList filters{kAllPrizes};
+    for (const ProgressRow& p : PrizeStore(m_db).progressRows())
+        if (withWinners.contains(p.mc) && !filters.contains(p.mc))
+            filters << p.mc;
+    for (const QString& mc : withWinners)
+        if (!filters.contains(mc))
+            filters << mc;
+    return filters;
 }
 
 bool WinnersList::voidWinner(qint64 iid) {

@@ -25,7 +25,7 @@ public:
     // The filter's rows in the order they were drawn, numbered 1..k (pxid).
     // Reads only, so the list can be shown while another program writes.
     QVector<WinnerRow> show(const QString& filter);
-    // kAllPrizes first, then every prize that has winners.
+    // kAllPrizes first, then every prize that has winners, in drawing order.
     QStringList prizeFilters();
 
     // Voids exactly the record `iid`: its prize gets one winner less and is

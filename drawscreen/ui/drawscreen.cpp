@@ -1,10 +1,14 @@
 #include "drawscreen/ui/drawscreen.h"
 
+#include "checkin/core/qrcode.h"
 #include "datastore/database.h"
 #include "datastore/dberror.h"
+#include "datastore/drawlogstore.h"
+#include "datastore/prizestore.h"
 #include "datastore/rosterstore.h"
 #include "datastore/startup.h"
 #include "datastore/winnerstore.h"
+#include "drawlog/core/drawlogcheck.h"
 #include "drawscreen/core/finishschedule.h"
 #include "drawscreen/core/winnerslist.h"
 #include "drawscreen/ui/checkinbadge.h"
@@ -31,6 +35,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -149,6 +154,22 @@ void DrawScreen::buildControls() {
     m_photoFrame->setWallpaper(Artwork::frameWallpaper(QSize(645, 440)));
     m_photoFrame->hide();
 
+    m_endPanel = new QWidget(this);
+    m_endPanel->setObjectName(QStringLiteral("endPanel"));
+    m_endPanel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* end = new QVBoxLayout(m_endPanel);
+    end->setContentsMargins(0, 0, 0, 0);
+    end->addStretch();
+    for (QLabel** l : {&m_endTitle, &m_endCount, &m_endHead, &m_endCode}) {
+        *l = new QLabel(m_endPanel);
+        (*l)->setAlignment(Qt::AlignCenter);
+        end->addWidget(*l, 0, Qt::AlignHCenter);
+    }
+    end->addStretch();
+    m_endTitle->setText(DrawEngine::kAllDrawnCaption);
+    m_endHead->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_endPanel->hide();
+
     m_contextMenu = new QMenu(this);
     m_quitAction = m_contextMenu->addAction(QStringLiteral("退出"));
     connect(m_quitAction, &QAction::triggered, this, &DrawScreen::onQuitTriggered);
@@ -209,6 +230,17 @@ void DrawScreen::onFirstShow() {
     if (m_setup.playBackgroundMusic)
         m_music->onPlayClicked();
     showLastWinner();
+    // A draw that has ended shows its end again when the screen is reopened.
+    ShowingDbErrors(
+        [&] {
+            if (m_caption.isEmpty() && WinnerStore(m_db).recordCount() > 0 &&
+                !PrizeStore(m_db).hasUnfinished()) {
+                setCaption(DrawEngine::kAllDrawnCaption);
+                m_stage.resultsChanged(true);
+                showEndScreen();
+            }
+        },
+        [](const QString&) {});
 }
 
 void DrawScreen::applyLook() {
@@ -282,8 +314,64 @@ void DrawScreen::fitStage() {
     m_titleLabel->resize(titleWidth,
                          std::max(m_titleLabel->height(), QFontMetrics(title.font).height()));
     fitCaption();
+    layoutEndPanel();
     m_trophy->raise();
     m_hintLabel->raise();
+}
+
+void DrawScreen::layoutEndPanel() {
+    // Where the photos rolled; the texts and the code sized to it, so they
+    // read from the back of the hall.
+    const QRect area = m_photoFrame->geometry();
+    m_endPanel->setGeometry(area);
+    const int h = std::max(120, area.height());
+    const QString colour =
+        QStringLiteral("color: %1").arg(Palette::color(m_setup.look.ztys).name());
+    QFont big = m_prizeCaption->font();
+    big.setPixelSize(std::max(16, h / 8));
+    m_endTitle->setFont(big);
+    m_endTitle->setStyleSheet(colour);
+    QFont line = big;
+    line.setPixelSize(std::max(12, h / 14));
+    m_endCount->setFont(line);
+    m_endCount->setStyleSheet(colour);
+    QFont mono(QStringLiteral("monospace"));
+    mono.setStyleHint(QFont::Monospace);
+    mono.setBold(true);
+    mono.setPixelSize(std::max(12, h / 12));
+    m_endHead->setFont(mono);
+    m_endHead->setStyleSheet(
+        QStringLiteral("color: white; background: rgba(0,0,0,150); padding: 2px 12px"));
+    if (!m_endHash.isEmpty())
+        m_endCode->setPixmap(
+            QPixmap::fromImage(QrCode::EncodeScaled(m_endHash, std::max(80, h * 2 / 5))));
+    m_endPanel->layout()->activate();
+    m_endPanel->raise();
+}
+
+void DrawScreen::showEndScreen() {
+    ShowingDbErrors(
+        [&] {
+            const qint64 winners = WinnerStore(m_db).recordCount();
+            m_endHash = DrawLogStore(m_db).last().hash;
+            m_endCount->setText(QStringLiteral("共 %1 名中奖者").arg(winners));
+            m_endHead->setText(QStringLiteral("抽奖记录校验码 ") +
+                               DrawLogReport::shortHead(m_endHash));
+            m_endHead->setToolTip(m_endHash);
+        },
+        [](const QString&) {});
+    m_photoFrame->hide();
+    m_startButton->hide(); // nothing is left to start
+    setStatus(QString());
+    m_endPanel->show();
+    layoutEndPanel();
+}
+
+void DrawScreen::hideEndScreen() {
+    if (!m_endPanel->isVisible())
+        return;
+    m_endPanel->hide();
+    m_startButton->show();
 }
 
 void DrawScreen::placeTrophy() {

@@ -65,6 +65,7 @@ public:
     QLabel* titleLabel() const { return m_titleLabel; }
     QLabel* statusLabel() const { return m_statusLabel; }
     QLabel* nameLabel() const { return m_nameLabel; }
+    QWidget* endPanel() const { return m_endPanel; }
     PictureLabel* startButton() const { return m_startButton; }
     PictureLabel* trophy() const { return m_trophy; }
     const ScreenSetup& setup() const { return m_setup; }
@@ -132,6 +133,11 @@ private:
     void showWinnerName(const RollPhoto& winner);
     void setStatus(const QString& text);
     void showLastWinner();
+    // Every prize drawn: how many won and the draw log's head, large enough
+    // to photograph from the hall, where the photos rolled.
+    void showEndScreen();
+    void hideEndScreen();
+    void layoutEndPanel();
     bool showNextRollingPhoto();
 
     DbSession& m_db;
@@ -155,6 +161,12 @@ private:
     QLabel* m_titleLabel = nullptr;
     QLabel* m_statusLabel = nullptr; // saving, the last winner, what cannot be written
     PhotoFrame* m_photoFrame = nullptr;
+    QWidget* m_endPanel = nullptr;
+    QLabel* m_endTitle = nullptr;
+    QLabel* m_endCount = nullptr;
+    QLabel* m_endHead = nullptr;
+    QLabel* m_endCode = nullptr;
+    QString m_endHash; // the head the code holds
     QMenu* m_contextMenu = nullptr;
     QAction* m_quitAction = nullptr;
     QTimer m_autoStopTimer;

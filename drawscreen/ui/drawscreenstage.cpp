@@ -152,6 +152,7 @@ void DrawScreen::giveUpSave() {
 }
 
 void DrawScreen::startRolling(const DrawEngine::PressResult& r) {
+    hideEndScreen();
     setCaption(r.caption);
     setStatus(QString());
     m_shownWinner = RollPhoto();
@@ -217,11 +218,10 @@ void DrawScreen::showWinnerName(const RollPhoto& winner) {
 }
 
 void DrawScreen::showAllDrawn(const DrawEngine::PressResult&) {
-    m_photoFrame->hide();
     m_nameLabel->clear();
-    setStatus(QString());
     m_shownWinner = RollPhoto();
     setCaption(DrawEngine::kAllDrawnCaption);
+    showEndScreen();
 }
 
 void DrawScreen::showCaption(const QString& caption) {
@@ -321,11 +321,13 @@ void DrawScreen::refreshAfterList() {
             }
             if (allDrawn) {
                 if (!m_engine.isRolling()) {
-                    m_photoFrame->hide();
                     m_nameLabel->clear();
                     m_stage.resultsChanged(true);
+                    showEndScreen();
                 }
                 caption = DrawEngine::kAllDrawnCaption;
+            } else {
+                hideEndScreen(); // a void reopened a prize
             }
             setCaption(caption);
         },

@@ -82,7 +82,9 @@ void TestDrawLog::untouchedLogChecksOut() {
     QVERIFY2(r.ok, qPrintable(r.problem));
     QCOMPARE(r.entries, 9);
     QCOMPARE(r.head, log.last().hash);
-    QCOMPARE(r.summary(), QStringLiteral("抽奖记录 9 条，校验码 ") + r.head);
+    QCOMPARE(r.summary(), QStringLiteral("共 %1 名中奖者，抽奖记录校验码 ").arg(r.winners) +
+                              r.head.left(4) + ' ' + r.head.mid(4, 4) + ' ' + r.head.mid(8, 4));
+    QCOMPARE(r.winners, inst.scalar("select count(*) from cjjlmxb"));
     // The other program sees the same chain.
     QCOMPARE(DrawLogCheck::run(*inst.openAnother()).head, r.head);
 }

@@ -60,7 +60,10 @@ void shoot(QWidget& w, const QString& name) {
 
 QString headLine(DbSession& db) {
     const DrawLogReport r = DrawLogCheck::run(db);
-    return QStringLiteral("抽奖记录 %1 条，校验码 %2").arg(r.entries).arg(r.head);
+    const QString h = r.head;
+    return QStringLiteral("共 %1 名中奖者，抽奖记录校验码 %2 %3 %4")
+        .arg(r.winners)
+        .arg(h.left(4), h.mid(4, 4), h.mid(8, 4));
 }
 
 } // namespace
@@ -85,7 +88,7 @@ void TestDrawLogWindows::winnersListShowsTheHeadAndExports() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.logHeadLabel()->text(), headLine(inst.db()));
-    QVERIFY(form.logHeadLabel()->text().contains(DrawLogCheck::run(inst.db()).head));
+    QVERIFY(form.logHeadLabel()->toolTip().contains(DrawLogCheck::run(inst.db()).head));
     QCOMPARE(form.exportButton()->text(), QStringLiteral("导出中奖姓名"));
     shoot(form, "winners-list.png");
 
@@ -95,7 +98,8 @@ void TestDrawLogWindows::winnersListShowsTheHeadAndExports() {
     QCOMPARE(a.messages.takeLast(), QStringLiteral("作废成功！"));
     QVERIFY(form.logHeadLabel()->text() != before);
     QCOMPARE(form.logHeadLabel()->text(), headLine(inst.db()));
-    QVERIFY(form.logHeadLabel()->text().startsWith(QStringLiteral("抽奖记录 8 条")));
+    // The footer counts winners, not log entries.
+    QVERIFY(form.logHeadLabel()->text().startsWith(QStringLiteral("共 2 名中奖者")));
 
     const QString csv = inst.dir() + QStringLiteral("中奖名单.csv");
     a.files << csv;

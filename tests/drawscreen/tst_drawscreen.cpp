@@ -1,10 +1,12 @@
 // The draw screen as the operator uses it, offscreen.
 #include "datastore/dbsession.h"
 #include "datastore/dbtexts.h"
+#include "datastore/drawlogstore.h"
+#include "datastore/settingsstore.h"
 #include "datastore/transaction.h"
 #include "datastore/winnerstore.h"
+#include "drawlog/core/drawlogcheck.h"
 #include "drawscreen/core/winnerslist.h"
-#include "datastore/settingsstore.h"
 #include "drawscreen/ui/drawscreen.h"
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/picturelabel.h"
@@ -19,8 +21,11 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QLabel>
+#include <QProcess>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #ifdef Q_OS_UNIX
@@ -102,6 +107,7 @@ private slots:
     void lockedDatabaseShowsSavingNeverAFalseWinner();
     void lastStoredWinnerIsShownAtStart();
     void voidingTheWinnerOnTheScreenClearsTheStage();
+    void theEndCanBePhotographed();
 };
 
 void TestDrawScreen::spaceTwiceStoresAWinner() {
@@ -636,6 +642,57 @@ void TestDrawScreen::voidingTheWinnerOnTheScreenClearsTheStage() {
     QCOMPARE(s.window.stage().state(), Stage::State::Idle);
     QTest::keyClick(&s.window, Qt::Key_Space); // no hold left: the next draw starts
     QVERIFY(s.window.engine().isRolling());
+}
+
+void TestDrawScreen::theEndCanBePhotographed() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 3);
+    inst.addPhotos(3);
+    inst.addPrize("一等奖", 1);
+    {
+        Screen s(inst);
+        s.window.resize(1366, 768);
+        QTest::keyClick(&s.window, Qt::Key_Space);
+        s.roll();
+        QTest::keyClick(&s.window, Qt::Key_Space);
+        s.afterTheHold();
+        QVERIFY(!s.window.endPanel()->isVisible());
+        QTest::keyClick(&s.window, Qt::Key_Space);
+        QCOMPARE(s.window.stage().state(), Stage::State::AllDrawn);
+        QVERIFY(s.window.endPanel()->isVisible());
+        QVERIFY(!s.window.startButton()->isVisible());
+        QVERIFY(!s.window.photoFrame()->isVisible());
+        const QString head = DrawLogStore(inst.db()).last().hash;
+        const QStringList texts = [&] {
+            QStringList t;
+            for (QLabel* l : s.window.endPanel()->findChildren<QLabel*>())
+                t << l->text();
+            return t;
+        }();
+        QVERIFY(texts.contains(DrawEngine::kAllDrawnCaption));
+        QVERIFY(texts.contains(QStringLiteral("共 1 名中奖者")));
+        QVERIFY(texts.contains(QStringLiteral("抽奖记录校验码 ") + DrawLogReport::shortHead(head)));
+        // Large enough to read from the hall, and a camera reads the full hash.
+        const QImage shot = s.window.endPanel()->grab().toImage();
+        if (!qEnvironmentVariableIsEmpty("VANTEO_SHOTS"))
+            shot.save(qEnvironmentVariable("VANTEO_SHOTS") + "/drawscreen-end-panel.png");
+        QVERIFY(shot.height() >= 300);
+        const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+        if (!zbar.isEmpty()) {
+            QTemporaryDir dir;
+            const QString file = dir.filePath(QStringLiteral("end.png"));
+            QVERIFY(shot.save(file));
+            QProcess p;
+            p.start(zbar, {QStringLiteral("--raw"), QStringLiteral("-q"), file});
+            QVERIFY(p.waitForFinished(30000));
+            QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), head);
+        }
+    }
+    // Reopened after the end, the screen shows the end again.
+    Screen again(inst);
+    QVERIFY(again.window.endPanel()->isVisible());
+    QCOMPARE(again.window.prizeCaption()->text(), DrawEngine::kAllDrawnCaption);
 }
 
 QTEST_MAIN(TestDrawScreen)

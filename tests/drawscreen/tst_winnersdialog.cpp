@@ -251,7 +251,9 @@ void TestWinnersDialog::closingAfterTheLastWinnerShowsAllDrawn() {
     screen.onTrophyClicked();
     QCOMPARE(screen.prizeCaption()->text(), DrawEngine::kAllDrawnCaption);
     QVERIFY(!screen.photoFrame()->isVisible());
-    QVERIFY(screen.startButton()->isVisible());
+    // The end: nothing left to start, the count and the log's head instead.
+    QVERIFY(!screen.startButton()->isVisible());
+    QVERIFY(screen.endPanel()->isVisible());
     QVERIFY(!screen.isRolling());
 }
 

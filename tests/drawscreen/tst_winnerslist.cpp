@@ -216,6 +216,12 @@ void TestWinnersList::filterListsEveryPrizeWithWinnersOnce() {
     QCOMPARE(list.prizeFilters(), QStringList{"所有"});
     draw(inst, 3);
     QCOMPARE(list.prizeFilters(), (QStringList{"所有", "一等奖", "二等奖"}));
+    // The first prize's only record voided and drawn again: it is the newest
+    // record now, and still listed first, as the prizes are drawn.
+    QVERIFY(list.voidWinner(iidOf(inst, "一等奖")));
+    draw(inst, 1);
+    QCOMPARE(inst.scalar("select mc='一等奖' from cjjlmxb order by iid desc limit 1"), 1);
+    QCOMPARE(list.prizeFilters(), (QStringList{"所有", "一等奖", "二等奖"}));
 }
 
 void TestWinnersList::showOpensTheFilteredRowsInDisplayOrder() {
