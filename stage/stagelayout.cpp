@@ -1,7 +1,5 @@
 #include "stage/stagelayout.h"
 
-#include "stage/textfit.h"
-
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
@@ -51,27 +49,4 @@ int StageLayout::largestTitleSize(const Look& look) {
             hi = mid - 1;
     }
     return lo;
-}
-
-StageLayout StageLayout::of(const Look& look) {
-    StageLayout s;
-    s.frame = QRect(look.zpleft, look.zptop, std::max(1, look.zpcd), std::max(1, look.zpkd));
-    // The trophy keeps its distance to the frame's left edge but never leaves
-    // the window: it is the only way to the winners list.
-    const QSize trophy(81, 65);
-    s.trophy = QRect(
-        QPoint(std::clamp(look.zpleft + kTrophyOffset, 0, kDesignWidth - trophy.width() - kMargin),
-               16),
-        trophy);
-    // The title keeps to its box and ends before the trophy: smaller, then cut.
-    const QFont font = lookFont(look);
-    const int end = std::min(look.leftr + kTitleBoxWidth, s.trophy.x() - kMargin);
-    const int width = std::max(1, end - look.leftr);
-    const TextFit::Fitted fitted =
-        TextFit::fit(font, look.btmc.isEmpty() ? defaultTitle() : look.btmc, width);
-    s.titleFont = fitted.font;
-    s.titleText = fitted.text;
-    s.title =
-        QRect(look.leftr, look.topr, width, std::max(kTitleBoxHeight, QFontMetrics(font).height()));
-    return s;
 }

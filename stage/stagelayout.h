@@ -3,13 +3,11 @@
 #include "datastore/lookstore.h"
 
 #include <QFont>
-#include <QRect>
 #include <QString>
 
-// Where the draw screen puts its title, photo frame and trophy for a stored
-// look, in its design units (the window as designed, 995×720), and the fonts
-// and texts it shows there. The draw screen and the settings program's
-// preview take their layout from here. No widgets.
+// The draw screen's design (the window as designed, 995×720, in which the
+// look's positions are stored) and the fonts its title and caption take.
+// StageGeometry lays the stage out from these. No widgets.
 struct StageLayout {
     static constexpr int kDesignWidth = 995;
     static constexpr int kDesignHeight = 720;
@@ -18,13 +16,6 @@ struct StageLayout {
     static constexpr int kTitleBoxHeight = 54;
     static constexpr int kMargin = 9; // max(4, width / 100) at the design width
 
-    QRect title;     // the title's box; the text is centred in it
-    QFont titleFont; // fitted to the box
-    QString titleText;
-    QRect frame;
-    QRect trophy;
-
-    static StageLayout of(const Look& look);
     // The font of title and caption as stored: bold, CJK glyphs from a font
     // with real bold faces.
     static QFont lookFont(const Look& look);

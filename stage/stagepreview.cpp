@@ -2,24 +2,22 @@
 
 #include "imaging/artwork.h"
 #include "imaging/palette.h"
-#include "stage/stagelayout.h"
+#include "stage/stagegeometry.h"
+#include "stage/stagepainter.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-
-namespace {
-
-constexpr qreal kWidth = StageLayout::kDesignWidth;
-constexpr qreal kHeight = StageLayout::kDesignHeight;
-
-} // namespace
+#include <QScreen>
 
 StagePreview::StagePreview(QWidget* parent) : QWidget(parent) {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    setMinimumSize(200, 145);
+    setMinimumSize(200, 113);
     setMouseTracking(true);
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    m_screen = primary && !primary->size().isEmpty() ? primary->size() : QSize(1920, 1080);
 }
 
 void StagePreview::setLook(const Look& look) {
@@ -37,18 +35,43 @@ void StagePreview::setFrameWallpaper(const QImage& picture) {
     update();
 }
 
+void StagePreview::setScreenSize(const QSize& size) {
+    if (size.isEmpty())
+        return;
+    m_screen = size;
+    updateGeometry();
+    update();
+}
+
+void StagePreview::setCaption(const QString& caption) {
+    m_caption = caption;
+    update();
+}
+
+void StagePreview::setStartShown(bool shown) {
+    m_startShown = shown;
+    update();
+}
+
+void StagePreview::setFrameOutlined(bool outlined) {
+    m_outlined = outlined;
+    update();
+}
+
 qreal StagePreview::scale() const {
-    return std::min(width() / kWidth, height() / kHeight);
+    return std::min(width() / qreal(m_screen.width()), height() / qreal(m_screen.height()));
 }
 
 QRectF StagePreview::stageRect() const {
     const qreal s = scale();
-    const QSizeF size(kWidth * s, kHeight * s);
+    const QSizeF size(m_screen.width() * s, m_screen.height() * s);
     return QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
 }
 
 QPointF StagePreview::toWidget(const QPointF& design) const {
-    return stageRect().topLeft() + design * scale();
+    const StageGeometry g = StageGeometry::of(m_look, m_screen, m_caption);
+    return stageRect().topLeft() +
+           QPointF(design.x() * g.scaleX(), design.y() * g.scaleY()) * scale();
 }
 
 StagePreview::Part StagePreview::partAt(const QPointF& widgetPoint) const {
@@ -56,53 +79,45 @@ StagePreview::Part StagePreview::partAt(const QPointF& widgetPoint) const {
     if (s <= 0)
         return Part::None;
     const QPointF p = (widgetPoint - stageRect().topLeft()) / s;
-    const StageLayout layout = StageLayout::of(m_look);
+    const StageGeometry g = StageGeometry::of(m_look, m_screen, m_caption);
     // The topmost first, as the screen stacks them.
-    if (QRectF(layout.trophy).contains(p))
+    if (QRectF(g.trophy).contains(p))
         return Part::Trophy;
-    if (QRectF(layout.title).contains(p))
+    if (QRectF(g.title).contains(p))
         return Part::Title;
-    if (QRectF(layout.frame).contains(p))
+    if (QRectF(g.frame).contains(p))
         return Part::Frame;
     return Part::None;
 }
 
 int StagePreview::heightForWidth(int w) const {
-    return qRound(w * kHeight / kWidth);
+    return qRound(w * qreal(m_screen.height()) / m_screen.width());
 }
 
 QSize StagePreview::sizeHint() const {
-    return QSize(498, 360);
+    return QSize(498, heightForWidth(498));
 }
 
 void StagePreview::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setRenderHint(QPainter::Antialiasing);
     const QRectF stage = stageRect();
     const qreal s = scale();
-    const QSize pixels = (stage.size() * devicePixelRatioF()).toSize();
-    p.drawImage(stage, m_background.isNull() ? Artwork::background(pixels) : m_background);
+    const qreal ratio = s * devicePixelRatioF(); // device pixels per screen pixel
     p.translate(stage.topLeft());
     p.scale(s, s);
-    p.setClipRect(QRectF(0, 0, kWidth, kHeight));
-
-    const StageLayout layout = StageLayout::of(m_look);
-    const QSize framePixels = (QSizeF(layout.frame.size()) * s * devicePixelRatioF()).toSize();
-    const QImage wall = !m_wallpaper.isNull()    ? m_wallpaper
-                        : !m_background.isNull() ? m_background
-                                                 : Artwork::frameWallpaper(framePixels);
-    p.drawImage(QRectF(layout.frame), wall);
-    p.setPen(QPen(QColor(255, 255, 255, 160), 1.5 / s, Qt::DashLine));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(layout.frame));
-
-    p.setFont(layout.titleFont);
-    p.setPen(Palette::color(m_look.ztys));
-    p.drawText(QRectF(layout.title), Qt::AlignCenter, layout.titleText);
-
-    const QSize trophyPixels = (QSizeF(layout.trophy.size()) * s * devicePixelRatioF()).toSize();
-    p.drawImage(QRectF(layout.trophy), Artwork::trophy(trophyPixels));
+    p.setClipRect(QRectF(QPointF(0, 0), m_screen));
+    // In the draw screen's order: backdrop, frame, texts, buttons.
+    const StageGeometry g = StageGeometry::of(m_look, m_screen, m_caption);
+    StagePainter::paintBackground(p, m_screen, m_background, ratio);
+    StagePainter::paintFrameWallpaper(p, g.frame, m_wallpaper, ratio);
+    if (m_outlined) {
+        p.setPen(QPen(QColor(255, 255, 255, 160), 1.5 / s, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(g.frame));
+    }
+    StagePainter::paintTexts(p, g, Palette::color(m_look.ztys));
+    StagePainter::paintButtons(p, g, m_startShown, ratio);
 }
 
 void StagePreview::mousePressEvent(QMouseEvent* event) {
@@ -123,9 +138,11 @@ void StagePreview::mouseMoveEvent(QMouseEvent* event) {
     const qreal s = scale();
     if (s <= 0)
         return;
+    // Widget pixels to screen pixels to design units.
+    const StageGeometry g = StageGeometry::of(m_atPress, m_screen, m_caption);
     const QPointF moved = (event->position() - m_pressAt) / s;
-    const int dx = qRound(moved.x());
-    const int dy = qRound(moved.y());
+    const int dx = qRound(moved.x() / g.scaleX());
+    const int dy = qRound(moved.y() / g.scaleY());
     Look l = m_atPress;
     switch (m_dragged) {
     case Part::Title:

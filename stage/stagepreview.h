@@ -5,10 +5,11 @@
 #include <QImage>
 #include <QWidget>
 
-// The draw screen to scale, as a look would show it: backdrop, title, photo
-// frame and trophy in the screen's own artwork and layout. The title, the
-// frame and the trophy can be dragged; the look follows in design units
-// (the trophy has no place of its own: it moves the frame with it).
+// The draw screen to scale, as a look would show it on a screen of a given
+// size: laid out by StageGeometry and painted by StagePainter, as the draw
+// screen lays out and paints itself. The title, the frame and the trophy can
+// be dragged; the look follows in design units (the trophy has no place of
+// its own: it moves the frame with it).
 class StagePreview : public QWidget {
     Q_OBJECT
 public:
@@ -21,8 +22,16 @@ public:
     // Pictures that replace the artwork; a null image brings it back.
     void setBackground(const QImage& picture);
     void setFrameWallpaper(const QImage& picture);
+    // The screen shown (the primary screen's size unless set) and its caption.
+    void setScreenSize(const QSize& size);
+    QSize screenSize() const { return m_screen; }
+    void setCaption(const QString& caption);
+    // The start button, and a dashed line around the frame that shows where
+    // it can be dragged (both on unless set).
+    void setStartShown(bool shown);
+    void setFrameOutlined(bool outlined);
 
-    // Design units per pixel and the stage's place in the widget.
+    // The screen's place in the widget, scaled to fit.
     QRectF stageRect() const;
     // The widget point of a design point, and the part found there.
     QPointF toWidget(const QPointF& design) const;
@@ -46,6 +55,10 @@ private:
     qreal scale() const;
 
     Look m_look;
+    QSize m_screen;
+    QString m_caption = QStringLiteral("一等奖(1/10)");
+    bool m_startShown = true;
+    bool m_outlined = true;
     QImage m_background;
     QImage m_wallpaper;
     Part m_dragged = Part::None;

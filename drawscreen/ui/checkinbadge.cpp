@@ -15,7 +15,6 @@ CheckinBadge::CheckinBadge(DbSession& db, QWidget* parent) : QWidget(parent), m_
     setObjectName(QStringLiteral("CheckinBadge"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
-    parent->installEventFilter(this);
     m_poll.setInterval(kPollMs);
     connect(&m_poll, &QTimer::timeout, this, &CheckinBadge::refresh);
     m_poll.start();
@@ -48,6 +47,7 @@ void CheckinBadge::refresh() {
 }
 
 void CheckinBadge::showCode(bool show) {
+    show = show && !m_spot.isEmpty(); // no spot that covers nothing: no code
     if (show) {
         place();
         raise();
@@ -55,43 +55,14 @@ void CheckinBadge::showCode(bool show) {
     setVisible(show);
 }
 
-void CheckinBadge::place() {
-    // The largest spot by an edge of the screen that covers none of the
-    // screen's own parts (the photo frame, title, caption, buttons): the
-    // look is the organiser's, so the spot is found, not fixed.
-    const QRect area = parentWidget()->rect();
-    QVector<QRect> taken;
-    for (QWidget* w : parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const QRect g = w->geometry();
-        if (w != this && w->isVisible() &&
-            2 * g.width() * g.height() < area.width() * area.height())
-            taken << g;
-    }
-    const int margin = std::max(8, area.height() / 60);
-    for (int side = std::clamp(area.height() / 4, 120, 320); side >= 80; side -= side / 10 + 1) {
-        const int h = side + std::max(18, side / 8);
-        const int middle = (area.height() - h) / 2;
-        const QRect spots[] = {
-            {margin, middle, side, h},
-            {area.width() - margin - side, middle, side, h},
-            {margin, area.height() - margin - h, side, h},
-            {area.width() - margin - side, area.height() - margin - h, side, h},
-        };
-        for (const QRect& spot : spots) {
-            const bool free = std::none_of(taken.cbegin(), taken.cend(),
-                                           [&spot](const QRect& t) { return t.intersects(spot); });
-            if (free && area.contains(spot))
-                return setGeometry(spot);
-        }
-    }
-    const int side = 120;
-    setGeometry(margin, area.height() - margin - side - 18, side, side + 18);
+void CheckinBadge::setSpot(const QRect& spot) {
+    m_spot = spot;
+    if (isVisible() || m_idle)
+        refresh();
 }
 
-bool CheckinBadge::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
-        place();
-    return QWidget::eventFilter(watched, event);
+void CheckinBadge::place() {
+    setGeometry(m_spot);
 }
 
 void CheckinBadge::paintEvent(QPaintEvent*) {

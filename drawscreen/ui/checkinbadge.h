@@ -19,6 +19,9 @@ public:
     void setIdle(bool idle);
     // Reads the setting and the running check-in's address now.
     void refresh();
+    // Where the code may go without covering anything of the screen (the
+    // screen finds it); an empty spot keeps the code hidden.
+    void setSpot(const QRect& spot);
 
     QString shownUrl() const { return isVisibleTo(parentWidget()) ? m_url : QString(); }
 
@@ -27,7 +30,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place();
@@ -38,4 +40,5 @@ private:
     bool m_idle = true;
     QString m_url;
     QImage m_code;
+    QRect m_spot;
 };

@@ -14,12 +14,14 @@
 #include "drawscreen/ui/checkinbadge.h"
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/picturelabel.h"
+#include "drawscreen/ui/stagetext.h"
 #include "drawscreen/ui/winnersound.h"
 #include "imaging/artwork.h"
 #include "imaging/palette.h"
 #include "imaging/photocache.h"
+#include "stage/stagegeometry.h"
 #include "stage/stagelayout.h"
-#include "stage/textfit.h"
+#include "stage/stagepainter.h"
 #include "widgets/messageboxes.h"
 
 #include "player/musicplayer.h"
@@ -33,6 +35,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -57,6 +60,20 @@ QLabel* makeLabel(QWidget* parent, const QRect& bounds, bool autoSize) {
     l->setGeometry(bounds);
     l->setProperty("autoSize", autoSize);
     l->setAttribute(Qt::WA_TransparentForMouseEvents); // never in the way of the trophy
+    return l;
+}
+
+// The window as designed, until the stored look is read.
+Look DesignedLook() {
+    Look l;
+    l.ztdx = 24;
+    l.btmc = StageLayout::defaultTitle();
+    l.leftr = 144;
+    l.topr = 9;
+    l.zpleft = 178;
+    l.zptop = 154;
+    l.zpcd = 645;
+    l.zpkd = 440;
     return l;
 }
 
@@ -99,25 +116,19 @@ DrawScreen::DrawScreen(DbSession& db, const QString& installDir, QWidget* parent
 DrawScreen::~DrawScreen() = default;
 
 void DrawScreen::buildControls() {
-    m_background = new PictureLabel(this, PictureLabel::Mode::Stretch);
-    m_background->setGeometry(rect());
-    m_background->setArtwork(QSize(1920, 1080), &Artwork::background);
-
     m_trophy = new PictureLabel(this);
     m_trophy->setGeometry(912, 16, 81, 65);
-    m_trophy->setArtwork(QSize(162, 130), &Artwork::trophy);
+    m_trophy->setArtwork(StagePainter::kTrophyArtwork, &Artwork::trophy);
     m_trophy->setClickable(true);
     m_trophy->setToolTip(QStringLiteral("点击查询中奖名单"));
     connect(m_trophy, &PictureLabel::clicked, this, &DrawScreen::onTrophyClicked);
 
-    m_prizeCaption = makeLabel(this, QRect(168, 646, 400, 48), true);
-    QFont bold = m_prizeCaption->font();
+    QFont bold = font();
     bold.setBold(true);
-    m_prizeCaption->setFont(bold);
 
     m_startButton = new PictureLabel(this);
     m_startButton->setGeometry(848, 650, 100, 50);
-    m_startButton->setArtwork(QSize(200, 100), &Artwork::startButton);
+    m_startButton->setArtwork(StagePainter::kStartArtwork, &Artwork::startButton);
     m_startButton->setClickable(true);
     m_startButton->setToolTip(QStringLiteral("按空格键开始抽奖，再按一下停止！"));
     connect(m_startButton, &PictureLabel::clicked, this, &DrawScreen::onStartClicked);
@@ -128,19 +139,6 @@ void DrawScreen::buildControls() {
     m_nameLabel->setStyleSheet(QStringLiteral("color: yellow"));
     m_nameLabel->hide();
 
-    m_hintLabel = makeLabel(this, QRect(774, 8, 221, 14), true);
-    m_hintLabel->setText(QStringLiteral("点击奖杯查询中奖名单(分辨率1024*768)"));
-    QFont small = m_hintLabel->font();
-    small.setPixelSize(12);
-    m_hintLabel->setFont(small);
-    m_hintLabel->setStyleSheet(QStringLiteral("color: white"));
-    m_hintLabel->adjustSize();
-
-    m_titleLabel = makeLabel(this, QRect(144, 9, 777, 54), false);
-    m_titleLabel->setAlignment(Qt::AlignCenter);
-    m_titleLabel->setFont(bold);
-    m_titleLabel->setText(QStringLiteral("Tavro软件公司年终大会抽奖活动"));
-
     m_statusLabel = makeLabel(this, QRect(136, 100, 737, 40), false);
     m_statusLabel->setAlignment(Qt::AlignCenter);
     QFont status = bold;
@@ -150,9 +148,15 @@ void DrawScreen::buildControls() {
     m_statusLabel->hide();
 
     m_photoFrame = new PhotoFrame(this);
-    m_photoFrame->setGeometry(178, 154, 645, 440);
-    m_photoFrame->setWallpaper(Artwork::frameWallpaper(QSize(645, 440)));
     m_photoFrame->hide();
+    // Above the frame: the title and caption are never hidden by it.
+    m_titleLabel = new StageText(this);
+    m_titleLabel->setObjectName(QStringLiteral("title"));
+    m_prizeCaption = new StageText(this);
+    m_prizeCaption->setObjectName(QStringLiteral("caption"));
+    m_hintLabel = new StageText(this);
+    m_hintLabel->setObjectName(QStringLiteral("hint"));
+    m_statusLabel->raise();
 
     m_endPanel = new QWidget(this);
     m_endPanel->setObjectName(QStringLiteral("endPanel"));
@@ -174,8 +178,7 @@ void DrawScreen::buildControls() {
     m_quitAction = m_contextMenu->addAction(QStringLiteral("退出"));
     connect(m_quitAction, &QAction::triggered, this, &DrawScreen::onQuitTriggered);
 
-    m_resizer.record(this, {m_trophy, m_prizeCaption, m_startButton, m_nameLabel, m_hintLabel,
-                            m_titleLabel, m_statusLabel, m_photoFrame});
+    relayout();
 }
 
 void DrawScreen::showEvent(QShowEvent* event) {
@@ -214,11 +217,8 @@ void DrawScreen::onFirstShow() {
     m_engine.setHighestPhotoNo(m_setup.highestPhotoNo);
     m_engine.setUntargetableFinish(m_setup.untargetableFinish);
     m_stage.setHoldMs(std::max(0, m_setup.rollIntervalMs) + 1200);
-    // The look as stored is what scales with the window from now on.
-    m_resizer.record(this, {m_trophy, m_prizeCaption, m_startButton, m_nameLabel, m_hintLabel,
-                            m_titleLabel, m_statusLabel, m_photoFrame});
-    m_captionFont = m_prizeCaption->font();
-    fitStage();
+    m_lookLoaded = true;
+    relayout();
     m_prefetch.setTarget(photoBox(), m_setup.look.stretch);
     m_prefetch.setCacheFolder(PhotoCache::folderOf(m_installDir));
     prepareNextDraw();
@@ -248,28 +248,28 @@ void DrawScreen::applyLook() {
     const QImage back = readPicture(m_setup.backpath);
     if (!back.isNull()) {
         m_photoFrame->setWallpaper(back);
-        m_background->setImage(back);
+        m_backgroundPicture = back;
+        m_backdrop = QPixmap();
     }
-    const Look& l = m_setup.look;
-    const QString colour = QStringLiteral("color: %1").arg(Palette::color(l.ztys).name());
-    QFont f = m_prizeCaption->font();
-    // The stored font when it has a real bold face, else a CJK font that
-    // has one: the bold title and caption stay bold.
-    f.setFamilies(StageLayout::stageFamilies(l.ztlx));
-    f.setPointSize(std::max(1, l.ztdx));
-    m_prizeCaption->setFont(f);
-    m_prizeCaption->setStyleSheet(colour);
-    m_titleLabel->setText(l.btmc);
-    m_titleLabel->move(l.leftr, l.topr);
-    m_titleLabel->setFont(f);
-    m_titleLabel->setStyleSheet(colour);
-    m_titleLabel->resize(m_titleLabel->width(),
-                         std::max(m_titleLabel->height(), m_titleLabel->sizeHint().height()));
-    m_photoFrame->setGeometry(l.zpleft, l.zptop, std::max(1, l.zpcd), std::max(1, l.zpkd));
-    placeTrophy();
-    const QImage wall = readPicture(l.zppath);
+    const QImage wall = readPicture(m_setup.look.zppath);
     if (!wall.isNull())
         m_photoFrame->setWallpaper(wall);
+    update();
+}
+
+void DrawScreen::paintEvent(QPaintEvent* event) {
+    // The backdrop is drawn once per size: the roll repaints parts of it.
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (m_backdrop.size() != pixels) {
+        m_backdrop = QPixmap(pixels);
+        m_backdrop.setDevicePixelRatio(dpr);
+        QPainter b(&m_backdrop);
+        StagePainter::paintBackground(b, size(), m_backgroundPicture, dpr);
+    }
+    QPainter p(this);
+    p.setClipRegion(event->region());
+    p.drawPixmap(0, 0, m_backdrop);
 }
 
 QSize DrawScreen::photoBox() const {
@@ -279,44 +279,44 @@ QSize DrawScreen::photoBox() const {
 
 void DrawScreen::setCaption(const QString& caption) {
     m_caption = caption;
-    fitCaption();
+    relayout();
 }
 
-void DrawScreen::fitCaption() {
-    // The prize's name gives way before its "(k/n)", which always shows; the
-    // caption ends before the start button.
-    const int margin = std::max(4, width() / 100);
-    const int end = m_startButton->x() > m_prizeCaption->x() ? m_startButton->x() : width();
-    const QString counter = TextFit::counterOf(m_caption);
-    const TextFit::Fitted fitted = TextFit::fit(m_captionFont, m_caption.chopped(counter.size()),
-                                                end - margin - m_prizeCaption->x(), 0.6, counter);
-    m_prizeCaption->setFont(fitted.font);
-    m_prizeCaption->setText(fitted.text);
-    m_prizeCaption->adjustSize();
+QString DrawScreen::captionText() const {
+    return m_prizeCaption->text();
 }
 
-void DrawScreen::fitStage() {
-    const int margin = std::max(4, width() / 100);
-    // The hint hugs the right edge; the trophy stays in reach, above all else.
-    m_hintLabel->adjustSize();
-    m_hintLabel->move(std::max(0, width() - m_hintLabel->width() - margin), m_hintLabel->y());
-    m_trophy->move(std::clamp(m_trophy->x(), 0, std::max(0, width() - m_trophy->width() - margin)),
-                   m_trophy->y());
-    // The title keeps to its box and ends before the trophy: smaller, then cut.
-    const int titleEnd =
-        std::min(m_titleLabel->x() + m_titleLabel->width(), m_trophy->x() - margin);
-    const int titleWidth = std::max(1, titleEnd - m_titleLabel->x());
-    const TextFit::Fitted title = TextFit::fit(
-        m_titleLabel->font(),
-        m_setup.look.btmc.isEmpty() ? m_titleLabel->text() : m_setup.look.btmc, titleWidth);
-    m_titleLabel->setFont(title.font);
-    m_titleLabel->setText(title.text);
-    m_titleLabel->resize(titleWidth,
-                         std::max(m_titleLabel->height(), QFontMetrics(title.font).height()));
-    fitCaption();
+void DrawScreen::relayout() {
+    // Everything from the stored look at this window's size, as the settings
+    // program's preview lays it out.
+    const Look look = m_lookLoaded ? m_setup.look : DesignedLook();
+    m_geometry = StageGeometry::of(look, size(), m_caption);
+    const StageGeometry& g = m_geometry;
+    const QColor colour = Palette::color(look.ztys);
+    m_photoFrame->setGeometry(g.frame);
+    m_trophy->setGeometry(g.trophy);
+    m_startButton->setGeometry(g.startButton);
+    m_titleLabel->setGeometry(g.title);
+    m_titleLabel->setText(g.titleLines, g.titleFont, colour);
+    m_prizeCaption->setGeometry(g.caption);
+    m_prizeCaption->setText(m_caption.isEmpty() ? QStringList() : QStringList{g.captionText},
+                            g.captionFont, colour);
+    m_hintLabel->setGeometry(g.hint);
+    m_hintLabel->setText({StageGeometry::kHint}, g.hintFont, Qt::white);
+    // Saving, the last winner: across the top of the frame.
+    const int band = std::max(24, g.frame.height() / 7);
+    m_statusLabel->setGeometry(g.frame.x(), g.frame.y(), g.frame.width(), band);
+    QFont status = g.titleFont;
+    status.setPixelSize(std::max(14, band * 3 / 5));
+    m_statusLabel->setFont(status);
+    m_nameLabel->setGeometry(g.frame.x(), g.frame.bottom() - band, g.frame.width(), band);
     layoutEndPanel();
+    if (m_checkinBadge)
+        m_checkinBadge->setSpot(
+            g.freeSpot(80, std::clamp(height() / 4, 120, 320), std::max(18, height() / 40)));
+    m_statusLabel->raise();
     m_trophy->raise();
-    m_hintLabel->raise();
+    m_startButton->raise();
 }
 
 void DrawScreen::layoutEndPanel() {
@@ -327,7 +327,7 @@ void DrawScreen::layoutEndPanel() {
     const int h = std::max(120, area.height());
     const QString colour =
         QStringLiteral("color: %1").arg(Palette::color(m_setup.look.ztys).name());
-    QFont big = m_prizeCaption->font();
+    QFont big = m_geometry.titleFont;
     big.setPixelSize(std::max(16, h / 8));
     m_endTitle->setFont(big);
     m_endTitle->setStyleSheet(colour);
@@ -374,20 +374,9 @@ void DrawScreen::hideEndScreen() {
     m_startButton->show();
 }
 
-void DrawScreen::placeTrophy() {
-    // The trophy keeps its distance to the frame's left edge, but never leaves
-    // the window: it is the only way to the winners list.
-    const int wanted = m_setup.look.zpleft + 882;
-    m_trophy->move(std::clamp(wanted, 0, std::max(0, width() - m_trophy->width() - 2)),
-                   m_trophy->y());
-}
-
 void DrawScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    m_background->setGeometry(rect());
-    m_resizer.rescale(size());
-    m_captionFont = m_prizeCaption->font(); // as recorded, before fitting
-    fitStage();
+    relayout();
     if (m_shown) {
         m_prefetch.setTarget(photoBox(), m_setup.look.stretch);
         requestUpcoming();

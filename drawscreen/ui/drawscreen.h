@@ -5,9 +5,10 @@
 #include "drawscreen/core/drawengine.h"
 #include "drawscreen/core/screensetup.h"
 #include "drawscreen/core/stage.h"
-#include "drawscreen/ui/formresizer.h"
+#include "drawscreen/ui/stagetext.h"
 #include "imaging/photocachebuilder.h"
 #include "imaging/photoprefetcher.h"
+#include "stage/stagegeometry.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -19,6 +20,7 @@ class QAction;
 class CheckinBadge;
 class PhotoFrame;
 class PictureLabel;
+
 class DbSession;
 class WinnerSound;
 class PlayerPanel;
@@ -61,8 +63,11 @@ public:
     Stage& stage() { return m_stage; }
     DrawEngine& engine() { return m_engine; }
     PhotoFrame* photoFrame() const { return m_photoFrame; }
-    QLabel* prizeCaption() const { return m_prizeCaption; }
-    QLabel* titleLabel() const { return m_titleLabel; }
+    StageText* prizeCaption() const { return m_prizeCaption; }
+    StageText* titleLabel() const { return m_titleLabel; }
+    StageText* hintLabel() const { return m_hintLabel; }
+    QString captionText() const; // as shown (fitted)
+    const StageGeometry& stageGeometry() const { return m_geometry; }
     QLabel* statusLabel() const { return m_statusLabel; }
     QLabel* nameLabel() const { return m_nameLabel; }
     QWidget* endPanel() const { return m_endPanel; }
@@ -92,6 +97,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -120,11 +126,9 @@ private:
     void armStage(); // the stage's next tick
     void buildControls();
     void applyLook();
-    void placeTrophy();
-    // Title, caption, trophy and hint fitted to the window as it is now.
-    void fitStage();
+    // Everything placed and fitted for the window's size, the look and caption.
+    void relayout();
     void setCaption(const QString& caption);
-    void fitCaption();
     QSize photoBox() const;
     void requestUpcoming();
     void prepareNextDraw();
@@ -150,15 +154,17 @@ private:
     QTimer m_cacheTimer; // starts the cache work once the size has settled
     QTimer m_idleTimer;  // between draws: reads again what other programs changed
     QTimer m_stageTimer; // the stage's clock
-    FormResizer m_resizer;
+    StageGeometry m_geometry;
+    bool m_lookLoaded = false;
+    QImage m_backgroundPicture; // the stored one; the artwork when null
+    QPixmap m_backdrop;         // it, drawn at the window's size
 
-    PictureLabel* m_background = nullptr;
     PictureLabel* m_trophy = nullptr;
-    QLabel* m_prizeCaption = nullptr;
+    StageText* m_prizeCaption = nullptr;
     PictureLabel* m_startButton = nullptr;
     QLabel* m_nameLabel = nullptr;
-    QLabel* m_hintLabel = nullptr;
-    QLabel* m_titleLabel = nullptr;
+    StageText* m_hintLabel = nullptr;
+    StageText* m_titleLabel = nullptr;
     QLabel* m_statusLabel = nullptr; // saving, the last winner, what cannot be written
     PhotoFrame* m_photoFrame = nullptr;
     QWidget* m_endPanel = nullptr;
@@ -185,6 +191,5 @@ private:
     bool m_inCloseEvent = false;
     bool m_rollHeld = false; // a question is open: the roll holds still
     int m_autoStopLeftMs = -1;
-    QString m_caption;   // the prize caption in full
-    QFont m_captionFont; // its font before fitting
+    QString m_caption; // the prize caption in full
 };

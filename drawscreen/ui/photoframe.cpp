@@ -1,5 +1,7 @@
 #include "drawscreen/ui/photoframe.h"
 
+#include "imaging/artwork.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -9,6 +11,9 @@ PhotoFrame::PhotoFrame(QWidget* parent) : QWidget(parent) {
 
 void PhotoFrame::setWallpaper(const QImage& wallpaper) {
     m_wallpaper = wallpaper;
+    // A picture with see-through parts shows the screen behind it; an opaque
+    // one spares repainting what lies under the frame at every step.
+    setAttribute(Qt::WA_OpaquePaintEvent, wallpaper.isNull() || !wallpaper.hasAlphaChannel());
     m_wallpaperScaled = QPixmap();
     update();
 }
@@ -44,18 +49,17 @@ int PhotoFrame::nameBandHeight(NameStyle style, int frameHeight) {
 
 void PhotoFrame::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (m_wallpaper.isNull()) {
-        p.fillRect(rect(), QColor(40, 6, 12));
-    } else {
-        const qreal dpr = devicePixelRatioF();
-        const QSize pixels = (QSizeF(size()) * dpr).toSize();
-        if (m_wallpaperScaled.size() != pixels) {
-            m_wallpaperScaled = QPixmap::fromImage(
-                m_wallpaper.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-            m_wallpaperScaled.setDevicePixelRatio(dpr);
-        }
-        p.drawPixmap(0, 0, m_wallpaperScaled);
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (m_wallpaperScaled.size() != pixels) {
+        // The artwork is drawn at the frame's own pixels, as the preview draws it.
+        m_wallpaperScaled = QPixmap::fromImage(
+            m_wallpaper.isNull()
+                ? Artwork::frameWallpaper(pixels)
+                : m_wallpaper.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_wallpaperScaled.setDevicePixelRatio(dpr);
     }
+    p.drawPixmap(0, 0, m_wallpaperScaled);
     const bool named = !m_name.isEmpty() && m_style != NameStyle::None;
     // The rolling name takes a band of its own under the photo; the winner's
     // name is laid over the lower part of the photo, large.

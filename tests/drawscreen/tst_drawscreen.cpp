@@ -2,6 +2,7 @@
 #include "datastore/dbsession.h"
 #include "datastore/dbtexts.h"
 #include "datastore/drawlogstore.h"
+#include "datastore/lookstore.h"
 #include "datastore/settingsstore.h"
 #include "datastore/transaction.h"
 #include "datastore/winnerstore.h"
@@ -15,12 +16,14 @@
 #include "installpaths/paths.h"
 #include "player/musicplayer.h"
 #include "player/ui/playerpanel.h"
+#include "stage/stagepreview.h"
 #include "tests/common/testinstall.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QProcess>
 #include <QSet>
 #include <QSignalSpy>
@@ -108,6 +111,8 @@ private slots:
     void lastStoredWinnerIsShownAtStart();
     void voidingTheWinnerOnTheScreenClearsTheStage();
     void theEndCanBePhotographed();
+    void previewPaintsWhatTheScreenShows_data();
+    void previewPaintsWhatTheScreenShows();
 };
 
 void TestDrawScreen::spaceTwiceStoresAWinner() {
@@ -117,7 +122,7 @@ void TestDrawScreen::spaceTwiceStoresAWinner() {
     inst.addPhotos(5);
     inst.addPrize("一等奖", 2);
     Screen s(inst);
-    QCOMPARE(s.window.prizeCaption()->text(), QStringLiteral("一等奖(1/2)"));
+    QCOMPARE(s.window.captionText(), QStringLiteral("一等奖(1/2)"));
     QVERIFY(s.window.startButton()->isVisible());
     QVERIFY(!s.window.photoFrame()->isVisible());
 
@@ -141,7 +146,7 @@ void TestDrawScreen::spaceTwiceStoresAWinner() {
     QCOMPARE(
         inst.scalar(QString("select count(*) from pztpb where zjbz='Y' and tpid=%1").arg(shown)),
         1);
-    QCOMPARE(s.window.prizeCaption()->text(), QStringLiteral("一等奖(1/2)"));
+    QCOMPARE(s.window.captionText(), QStringLiteral("一等奖(1/2)"));
     QVERIFY(s.errors.isEmpty());
     QVERIFY(s.messages.isEmpty());
 }
@@ -170,7 +175,7 @@ void TestDrawScreen::pressesRightAfterAWinnerAreIgnored() {
     QVERIFY(!s.window.engine().isRolling()); // the ignored presses were not kept
     QTest::keyClick(&s.window, Qt::Key_Space);
     QVERIFY(s.window.engine().isRolling());
-    QCOMPARE(s.window.prizeCaption()->text(), QStringLiteral("一等奖(2/2)"));
+    QCOMPARE(s.window.captionText(), QStringLiteral("一等奖(2/2)"));
 }
 
 void TestDrawScreen::autoStopBeforeAnyPhotoWaitsForOne() {
@@ -197,6 +202,7 @@ void TestDrawScreen::realContentFitsTheScreen_data() {
     QTest::newRow("1024x768") << QSize(1024, 768);
     QTest::newRow("1366x768") << QSize(1366, 768);
     QTest::newRow("1920x1080") << QSize(1920, 1080);
+    QTest::newRow("3840x2160") << QSize(3840, 2160);
 }
 
 void TestDrawScreen::realContentFitsTheScreen() {
@@ -208,18 +214,42 @@ void TestDrawScreen::realContentFitsTheScreen() {
         "抽奖活动现场', ztdx=48");
     inst.addPhotos(2);
     inst.addPrize("特别贡献奖（由董事会特别提名的年度最佳团队与个人）", 1);
+    inst.exec("update ztb set ztdx=60"); // as large as the font page allows
     Screen s(inst);
     s.window.resize(screen);
     DrawScreen& w = s.window;
+    const QRect all(QPoint(0, 0), screen);
     const QRect trophy = w.trophy()->geometry();
-    QVERIFY(QRect(QPoint(0, 0), screen).contains(trophy));       // in reach
-    QVERIFY(w.titleLabel()->geometry().right() < trophy.left()); // never over it
-    QVERIFY(w.titleLabel()->fontMetrics().horizontalAdvance(w.titleLabel()->text()) <=
-            w.titleLabel()->width());
-    // The counter always shows, and the caption ends before the start button.
-    QVERIFY(w.prizeCaption()->text().endsWith(QStringLiteral("(1/1)")));
-    QVERIFY(w.prizeCaption()->geometry().right() < w.startButton()->x());
+    const QRect frame = w.photoFrame()->geometry();
+    const QRect title = w.titleLabel()->geometry();
+    const QRect caption = w.prizeCaption()->geometry();
+    const QRect hint = w.hintLabel()->geometry();
+    for (const QRect& r : {trophy, frame, title, caption, hint, w.startButton()->geometry()})
+        QVERIFY2(all.contains(r),
+                 qPrintable(
+                     QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+    QVERIFY(title.right() < hint.left() && title.right() < trophy.left()); // never over them
+    QVERIFY(!hint.intersects(trophy));                                     // beside the trophy
+    QCOMPARE(w.hintLabel()->text(), QStringLiteral("点击奖杯查询中奖名单"));
+    // A long title takes two lines before it is cut; each line fits.
+    const QStringList lines = w.titleLabel()->text().split('\n');
+    QVERIFY(lines.size() <= 2);
+    for (const QString& line : lines)
+        QVERIFY(QFontMetrics(w.titleLabel()->textFont()).horizontalAdvance(line) <= title.width());
+    QVERIFY(title.bottom() < frame.top());
+    // The caption: centred under the frame, on the screen, its counter shown,
+    // before the start button.
+    QVERIFY(w.captionText().endsWith(QStringLiteral("(1/1)")));
+    QVERIFY(qAbs(caption.center().x() - frame.center().x()) <= 1);
+    QVERIFY(caption.top() > frame.bottom());
+    QVERIFY(caption.bottom() <= screen.height());
+    QVERIFY(caption.right() < w.startButton()->x());
     QVERIFY(w.childAt(trophy.center()) == w.trophy()); // on top, so a click reaches it
+    // Where the check-in's code would go, it covers nothing.
+    const QRect code = w.stageGeometry().freeSpot(80, 320, 18);
+    QVERIFY(!code.isEmpty());
+    for (const QRect& r : {trophy, frame, title, caption, hint})
+        QVERIFY(!code.intersects(r));
 }
 
 void TestDrawScreen::layoutScalesFromTheStoredLook() {
@@ -230,10 +260,11 @@ void TestDrawScreen::layoutScalesFromTheStoredLook() {
     Screen s(inst);
     QCOMPARE(s.window.photoFrame()->geometry(), QRect(100, 50, 400, 300));
     QCOMPARE(s.window.titleLabel()->pos(), QPoint(20, 10));
+    const int size = s.window.titleLabel()->textFont().pixelSize();
     s.window.resize(2 * DrawScreen::kDesignedWidth, 2 * DrawScreen::kDesignedHeight);
     QCOMPARE(s.window.photoFrame()->geometry(), QRect(200, 100, 800, 600));
     QCOMPARE(s.window.titleLabel()->pos(), QPoint(40, 20));
-    QCOMPARE(s.window.titleLabel()->font().pointSize(), 40);
+    QVERIFY(qAbs(s.window.titleLabel()->textFont().pixelSize() - 2 * size) <= 1);
     s.window.resize(DrawScreen::kDesignedWidth, DrawScreen::kDesignedHeight);
     QCOMPARE(s.window.photoFrame()->geometry(), QRect(100, 50, 400, 300));
     // The trophy stays reachable even where the stored frame puts it outside.
@@ -518,7 +549,7 @@ void TestDrawScreen::untargetableFinishRestsOnTheRecordedWinner() {
     QVERIFY(!s.window.engine().isRolling()); // the Space pressed meanwhile was not kept
     QTest::keyClick(&s.window, Qt::Key_Space);
     QVERIFY(s.window.engine().isRolling());
-    QCOMPARE(s.window.prizeCaption()->text(), QStringLiteral("一等奖(2/2)"));
+    QCOMPARE(s.window.captionText(), QStringLiteral("一等奖(2/2)"));
     QVERIFY(s.errors.isEmpty());
 }
 
@@ -638,7 +669,7 @@ void TestDrawScreen::voidingTheWinnerOnTheScreenClearsTheStage() {
     s.window.onTrophyClicked();
     QVERIFY(!s.window.photoFrame()->isVisible());
     QVERIFY(s.window.nameLabel()->text().isEmpty());
-    QCOMPARE(s.window.prizeCaption()->text(), QStringLiteral("一等奖(1/2)"));
+    QCOMPARE(s.window.captionText(), QStringLiteral("一等奖(1/2)"));
     QCOMPARE(s.window.stage().state(), Stage::State::Idle);
     QTest::keyClick(&s.window, Qt::Key_Space); // no hold left: the next draw starts
     QVERIFY(s.window.engine().isRolling());
@@ -692,7 +723,74 @@ void TestDrawScreen::theEndCanBePhotographed() {
     // Reopened after the end, the screen shows the end again.
     Screen again(inst);
     QVERIFY(again.window.endPanel()->isVisible());
-    QCOMPARE(again.window.prizeCaption()->text(), DrawEngine::kAllDrawnCaption);
+    QCOMPARE(again.window.captionText(), DrawEngine::kAllDrawnCaption);
+}
+
+void TestDrawScreen::previewPaintsWhatTheScreenShows_data() {
+    QTest::addColumn<bool>("seeThroughFrame");
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("artwork, 1366x768") << false << QSize(1366, 768);
+    QTest::newRow("see-through frame picture, 1024x768") << true << QSize(1024, 768);
+}
+
+void TestDrawScreen::previewPaintsWhatTheScreenShows() {
+    QFETCH(bool, seeThroughFrame);
+    QFETCH(QSize, screen);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(3);
+    inst.addPrize("一等奖", 2);
+    inst.exec("update ztb set btmc='泰沃软件二〇二六年度年终总结表彰大会新春联欢晚会幸运大抽奖', "
+              "ztdx=36, ztys=14, leftr=120, topr=12, zpleft=200, zptop=130, zpcd=600, zpkd=420");
+    QImage frame;
+    if (seeThroughFrame) {
+        // A frame picture with a clear middle: the screen shows through it.
+        frame = QImage(300, 200, QImage::Format_ARGB32);
+        frame.fill(Qt::transparent);
+        QPainter p(&frame);
+        p.fillRect(QRect(0, 0, 300, 30), QColor(255, 215, 0, 230));
+        p.fillRect(QRect(0, 170, 300, 30), QColor(255, 215, 0, 230));
+        p.end();
+        const QString path = Paths::workFile(inst.dir(), "backphoto", "frame.png");
+        QVERIFY(frame.save(path));
+        Look look = *LookStore(inst.db()).load();
+        look.zppath = path;
+        LookStore(inst.db()).save(look);
+    }
+    Screen s(inst);
+    s.window.resize(screen);
+    QTest::keyClick(&s.window, Qt::Key_Space); // the frame shows, the start button goes
+    s.window.photoFrame()->blank();
+    QCoreApplication::processEvents();
+    const QImage shown = s.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    StagePreview preview;
+    preview.setScreenSize(screen);
+    preview.resize(screen); // at its scale of one: the screen's own pixels
+    preview.setLook(*LookStore(inst.db()).load());
+    preview.setFrameWallpaper(frame);
+    preview.setCaption(QStringLiteral("一等奖(1/2)"));
+    preview.setStartShown(false);
+    preview.setFrameOutlined(false);
+    const QImage painted = preview.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(painted.size(), shown.size());
+
+    qint64 differing = 0, total = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor a = shown.pixelColor(x, y), b = painted.pixelColor(x, y);
+            const int d = std::max(
+                {qAbs(a.red() - b.red()), qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())});
+            differing += d > 48;
+            total += d;
+        }
+    const double pixels = double(shown.width()) * shown.height();
+    if (!qEnvironmentVariableIsEmpty("VANTEO_SHOTS")) {
+        shown.save(qEnvironmentVariable("VANTEO_SHOTS") + "/stage-screen.png");
+        painted.save(qEnvironmentVariable("VANTEO_SHOTS") + "/stage-preview.png");
+    }
+    QVERIFY2(differing / pixels < 0.005, qPrintable(QString("%1 pixels differ").arg(differing)));
+    QVERIFY2(total / pixels < 1.5, qPrintable(QString("mean difference %1").arg(total / pixels)));
 }
 
 QTEST_MAIN(TestDrawScreen)

@@ -154,7 +154,7 @@ void TestWinnersDialog::opensOnADrawAndVoidsARow() {
         screen.stageTick();
     }
     QTest::keyClick(&screen, Qt::Key_Space);
-    QCOMPARE(screen.prizeCaption()->text(), DrawEngine::kAllDrawnCaption);
+    QCOMPARE(screen.captionText(), DrawEngine::kAllDrawnCaption);
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 3);
 
     // The second-prize winner to void, and who else carries the same name.
@@ -209,7 +209,7 @@ void TestWinnersDialog::opensOnADrawAndVoidsARow() {
     QCOMPARE(inst.scalar("select yjlrs from cjjlb where mc='一等奖'"), 1);
     QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='Y'"), 3);
     // Back on the draw screen the reopened prize is drawn again.
-    QCOMPARE(screen.prizeCaption()->text(), QStringLiteral("二等奖(2/2)"));
+    QCOMPARE(screen.captionText(), QStringLiteral("二等奖(2/2)"));
     QTest::keyClick(&screen, Qt::Key_Space);
     QVERIFY(screen.engine().isRolling());
     screen.prefetcher().waitForIdle();
@@ -240,7 +240,7 @@ void TestWinnersDialog::closingAfterTheLastWinnerShowsAllDrawn() {
     clock += screen.stage().holdMs();
     screen.stageTick();
     QVERIFY(screen.photoFrame()->isVisible()); // the winner on the screen
-    QCOMPARE(screen.prizeCaption()->text(), QStringLiteral("一等奖(1/1)"));
+    QCOMPARE(screen.captionText(), QStringLiteral("一等奖(1/1)"));
 
     screen.showWinnersList = [&] {
         Dialog d(inst, &screen);
@@ -249,7 +249,7 @@ void TestWinnersDialog::closingAfterTheLastWinnerShowsAllDrawn() {
         d.form.reject();
     };
     screen.onTrophyClicked();
-    QCOMPARE(screen.prizeCaption()->text(), DrawEngine::kAllDrawnCaption);
+    QCOMPARE(screen.captionText(), DrawEngine::kAllDrawnCaption);
     QVERIFY(!screen.photoFrame()->isVisible());
     // The end: nothing left to start, the count and the log's head instead.
     QVERIFY(!screen.startButton()->isVisible());

@@ -312,7 +312,10 @@ void TestLookPages::fontPagePreviewDrags() {
     QApplication::sendEvent(stage, &move);
     QTest::mouseRelease(stage, Qt::LeftButton, {}, to);
 
-    const QPoint design = (QPointF(by) / scale).toPoint();
+    // The preview shows a whole screen: design units scale with it on each axis.
+    const QRectF shown = stage->stageRect();
+    const QPoint design(qRound(by.x() / (shown.width() / StageLayout::kDesignWidth)),
+                        qRound(by.y() / (shown.height() / StageLayout::kDesignHeight)));
     QCOMPARE(field(page, qPrintable(xField))->text().toInt(), x0 + design.x());
     if (!yField.isEmpty())
         QCOMPARE(field(page, qPrintable(yField))->text().toInt(), y0 + design.y());
