@@ -1,34 +1,39 @@
 #!/usr/bin/env bash
 # Screenshots of the draw screen with real content (a long title, a long
-# prize name, Chinese names) at the screen sizes of real evenings: idle,
-# rolling and at a winner, under shots/drawscreen-<size>-<state>.png.
+# prize name, Chinese names) at the screen sizes of real evenings: idle with
+# the phone check-in's code, rolling, at a winner and at the end of the draw,
+# under shots/drawscreen-<size>-<state>.png.
 # Usage: bash scripts/shot-drawscreen.sh [build folder]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="$(cd "${1:-build}/bin" && pwd)"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+trap 'kill "${checkin:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p shots
-
-# Real content: a 40-character title and a long prize name.
-"$bin/makedemo" "$work/inst" --participants 60 --photo-size 900x1200 --force \
-  --title "泰沃软件科技有限公司二〇二六年度年终总结表彰大会暨新春联欢晚会幸运大抽奖活动现场" \
-  --first-prize "特别贡献奖（由董事会特别提名的年度最佳团队与个人）" >/dev/null
-export VANTEO_HOME="$work/inst"
 
 shoot() { # size scale
   local size=$1 scale=$2 tag=$1
   [ "$scale" != 1 ] && tag="$1-x$scale"
+  # Real content: a 40-character title and a long prize name; a check-in runs.
+  "$bin/makedemo" "$work/inst" --participants 60 --photo-size 900x1200 --force --checkin-code \
+    --title "泰沃软件科技有限公司二〇二六年度年终总结表彰大会暨新春联欢晚会幸运大抽奖活动现场" \
+    --first-prize "特别贡献奖（由董事会特别提名的年度最佳团队与个人）" >/dev/null
+  export VANTEO_HOME="$work/inst"
+  "$bin/checkin" "$work/inst" --bind 127.0.0.1 --port 0 >/dev/null 2>&1 & checkin=$!
   QT_SCALE_FACTOR=$scale xvfb-run -a -s "-screen 0 ${size}x24" bash -c "
     '$bin/Vanteo' & pid=\$!
-    sleep 4
+    sleep 5
     import -window root 'shots/drawscreen-$tag-idle.png'
     xdotool key space; sleep 1.5
     import -window root 'shots/drawscreen-$tag-rolling.png'
     xdotool key space; sleep 2.5
     import -window root 'shots/drawscreen-$tag-winner.png'
+    '$bin/drawsim' '$work/inst' 1000 >/dev/null  # every other prize drawn behind it
+    xdotool key space; sleep 1.5
+    import -window root 'shots/drawscreen-$tag-end.png'
     kill \$pid 2>/dev/null || true; wait \$pid 2>/dev/null || true
   "
+  kill "$checkin" 2>/dev/null || true; wait "$checkin" 2>/dev/null || true
 }
 shoot 1024x768 1
 shoot 1366x768 1

@@ -110,8 +110,8 @@ StageGeometry StageGeometry::of(const Look& look, const QSize& screen, const QSt
     g.hintFont.setBold(false);
     const QFontMetrics hm(g.hintFont);
     const int hintWidth = hm.horizontalAdvance(kHint) + 2;
-    g.hint = QRect(g.trophy.x() - g.margin / 2 - hintWidth,
-                   g.trophy.center().y() - hm.height() / 2, hintWidth, hm.height());
+    g.hint = QRect(g.trophy.x() - g.margin / 2 - hintWidth, g.trophy.center().y() - hm.height() / 2,
+                   hintWidth, hm.height());
     if (g.hint.x() < 0) // no room on the left: under it, by the screen's edge
         g.hint.moveTo(std::max(0, g.trophy.right() - hintWidth), g.trophy.bottom() + 2);
 
@@ -124,8 +124,8 @@ StageGeometry StageGeometry::of(const Look& look, const QSize& screen, const QSt
             right = std::min(right, r.x() - g.margin);
     const int titleWidth = std::max(1, right - left);
     // It ends above the frame when it starts above it: that is its room.
-    int titleHeight = std::max(roundi(StageLayout::kTitleBoxHeight * sy),
-                               QFontMetrics(lookFont).height() * 2);
+    int titleHeight =
+        std::max(roundi(StageLayout::kTitleBoxHeight * sy), QFontMetrics(lookFont).height() * 2);
     if (top < g.frame.y())
         titleHeight = g.frame.y() - g.margin / 2 - top;
     titleHeight = std::max(1, std::min(titleHeight, h - top));

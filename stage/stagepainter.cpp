@@ -18,8 +18,8 @@ QSize pixelsOf(const QSize& size, qreal ratio) {
 
 void paintBackground(QPainter& p, const QSize& screen, const QImage& picture, qreal pixelRatio) {
     const QRect all(QPoint(0, 0), screen);
-    p.drawImage(all, picture.isNull() ? Artwork::background(pixelsOf(screen, pixelRatio))
-                                      : picture);
+    p.drawImage(all,
+                picture.isNull() ? Artwork::background(pixelsOf(screen, pixelRatio)) : picture);
 }
 
 void paintFrameWallpaper(QPainter& p, const QRect& frame, const QImage& wallpaper,

@@ -9,6 +9,7 @@
 #include "datastore/prizestore.h"
 #include "datastore/rosterstore.h"
 #include "datastore/schema.h"
+#include "datastore/settingsstore.h"
 #include "datastore/startup.h"
 #include "datastore/transaction.h"
 #include "imaging/artwork.h"
@@ -194,6 +195,8 @@ bool makeDemoInstallation(const DemoOptions& o, QString* message) {
                              QStringLiteral("fanfare.wav"));
         // Every stored path already points into this folder.
         OptionsStore(db).setRebased();
+        if (o.checkinCode)
+            SettingsStore(db).setFlag(SettingKeys::kCheckinCodeOnScreen, true);
         tx.commit();
     } catch (const DbError& e) {
         *message = e.message();

@@ -13,8 +13,9 @@ struct DemoOptions {
     int distinctPhotos = 300; // more participants share these through hard links
     bool force = false;       // replace a database that already holds a roster
     bool quiet = false;
-    QString title;      // the draw screen's title; empty: the demo's own
-    QString firstPrize; // the first prize's name; empty: the demo's own
+    QString title;            // the draw screen's title; empty: the demo's own
+    QString firstPrize;       // the first prize's name; empty: the demo's own
+    bool checkinCode = false; // the draw screen shows a running check-in's code
 };
 
 // Returns false with a reason (kept installation or failure) in *message.

@@ -18,7 +18,9 @@ int main(int argc, char* argv[]) {
     QCommandLineOption force("force", "replace a database that already holds a roster");
     QCommandLineOption title("title", "the draw screen's title", "T");
     QCommandLineOption firstPrize("first-prize", "the first prize's name", "P");
-    cli.addOptions({participants, photoSize, force, title, firstPrize});
+    QCommandLineOption checkinCode("checkin-code",
+                                   "the draw screen shows a running check-in's code");
+    cli.addOptions({participants, photoSize, force, title, firstPrize, checkinCode});
     cli.process(app);
     if (cli.positionalArguments().size() != 1)
         cli.showHelp(2);
@@ -38,6 +40,7 @@ int main(int argc, char* argv[]) {
     o.force = cli.isSet(force);
     o.title = cli.value(title);
     o.firstPrize = cli.value(firstPrize);
+    o.checkinCode = cli.isSet(checkinCode);
     QString message;
     const bool made = makeDemoInstallation(o, &message);
     std::printf("%s\n", qPrintable(message));

@@ -361,7 +361,8 @@ void DrawScreen::showEndScreen() {
         },
         [](const QString&) {});
     m_photoFrame->hide();
-    m_startButton->hide(); // nothing is left to start
+    m_startButton->hide();          // nothing is left to start
+    m_checkinBadge->setIdle(false); // one code on the screen: the draw log's
     setStatus(QString());
     m_endPanel->show();
     layoutEndPanel();
@@ -372,6 +373,7 @@ void DrawScreen::hideEndScreen() {
         return;
     m_endPanel->hide();
     m_startButton->show();
+    m_checkinBadge->setIdle(true);
 }
 
 void DrawScreen::resizeEvent(QResizeEvent* event) {

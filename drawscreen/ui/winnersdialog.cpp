@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -154,6 +155,7 @@ void WinnersDialog::setupGridColumns() {
         const char* title;
         int share;
     } shown[] = {{"mc", "奖项名称", 28}, {"xm", "中奖姓名", 26}, {"zxnr", "奖品内容", 26}};
+    constexpr int kShown = int(std::size(shown));
     QHeaderView* header = m_grid->horizontalHeader();
     for (int c = 0; c < m_rows->columnCount(); ++c)
         m_grid->setColumnHidden(c, true);
@@ -161,8 +163,28 @@ void WinnersDialog::setupGridColumns() {
     const int room = m_grid->width() - 2 * m_grid->frameWidth() -
                      m_grid->verticalHeader()->sizeHint().width() -
                      m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (int i = 0; i < int(std::size(shown)) + 1; ++i) {
-        const bool last = i == int(std::size(shown));
+    // Each as wide as its widest text (up to half the grid), at least its
+    // share; when they do not all fit, the name keeps its width and the
+    // others give way.
+    const QFontMetrics fm(m_grid->font());
+    int wanted[kShown];
+    for (int i = 0; i < kShown; ++i) {
+        int widest = 0;
+        const QString column = QLatin1String(shown[i].column);
+        for (int r = 0; r < m_rows->rowCount(); ++r)
+            widest =
+                std::max(widest, fm.horizontalAdvance(m_rows->value(r, column).toString()) + 12);
+        wanted[i] = std::clamp(widest, room * shown[i].share / 100, std::max(1, room / 2));
+    }
+    const int forPath = std::max(40, room / 8);
+    const int over = wanted[0] + wanted[1] + wanted[2] + forPath - room;
+    if (over > 0) {
+        const int others = wanted[0] + wanted[2];
+        for (int i : {0, 2})
+            wanted[i] = std::max(room / 6, wanted[i] - over * wanted[i] / std::max(1, others));
+    }
+    for (int i = 0; i < kShown + 1; ++i) {
+        const bool last = i == kShown;
         const QString column = last ? QStringLiteral("pzpath") : QLatin1String(shown[i].column);
         m_rows->setCaption(column,
                            last ? QStringLiteral("照片位置") : QString::fromUtf8(shown[i].title));
@@ -174,9 +196,9 @@ void WinnersDialog::setupGridColumns() {
         if (last)
             header->setSectionResizeMode(c, QHeaderView::Stretch); // takes what is left
         else
-            m_grid->setColumnWidth(c, room * shown[i].share / 100);
+            m_grid->setColumnWidth(c, wanted[i]);
     }
-    m_grid->setTextElideMode(Qt::ElideMiddle);
+    m_grid->setTextElideMode(Qt::ElideRight);
 }
 
 void WinnersDialog::refresh() {

@@ -393,6 +393,15 @@ void TestWinnersDialog::columnsFitThePanel() {
     QVERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
     for (const char* column : {"mc", "xm", "zxnr", "pzpath"})
         QVERIFY2(!grid->isColumnHidden(d.form.gridModel()->columnIndex(column)), column);
+    // Names show whole: the longest one fits its column.
+    inst.exec("update cjjlmxb set xm='欧阳娜娜Anastasia'");
+    Dialog again(inst);
+    again.open();
+    QTableView* g = again.form.grid();
+    const int nameColumn = again.form.gridModel()->columnIndex("xm");
+    QVERIFY(g->columnWidth(nameColumn) >=
+            QFontMetrics(g->font()).horizontalAdvance(QStringLiteral("欧阳娜娜Anastasia")));
+    QVERIFY(g->horizontalHeader()->length() <= g->viewport()->width());
 }
 
 void TestWinnersDialog::doubleClickShowsOnePhoto_data() {
