@@ -7,19 +7,42 @@
 #include "datastore/winnerstore.h"
 
 #include <QHash>
+
 #include <QLoggingCategory>
+#include <algorithm>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDb)
 
+namespace {
+
+// Winners per press of every prize that has a row of options.
+QHash<QString, int> perPressByName(DbSession& db) {
+    Query q = statement(db);
+    q.setSql(QStringLiteral("select mc, per_press from vanteo_prize_options"));
+    q.open();
+    QHash<QString, int> perPress;
+    for (q.first(); !q.eof(); q.next())
+        perPress.insert(q.textField(QStringLiteral("mc")),
+                        int(std::clamp<qint64>(q.intField(QStringLiteral("per_press")), 1,
+                                               PrizeDef::kMaxPerPress)));
+    q.close();
+    return perPress;
+}
+
+} // namespace
+
 QVector<PrizeDef> PrizeStore::definitions() {
+    const QHash<QString, int> perPress = perPressByName(m_db);
     Query q = statement(m_db);
     q.setSql(QStringLiteral("select * from zxb order by iid "));
     q.open();
     QVector<PrizeDef> list;
     list.reserve(q.rowCount());
-    for (q.first(); !q.eof(); q.next())
-        list.push_back({q.textField(QStringLiteral("mc")), q.intField(QStringLiteral("rs")),
-                        q.textField(QStringLiteral("zxnr"))});
+    for (q.first(); !q.eof(); q.next()) {
+        const QString mc = q.textField(QStringLiteral("mc"));
+        list.push_back({mc, q.intField(QStringLiteral("rs")), q.textField(QStringLiteral("zxnr")),
+                        perPress.value(mc, 1)});
+    }
     q.close();
     return list;
 }
@@ -57,6 +80,10 @@ bool PrizeStore::current(PrizeProgress* progress) {
         p.prize.winners = q.intField(QStringLiteral("rs"));
         p.prize.zxnr = q.textField(QStringLiteral("zxnr"));
         q.close();
+        q.setSql(QStringLiteral("select per_press from vanteo_prize_options where mc= :mc "));
+        q.setParam(QStringLiteral("mc"), p.prize.mc);
+        const qint64 perPress = q.openScalar(QStringLiteral("per_press"));
+        p.prize.perPress = int(std::clamp<qint64>(perPress, 1, PrizeDef::kMaxPerPress));
         // A prize of no winners has nothing to draw: it counts as finished,
         // or it would hold up every prize after it.
         if (p.prize.winners > 0) {
@@ -116,6 +143,18 @@ void PrizeStore::writeTables(const QVector<PrizeDef>& prizes) {
     q.execSql();
     q.setSql(QStringLiteral("delete from cjjlb "));
     q.execSql();
+    // Options go with their prize: a prize no longer defined loses its row.
+    q.setSql(QStringLiteral("delete from vanteo_prize_options"));
+    q.execSql();
+    for (const PrizeDef& p : prizes) {
+        if (p.perPress <= 1)
+            continue; // the default needs no row
+        q.setSql(QStringLiteral("insert or replace into vanteo_prize_options(mc, per_press) "
+                                "values(:mc, :per_press)"));
+        q.setParam(QStringLiteral("mc"), p.mc);
+        q.setParam(QStringLiteral("per_press"), std::min(p.perPress, PrizeDef::kMaxPerPress));
+        q.execSql();
+    }
     for (const PrizeDef& p : prizes) {
         Query ins = statement(m_db);
         ins.setSql(QStringLiteral("insert into zxb(mc,rs,zxnr) values(:mc,:rs,:zxnr)"));

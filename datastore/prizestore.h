@@ -9,9 +9,12 @@ class DbSession;
 
 // One prize as defined (table zxb), in drawing order.
 struct PrizeDef {
-    QString mc;    // name, also the key of its progress and winner records
-    qint64 rs = 0; // number of winners
-    QString zxnr;  // what is won
+    QString mc;       // name, also the key of its progress and winner records
+    qint64 rs = 0;    // number of winners
+    QString zxnr;     // what is won
+    int perPress = 1; // winners one press draws (vanteo_prize_options)
+
+    static constexpr int kMaxPerPress = 50;
 };
 
 // Where the draw stands with a prize (table cjjlb, with zxb's definition).
@@ -45,7 +48,7 @@ public:
     // Every progress row in drawing order, as stored.
     QVector<ProgressRow> progressRows();
 
-    // Rewrites zxb and cjjlb from the definitions, in their order, in one
+    // Rewrites zxb, cjjlb and the prizes' options from the definitions, in their order, in one
     // transaction: zxb gets one row each, cjjlb one row per distinct name in
     // order of first appearance. Each prize keeps the progress its winner
     // records show: drawn = its records, finished once that reaches its

@@ -40,6 +40,9 @@ const OwnTable kOwnTables[] = {
     {"vanteo_checkins",
      "create table vanteo_checkins (iid integer primary key autoincrement, photo_iid integer not "
      "null, phone text, address text, at text, pzpath text)"},
+    // How many winners one press draws, per prize (1 when a prize has no row).
+    {"vanteo_prize_options",
+     "create table vanteo_prize_options (mc text primary key, per_press integer)"},
 };
 const int kOwnTableCount = int(std::size(kOwnTables));
 

@@ -76,6 +76,23 @@ WinnerStore::Recorded WinnerStore::record(const PrizeDraw& prize, qint64 tpid, P
     return Recorded::Stored;
 }
 
+WinnerStore::Recorded WinnerStore::recordBatch(const PrizeDraw& prize, const QVector<qint64>& tpids,
+                                               QVector<PhotoRef>* winners) {
+    Transaction tx(m_db); // each record a savepoint of it: the batch lands whole
+    QVector<PhotoRef> stored;
+    stored.reserve(tpids.size());
+    for (qint64 tpid : tpids) {
+        PhotoRef photo;
+        if (record(prize, tpid, &photo) == Recorded::AlreadyWon)
+            return Recorded::AlreadyWon; // rolled back, the ones before too
+        stored << photo;
+    }
+    tx.commit();
+    if (winners)
+        *winners = stored;
+    return Recorded::Stored;
+}
+
 void WinnerStore::renumberRows() {
     Query q = statement(m_db);
     q.setSql(QStringLiteral("select * from cjjlmxb  order by iid "));

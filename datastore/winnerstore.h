@@ -26,6 +26,7 @@ struct PrizeDraw {
     QString mc;
     qint64 winners = 0; // how many the prize has in all
     QString zxnr;
+    int perPress = 1; // winners one press draws
 };
 
 // The draw's results: winner records, each prize's progress (cjjlb) and
@@ -43,6 +44,11 @@ public:
     // and the prize is finished when the count reaches its number of
     // winners. `winner` gets the photo's name and path.
     Recorded record(const PrizeDraw& prize, qint64 tpid, PhotoRef* winner);
+    // Several photos win `prize` together, in one transaction with one log
+    // entry each, in the order given: all are stored, or none (AlreadyWon
+    // when any of them has won meanwhile).
+    Recorded recordBatch(const PrizeDraw& prize, const QVector<qint64>& tpids,
+                         QVector<PhotoRef>* winners);
 
     // Every record (no prize given), or those of one prize, in the order
     // drawn, numbered 1..k in that list (pxid). Reads only: the stored

@@ -1,6 +1,7 @@
-// drawsim <installation folder> <draws>: runs complete draws (start, a few
+// drawsim <installation folder> <presses>: runs complete draws (start, a few
 // rolling steps, stop) through the draw engine with no window and no pause,
-// and prints one line per winner: prize, photo number, name.
+// and prints one line per winner: prize, photo number, name (a prize drawn
+// several at a press gives several lines a press).
 #include "datastore/database.h"
 #include "datastore/dberror.h"
 #include "datastore/startup.h"
@@ -19,7 +20,7 @@ int main(int argc, char* argv[]) {
     bool ok = false;
     const int draws = args.size() == 3 ? args[2].toInt(&ok) : 0;
     if (!ok || draws < 0) {
-        err << "usage: drawsim <installation folder> <draws>\n";
+        err << "usage: drawsim <installation folder> <presses>\n";
         return 2;
     }
     const QString dir = Paths::withTrailingSeparator(args[1]);
@@ -51,7 +52,9 @@ int main(int argc, char* argv[]) {
                 err << stop.message << "\n";
                 return 1;
             }
-            out << stop.prize << '\t' << stop.winner.tpid << '\t' << stop.winner.xm << '\n';
+            // A prize drawn several at a press prints each of them.
+            for (const RollPhoto& w : stop.winners)
+                out << stop.prize << '\t' << w.tpid << '\t' << w.xm << '\n';
             out.flush();
         }
     } catch (const DbError& e) {

@@ -22,6 +22,11 @@ const QString DrawEngine::kNoEligibleMessage =
 const QString DrawEngine::kAlreadyWonMessage =
     QStringLiteral("这张照片已经中过奖，本次没有记录中奖者，请重新抽取！");
 const QString DrawEngine::kSavingCaption = QStringLiteral("正在保存…");
+
+QString DrawEngine::fewerNote(int batch, bool lastOfPrize) {
+    return lastOfPrize ? QStringLiteral("本次抽取 %1 人：本奖项只剩 %1 个名额").arg(batch)
+                       : QStringLiteral("本次抽取 %1 人：只剩 %1 人可以中奖").arg(batch);
+}
 const QString DrawEngine::kSaveFailedMessage =
     QStringLiteral("中奖结果没能保存：另一个程序一直占用着抽奖数据库（例如设置程序正在导入照片）。"
                    "本次没有记录中奖者，请关闭那个操作后重新抽取。");
@@ -71,7 +76,6 @@ DrawEngine::PressResult DrawEngine::press() {
         r.caption = kAllDrawnCaption;
         return r;
     }
-    r.caption = PrizeCaption(prize.prize.mc, prize.drawn, prize.prize.winners);
     r.prize = prize.prize.mc;
     if (m_state != State::Rolling) {
         if (loadEligible())
@@ -85,9 +89,18 @@ DrawEngine::PressResult DrawEngine::press() {
         }
         // On record before the first photo rolls: who could win this draw.
         DrawLogStore(m_db).appendStart(prize.prize.mc, m_picker.numbers(), m_highestPhotoNo);
+        // A prize set to several winners per press draws them together: as
+        // many as it has left, and as there are people who can still win.
+        const qint64 left = prize.prize.winners - prize.drawn;
+        m_batch = int(std::max<qint64>(
+            1, std::min<qint64>({prize.prize.perPress, left, qint64(m_picker.size())})));
+        if (m_batch < prize.prize.perPress)
+            r.note = fewerNote(m_batch, left <= m_picker.size());
+        r.batch = m_batch;
         m_state = State::Rolling;
         m_shownThisDraw = false;
         refill(kLookahead);
+        r.caption = PrizeCaption(prize.prize.mc, prize.drawn + m_batch - 1, prize.prize.winners);
         r.outcome = Outcome::Started;
         return r;
     }
@@ -95,6 +108,14 @@ DrawEngine::PressResult DrawEngine::press() {
 }
 
 DrawEngine::PressResult DrawEngine::stop(const PrizeProgress& prize) {
+    if (m_batch > 1) {
+        // Several winners: drawn at the press, uniformly and without
+        // replacement from everyone who can still win.
+        QVector<qint64> tpids;
+        for (const RollPhoto& p : m_picker.sample(m_batch))
+            tpids << p.tpid;
+        return RecordWinners(prize, tpids);
+    }
     if (!m_untargetableFinish) {
         if (!m_shownThisDraw) {
             PressResult r;
@@ -103,11 +124,11 @@ DrawEngine::PressResult DrawEngine::stop(const PrizeProgress& prize) {
             r.outcome = Outcome::NothingShown;
             return r;
         }
-        return RecordWinner(prize, m_currentPhotoNo);
+        return RecordWinners(prize, {m_currentPhotoNo});
     }
     // The winner comes from the random source now, uniform over everyone
     // who can win: what the screen shows at this moment plays no part.
-    return RecordWinner(prize, m_picker.pick(-1).tpid);
+    return RecordWinners(prize, {m_picker.pick(-1).tpid});
 }
 
 DrawEngine::PressResult DrawEngine::retrySave() {
@@ -116,7 +137,7 @@ DrawEngine::PressResult DrawEngine::retrySave() {
         r.outcome = Outcome::NothingShown;
         return r;
     }
-    return RecordWinner(m_savePrize, m_saveTpid);
+    return RecordWinners(m_savePrize, m_saveTpids);
 }
 
 void DrawEngine::giveUpSave() {
@@ -203,6 +224,11 @@ void DrawEngine::markShown() {
     m_shownThisDraw = true;
 }
 
+void DrawEngine::markShownMany(const QVector<qint64>& tpids) {
+    for (qint64 tpid : tpids)
+        markShown(tpid);
+}
+
 void DrawEngine::markShown(qint64 tpid) {
     const auto it = std::find_if(m_queue.begin(), m_queue.end(),
                                  [tpid](const RollPhoto& p) { return p.tpid == tpid; });
@@ -219,10 +245,11 @@ RollPhoto DrawEngine::PickRollingPhoto() {
     return p;
 }
 
-DrawEngine::PressResult DrawEngine::RecordWinner(const PrizeProgress& prize, qint64 tpid) {
+DrawEngine::PressResult DrawEngine::RecordWinners(const PrizeProgress& prize,
+                                                  const QVector<qint64>& tpids) {
     PressResult r;
     r.prize = prize.prize.mc;
-    r.caption = PrizeCaption(prize.prize.mc, prize.drawn, prize.prize.winners);
+    r.caption = PrizeCaption(prize.prize.mc, prize.drawn + tpids.size() - 1, prize.prize.winners);
     m_state = State::ShowingWinner;
     m_queue.clear();
     try {
@@ -231,37 +258,44 @@ DrawEngine::PressResult DrawEngine::RecordWinner(const PrizeProgress& prize, qin
         SetBusyTimeout(m_db, kSaveAttemptMs);
         const auto restoreTimeout =
             qScopeGuard([this] { SetBusyTimeout(m_db, DatabaseBusyTimeoutMs()); });
-        if (WinnerStore(m_db).record(prize.prize, tpid, &r.winner) ==
+        QVector<PhotoRef> stored;
+        if (WinnerStore(m_db).recordBatch(prize.prize, tpids, &stored) ==
             WinnerStore::Recorded::AlreadyWon) {
-            m_picker.remove(tpid);
+            for (qint64 tpid : tpids)
+                m_picker.remove(tpid);     // won meanwhile, or drawn with one who did
+            m_eligibleStamp = DataStamp(); // the next press reads who can win again
             m_state = State::Idle;
             r.outcome = Outcome::RecordFailed;
             r.message = kAlreadyWonMessage;
             return r;
         }
+        r.winners = stored;
     } catch (const DbError& e) {
         if (IsBusyError(e.code())) {
             m_state = State::Saving;
             m_savePrize = prize;
-            m_saveTpid = tpid;
+            m_saveTpids = tpids;
             r.outcome = Outcome::Saving;
             r.caption = kSavingCaption;
-            r.winner = RollPhoto();
             return r;
         }
-        qCWarning(lcDraw) << "recording the winner failed:" << e.message();
+        qCWarning(lcDraw) << "recording the winners failed:" << e.message();
         m_state = State::Idle;
         r.outcome = Outcome::RecordFailed;
         r.message = e.message();
-        r.winner = RollPhoto();
         return r;
     }
-    m_picker.remove(tpid);
+    for (qint64 tpid : tpids)
+        m_picker.remove(tpid);
+    r.winner = r.winners.value(0);
     r.outcome = Outcome::Recorded;
     if (m_untargetableFinish) {
+        // The winners are stored; the roll slows down and comes to rest on them.
         m_state = State::Finishing;
-        m_finishTpid = tpid;
-        r.finishMs = kFinishMinMs + int(m_rng->bounded(kFinishMaxMs - kFinishMinMs + 1));
+        m_finishTpid = r.winner.tpid;
+        r.finishMs = m_untargetableFinish
+                         ? kFinishMinMs + int(m_rng->bounded(kFinishMaxMs - kFinishMinMs + 1))
+                         : 0;
     }
     return r;
 }

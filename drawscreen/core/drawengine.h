@@ -33,9 +33,12 @@ public:
 
     struct PressResult {
         Outcome outcome = Outcome::CapacityFailed;
-        QString caption; // prize caption to show (unchanged when empty)
-        QString message; // text for a message box, if any
-        RollPhoto winner;
+        QString caption;            // prize caption to show (unchanged when empty)
+        QString message;            // text for a message box, if any
+        RollPhoto winner;           // the first of the winners
+        QVector<RollPhoto> winners; // every winner of the press, in the order stored
+        int batch = 1;              // Started: how many this draw will have
+        QString note;               // Started: why it has fewer than the prize's setting
         QString prize;
         // With the untargetable finish: how long the roll slows down before
         // it rests on the winner (0 when the stop shows the winner at once).
@@ -51,6 +54,8 @@ public:
     static const QString kNoEligibleMessage;
     static const QString kAlreadyWonMessage;
     static const QString kSavingCaption;
+    // The note of a draw with fewer winners than the prize draws per press.
+    static QString fewerNote(int batch, bool lastOfPrize);
     static const QString kSaveFailedMessage;
     // How long one attempt to store waits for another program's lock.
     static constexpr int kSaveAttemptMs = 300;
@@ -85,6 +90,11 @@ public:
     // One of the upcoming photos is on the screen instead of the next: the
     // ones before it (not ready yet) keep their places.
     void markShown(qint64 tpid);
+    // Several of the upcoming photos are on the screen at once (a draw of
+    // several winners shows one in each frame).
+    void markShownMany(const QVector<qint64>& tpids);
+    // How many winners the draw rolling now (or the last one) has.
+    int batch() const { return m_batch; }
     // The slowed-down roll has come to rest on the winner of the last stop.
     void finishShown();
     // Saving: one more attempt to store the winner of the stop (Recorded,
@@ -109,7 +119,7 @@ private:
     bool loadEligible(); // true when someone joined the set
     void keepEligibleInQueue();
     void refill(int depth);
-    PressResult RecordWinner(const PrizeProgress& prize, qint64 tpid);
+    PressResult RecordWinners(const PrizeProgress& prize, const QVector<qint64>& tpids);
     PressResult stop(const PrizeProgress& prize);
 
     DbSession& m_db;
@@ -123,7 +133,8 @@ private:
     bool m_untargetableFinish = false;
     qint64 m_finishTpid = 0;
     PrizeProgress m_savePrize; // the stop waiting to be stored
-    qint64 m_saveTpid = 0;
+    QVector<qint64> m_saveTpids;
+    int m_batch = 1;
     DataStamp m_eligibleStamp; // the database as of the last read of who can win
     qint64 m_eligibleHighest = -1;
 };

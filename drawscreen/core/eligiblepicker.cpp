@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 EligiblePicker::EligiblePicker(QRandomGenerator* rng) : m_rng(rng) {
 }
 
@@ -25,6 +27,23 @@ const RollPhoto& EligiblePicker::pick(qint64 notTpid) {
     if (i >= skip)
         ++i;
     return m_photos[i];
+}
+
+QVector<RollPhoto> EligiblePicker::sample(int count) {
+    // The first `count` steps of a Fisher-Yates shuffle, with the swaps kept
+    // aside so the set itself is not touched.
+    const int n = m_photos.size();
+    count = std::clamp(count, 0, n);
+    QHash<int, int> moved; // position -> the position whose photo is there now
+    QVector<RollPhoto> out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int j = i + int(m_rng->bounded(quint32(n - i)));
+        const int atJ = moved.value(j, j);
+        moved[j] = moved.value(i, i);
+        out.push_back(m_photos[atJ]);
+    }
+    return out;
 }
 
 bool EligiblePicker::remove(qint64 tpid) {

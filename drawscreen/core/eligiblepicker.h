@@ -24,6 +24,9 @@ public:
 
     // A uniform pick among all photos other than `notTpid` (when others exist).
     const RollPhoto& pick(qint64 notTpid);
+    // `count` different photos (all of them when fewer), every set of that
+    // size equally likely: drawn without replacement.
+    QVector<RollPhoto> sample(int count);
     bool remove(qint64 tpid);
     bool contains(qint64 tpid) const { return m_index.contains(tpid); }
     // The photo numbers in the set, in no particular order.

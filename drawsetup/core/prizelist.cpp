@@ -25,6 +25,10 @@ QString PrizeInputError(const PrizeEntry& entry) {
         return PrizeTexts::kGoodsEmpty;
     if (!PrizeCountValue(entry.count))
         return PrizeTexts::kCountInvalid;
+    if (entry.perPress < 1 || entry.perPress > 50)
+        return PrizeTexts::kPerPressRange;
+    if (entry.perPress > 1 && entry.perPress > *PrizeCountValue(entry.count))
+        return PrizeTexts::kPerPressOverCount;
     return QString();
 }
 

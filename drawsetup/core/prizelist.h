@@ -4,14 +4,17 @@
 #include <QVector>
 #include <optional>
 
-// One prize as the prize page lists it: name, number of winners as typed, goods.
+// One prize as the prize page lists it: name, number of winners as typed,
+// goods, and how many winners a press draws.
 struct PrizeEntry {
-    QString caption; // zxb.mc
-    QString count;   // zxb.rs as decimal text
-    QString goods;   // zxb.zxnr
+    QString caption;  // zxb.mc
+    QString count;    // zxb.rs as decimal text
+    QString goods;    // zxb.zxnr
+    int perPress = 1; // vanteo_prize_options.per_press
 
     bool operator==(const PrizeEntry& o) const {
-        return caption == o.caption && count == o.count && goods == o.goods;
+        return caption == o.caption && count == o.count && goods == o.goods &&
+               perPress == o.perPress;
     }
 };
 
@@ -27,6 +30,9 @@ inline const QString kGoodsEmpty = QStringLiteral("奖品名称不能为空！")
 inline const QString kCountInvalid = QStringLiteral("奖项人数必须是0到2147483647之间的整数！");
 inline const QString kNoWinners =
     QStringLiteral("奖项人数为0：抽奖时会跳过这个奖项。如果要抽这个奖项，请设置奖项人数。");
+inline const QString kPerPressCaption = QStringLiteral("每次抽取人数");
+inline const QString kPerPressRange = QStringLiteral("每次抽取人数必须是 1 到 50 之间的整数！");
+inline const QString kPerPressOverCount = QStringLiteral("每次抽取人数不能超过奖项人数！");
 inline const QString kDuplicate =
     QStringLiteral("存在相册的奖项名称,需要保存的话，先把以前的记录先删除,再保存！");
 } // namespace PrizeTexts

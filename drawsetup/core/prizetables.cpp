@@ -3,6 +3,8 @@
 #include "datastore/dberror.h"
 #include "datastore/prizestore.h"
 
+#include <algorithm>
+
 namespace {
 
 // Every count is checked before anything is written.
@@ -13,7 +15,7 @@ QVector<PrizeDef> checkedDefinitions(const PrizeList& list) {
         const std::optional<qint32> count = PrizeCountValue(e.count);
         if (!count)
             throw DbError(PrizeTexts::kCountInvalid);
-        prizes.push_back({e.caption, *count, e.goods});
+        prizes.push_back({e.caption, *count, e.goods, std::clamp(e.perPress, 1, 50)});
     }
     return prizes;
 }
@@ -23,7 +25,7 @@ QVector<PrizeDef> checkedDefinitions(const PrizeList& list) {
 PrizeList LoadPrizeList(DbSession& db) {
     PrizeList list;
     for (const PrizeDef& p : PrizeStore(db).definitions())
-        list.push_back({p.mc, QString::number(p.rs), p.zxnr});
+        list.push_back({p.mc, QString::number(p.rs), p.zxnr, p.perPress});
     return list;
 }
 

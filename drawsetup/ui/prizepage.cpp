@@ -1,6 +1,7 @@
 #include "drawsetup/ui/prizepage.h"
 
 #include "datastore/dberror.h"
+#include "datastore/prizestore.h"
 #include "drawsetup/ui/keyfilter.h"
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
@@ -9,6 +10,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -19,6 +21,11 @@ PrizePage::PrizePage(SetupContext& context, QWidget* parent)
     m_nameEdit = edit(this, "nameEdit");
     m_countEdit = edit(this, "countEdit");
     m_goodsEdit = edit(this, "goodsEdit");
+    m_perPressBox = new QSpinBox(this);
+    m_perPressBox->setObjectName(QStringLiteral("perPressBox"));
+    m_perPressBox->setRange(1, PrizeDef::kMaxPerPress);
+    m_perPressBox->setToolTip(QStringLiteral("大奖每次抽 1 人；人数多的奖项可以每按一次抽出多人"
+                                             "（1 到 50，不超过奖项人数）。"));
     NumberKeyFilter::install(m_countEdit, {/*beep*/ true, /*minus*/ false, m_goodsEdit});
     connect(m_nameEdit, &QLineEdit::returnPressed, this, [this] { m_countEdit->setFocus(); });
 
@@ -27,13 +34,15 @@ PrizePage::PrizePage(SetupContext& context, QWidget* parent)
     m_moveUpButton = button(this, "moveUpButton", QStringLiteral("上移"));
     m_moveDownButton = button(this, "moveDownButton", QStringLiteral("下移"));
 
-    m_prizeList = new QTableWidget(0, 3, this);
+    m_prizeList = new QTableWidget(0, 4, this);
     m_prizeList->setObjectName(QStringLiteral("prizeList"));
-    m_prizeList->setHorizontalHeaderLabels(
-        {QStringLiteral("奖项名称"), QStringLiteral("获奖人数"), QStringLiteral("奖品名称")});
-    m_prizeList->setColumnWidth(0, 260);
-    m_prizeList->setColumnWidth(1, 120);
-    m_prizeList->setColumnWidth(2, 320);
+    m_prizeList->setHorizontalHeaderLabels({QStringLiteral("奖项名称"), QStringLiteral("获奖人数"),
+                                            QStringLiteral("奖品名称"),
+                                            PrizeTexts::kPerPressCaption});
+    m_prizeList->setColumnWidth(0, 240);
+    m_prizeList->setColumnWidth(1, 100);
+    m_prizeList->setColumnWidth(2, 260);
+    m_prizeList->setColumnWidth(3, 120);
     m_prizeList->verticalHeader()->hide();
     m_prizeList->setShowGrid(true);
     m_prizeList->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -49,6 +58,8 @@ PrizePage::PrizePage(SetupContext& context, QWidget* parent)
     fields->addWidget(m_nameEdit, 2);
     fields->addWidget(label(this, QStringLiteral("奖项人数")));
     fields->addWidget(m_countEdit, 1);
+    fields->addWidget(label(this, PrizeTexts::kPerPressCaption));
+    fields->addWidget(m_perPressBox);
     fields->addWidget(label(this, QStringLiteral("奖品名称")));
     fields->addWidget(m_goodsEdit, 2);
     auto* buttons = new QHBoxLayout;
@@ -82,7 +93,8 @@ void PrizePage::showList(int selectRow) {
     m_prizeList->clearSelection();
     m_prizeList->setRowCount(list.size());
     for (int r = 0; r < list.size(); ++r) {
-        const QStringList cells{list[r].caption, list[r].count, list[r].goods};
+        const QStringList cells{list[r].caption, list[r].count, list[r].goods,
+                                QString::number(list[r].perPress)};
         for (int c = 0; c < cells.size(); ++c)
             m_prizeList->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
@@ -96,6 +108,7 @@ void PrizePage::clearFields() {
     m_goodsEdit->clear();
     m_nameEdit->clear();
     m_countEdit->clear();
+    m_perPressBox->setValue(1);
     m_nameEdit->setFocus();
 }
 
@@ -106,6 +119,7 @@ void PrizePage::onListClicked() {
     m_nameEdit->setText(m_prizeList->item(row, 0)->text());
     m_countEdit->setText(m_prizeList->item(row, 1)->text());
     m_goodsEdit->setText(m_prizeList->item(row, 2)->text());
+    m_perPressBox->setValue(m_prizeList->item(row, 3)->text().toInt());
 }
 
 void PrizePage::onAddClicked() {
@@ -113,11 +127,12 @@ void PrizePage::onAddClicked() {
 }
 
 bool PrizePage::hasUnsavedEdits() const {
-    const PrizeEntry typed{m_nameEdit->text(), m_countEdit->text(), m_goodsEdit->text()};
+    const PrizeEntry typed{m_nameEdit->text(), m_countEdit->text(), m_goodsEdit->text(),
+                           m_perPressBox->value()};
     if (typed.caption.isEmpty() && typed.count.isEmpty() && typed.goods.isEmpty())
         return false;
     for (const PrizeEntry& e : m_prizes.list()) {
-        if (e.caption == typed.caption && e.count == typed.count && e.goods == typed.goods)
+        if (e == typed)
             return false; // a listed prize picked for a look
     }
     return true;
@@ -125,7 +140,8 @@ bool PrizePage::hasUnsavedEdits() const {
 
 bool PrizePage::saveEdits() {
     const int keep = selectedRow();
-    const PrizeEntry entry{m_nameEdit->text(), m_countEdit->text(), m_goodsEdit->text()};
+    const PrizeEntry entry{m_nameEdit->text(), m_countEdit->text(), m_goodsEdit->text(),
+                           m_perPressBox->value()};
     QString refused;
     if (!m_ctx.attempt([&] { refused = m_prizes.add(entry); }))
         return false;

@@ -7,6 +7,7 @@
 
 struct SetupContext;
 class QLineEdit;
+class QSpinBox;
 class QPushButton;
 class QTableWidget;
 
@@ -31,6 +32,7 @@ public:
     QLineEdit* nameField() const { return m_nameEdit; }
     QLineEdit* countField() const { return m_countEdit; }
     QLineEdit* goodsField() const { return m_goodsEdit; }
+    QSpinBox* perPressField() const { return m_perPressBox; }
     const PrizeSettings& prizes() const { return m_prizes; }
 
 private:
@@ -45,6 +47,7 @@ private:
     QLineEdit* m_nameEdit = nullptr;
     QLineEdit* m_countEdit = nullptr;
     QLineEdit* m_goodsEdit = nullptr;
+    QSpinBox* m_perPressBox = nullptr;
     QPushButton* m_addButton = nullptr;
     QPushButton* m_deleteButton = nullptr;
     QPushButton* m_moveUpButton = nullptr;

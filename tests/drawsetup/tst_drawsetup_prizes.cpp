@@ -77,6 +77,7 @@ private slots:
     void rewriteChecksEveryCountFirst();
     void failedRewriteLeavesTablesAndList();
     void loadReadsStoredOrder();
+    void winnersPerPressIsKeptWithItsPrize();
 };
 
 void TestPrizes::addRefusesIncompleteOrInvalidInput_data() {
@@ -285,6 +286,29 @@ void TestPrizes::loadReadsStoredOrder() {
     inst.db().connection.close();
     p.load(); // a failing load is swallowed and leaves an empty list
     QVERIFY(p.list().isEmpty());
+}
+
+void TestPrizes::winnersPerPressIsKeptWithItsPrize() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    PrizeSettings p(inst.db());
+    // 1 to 50, never more than the prize's number of winners.
+    QCOMPARE(p.add({"参与奖", "200", "纪念品", 51}), PrizeTexts::kPerPressRange);
+    QCOMPARE(p.add({"参与奖", "200", "纪念品", 0}), PrizeTexts::kPerPressRange);
+    QCOMPARE(p.add({"三等奖", "3", "耳机", 5}), PrizeTexts::kPerPressOverCount);
+    QCOMPARE(p.add({"一等奖", "1", "电脑"}), QString());
+    QCOMPARE(p.add({"参与奖", "200", "纪念品", 20}), QString());
+    QCOMPARE(inst.scalar("select per_press from vanteo_prize_options where mc='参与奖'"), 20);
+    QCOMPARE(inst.scalar("select count(*) from vanteo_prize_options"), 1); // 1 needs no row
+    // Moved, it keeps its setting; read again, the list has it.
+    p.move(1, MoveDirection::Up);
+    PrizeSettings again(inst.db());
+    again.load();
+    QCOMPARE(again.list().first().perPress, 20);
+    QCOMPARE(again.list().last().perPress, 1);
+    // Deleted, its row goes with it.
+    again.remove(0);
+    QCOMPARE(inst.scalar("select count(*) from vanteo_prize_options"), 0);
 }
 
 QTEST_GUILESS_MAIN(TestPrizes)
