@@ -11,6 +11,8 @@
 #include <QMutexLocker>
 #include <QSet>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcPrefetch, "vanteo.prefetch", QtWarningMsg)
 
 // Everything the workers touch: shared with them, so a worker that comes
@@ -37,6 +39,7 @@ struct PhotoPrefetcher::State {
     int readLimitMs = 3000;
     Loader loader;
     QString cacheFolder;
+    QSize cacheBox;
 
     void evict() {
         // Called with the lock held: drop the least recently used entries.
@@ -86,6 +89,17 @@ void PhotoPrefetcher::setCacheFolder(const QString& folder) {
     m_state->cacheFolder = folder;
 }
 
+void PhotoPrefetcher::setCacheBox(const QSize& box) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->cacheBox = box;
+}
+
+void PhotoPrefetcher::setCapacity(int capacity) {
+    QMutexLocker lock(&m_state->mutex);
+    m_state->capacity = std::max(1, capacity);
+    m_state->evict();
+}
+
 QSize PhotoPrefetcher::box() const {
     QMutexLocker lock(&m_state->mutex);
     return m_state->box;
@@ -112,8 +126,9 @@ void PhotoPrefetcher::request(qint64 key, const QString& path) {
     const bool enlarge = s.enlarge;
     const quint64 generation = s.generation;
     const QString cacheFolder = s.cacheFolder;
+    const QSize cacheBox = s.cacheBox;
     std::shared_ptr<State> shared = m_state;
-    m_work->start([shared, key, path, box, enlarge, generation, cacheFolder] {
+    m_work->start([shared, key, path, box, enlarge, generation, cacheFolder, cacheBox] {
         {
             QMutexLocker l(&shared->mutex);
             auto found = shared->entries.find(key);
@@ -122,8 +137,15 @@ void PhotoPrefetcher::request(qint64 key, const QString& path) {
             found->startedMs = shared->clock.elapsed();
         }
         QImage img;
-        if (!cacheFolder.isEmpty())
-            img = PhotoCache(cacheFolder).load(path, box, enlarge);
+        if (!cacheFolder.isEmpty()) {
+            const PhotoCache cache(cacheFolder);
+            img = cache.load(path, box, enlarge);
+            if (img.isNull() && cacheBox.isValid() && cacheBox != box) {
+                const QImage larger = cache.load(path, cacheBox, enlarge);
+                if (!larger.isNull())
+                    img = larger.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            }
+        }
         if (img.isNull())
             img = shared->loader(path, box, enlarge);
         QMutexLocker l(&shared->mutex);

@@ -35,6 +35,12 @@ public:
     // Pictures prepared ahead in this PhotoCache folder are used when sound
     // and fresh; anything else is decoded from the photo. Empty: no cache.
     void setCacheFolder(const QString& folder);
+    // The size the cache's entries were made at, when pictures are wanted at
+    // another (smaller) size: such an entry is scaled down instead of the
+    // photo decoded again.
+    void setCacheBox(const QSize& box);
+    // How many prepared pictures are kept (at least as many as are shown at once).
+    void setCapacity(int capacity);
 
     // Starts preparing `path` unless it is ready or under way.
     void request(qint64 key, const QString& path);

@@ -13,6 +13,7 @@
 #include "drawscreen/core/winnerslist.h"
 #include "drawscreen/ui/checkinbadge.h"
 #include "drawscreen/ui/photoframe.h"
+#include "drawscreen/ui/photogrid.h"
 #include "drawscreen/ui/picturelabel.h"
 #include "drawscreen/ui/stagetext.h"
 #include "drawscreen/ui/winnersound.h"
@@ -38,6 +39,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -98,6 +100,8 @@ DrawScreen::DrawScreen(DbSession& db, const QString& installDir, QWidget* parent
     m_finishTimer.setSingleShot(true);
     m_stageTimer.setSingleShot(true);
     connect(&m_stageTimer, &QTimer::timeout, this, &DrawScreen::stageTick);
+    m_gridFill.setInterval(40);
+    connect(&m_gridFill, &QTimer::timeout, this, &DrawScreen::showGridWinners);
     m_cacheTimer.setSingleShot(true);
     m_cacheTimer.setInterval(2000);
     connect(&m_cacheTimer, &QTimer::timeout, this, &DrawScreen::startCacheWork);
@@ -149,6 +153,9 @@ void DrawScreen::buildControls() {
 
     m_photoFrame = new PhotoFrame(this);
     m_photoFrame->hide();
+    m_grid = new PhotoGrid(this);
+    m_grid->setObjectName(QStringLiteral("photoGrid"));
+    m_grid->hide();
     // Above the frame: the title and caption are never hidden by it.
     m_titleLabel = new StageText(this);
     m_titleLabel->setObjectName(QStringLiteral("title"));
@@ -294,6 +301,7 @@ void DrawScreen::relayout() {
     const StageGeometry& g = m_geometry;
     const QColor colour = Palette::color(look.ztys);
     m_photoFrame->setGeometry(g.frame);
+    m_grid->setGeometry(g.frame);
     m_trophy->setGeometry(g.trophy);
     m_startButton->setGeometry(g.startButton);
     m_titleLabel->setGeometry(g.title);
@@ -438,8 +446,58 @@ void DrawScreen::idleCheck() {
 void DrawScreen::requestUpcoming() {
     if (m_engine.state() == DrawEngine::State::AllDrawn)
         return;
-    for (const RollPhoto& p : m_engine.upcoming(8))
+    for (const RollPhoto& p : m_engine.upcoming(gridMode() ? m_grid->count() * 3 : 8))
         m_prefetch.request(p.tpid, p.pzpath);
+}
+
+bool DrawScreen::gridMode() const {
+    return m_grid->isVisible();
+}
+
+bool DrawScreen::showNextGridPhotos() {
+    // As many different people as there are cells, among the upcoming photos
+    // that are ready; a cell whose next one is still being read keeps its own.
+    const int cells = m_grid->count();
+    const qreal dpr = devicePixelRatioF();
+    QVector<qint64> shown;
+    QSet<qint64> used;
+    for (const RollPhoto& p : m_engine.upcoming(cells * 3)) {
+        if (shown.size() >= cells)
+            break;
+        QImage photo;
+        if (used.contains(p.tpid) || !m_prefetch.take(p.tpid, &photo))
+            continue;
+        photo.setDevicePixelRatio(dpr);
+        m_grid->setCell(int(shown.size()), photo, p.xm);
+        used.insert(p.tpid);
+        shown << p.tpid;
+    }
+    m_engine.markShownMany(shown);
+    requestUpcoming();
+    return !shown.isEmpty();
+}
+
+void DrawScreen::showGridWinners() {
+    const qreal dpr = devicePixelRatioF();
+    bool waiting = false;
+    for (int i = 0; i < m_gridWinners.size(); ++i) {
+        const RollPhoto& w = m_gridWinners[i];
+        QImage photo;
+        if (m_prefetch.take(w.tpid, &photo)) {
+            photo.setDevicePixelRatio(dpr);
+            m_grid->setCell(i, photo, w.xm);
+        } else {
+            m_prefetch.request(w.tpid, w.pzpath);
+            if (!m_grid->hasPhoto(i) || m_grid->nameAt(i) != w.xm)
+                m_grid->setCell(i, QImage(), w.xm); // the name now, the photo when read
+            waiting = true;
+        }
+    }
+    m_grid->setWinners(true);
+    if (waiting)
+        m_gridFill.start();
+    else
+        m_gridFill.stop();
 }
 
 bool DrawScreen::showNextRollingPhoto() {

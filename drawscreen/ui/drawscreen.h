@@ -19,6 +19,7 @@ class QMenu;
 class QAction;
 class CheckinBadge;
 class PhotoFrame;
+class PhotoGrid;
 class PictureLabel;
 
 class DbSession;
@@ -63,6 +64,7 @@ public:
     Stage& stage() { return m_stage; }
     DrawEngine& engine() { return m_engine; }
     PhotoFrame* photoFrame() const { return m_photoFrame; }
+    PhotoGrid* photoGrid() const { return m_grid; }
     StageText* prizeCaption() const { return m_prizeCaption; }
     StageText* titleLabel() const { return m_titleLabel; }
     StageText* hintLabel() const { return m_hintLabel; }
@@ -143,6 +145,11 @@ private:
     void hideEndScreen();
     void layoutEndPanel();
     bool showNextRollingPhoto();
+    // A draw of several winners: a different person in every cell.
+    bool showNextGridPhotos();
+    // The winners in the cells, each photo as soon as it is read.
+    void showGridWinners();
+    bool gridMode() const;
 
     DbSession& m_db;
     QString m_installDir;
@@ -167,6 +174,9 @@ private:
     StageText* m_titleLabel = nullptr;
     QLabel* m_statusLabel = nullptr; // saving, the last winner, what cannot be written
     PhotoFrame* m_photoFrame = nullptr;
+    PhotoGrid* m_grid = nullptr;
+    QVector<RollPhoto> m_gridWinners; // the winners the cells show or are about to
+    QTimer m_gridFill;                // photos of winners still being read
     QWidget* m_endPanel = nullptr;
     QLabel* m_endTitle = nullptr;
     QLabel* m_endCount = nullptr;

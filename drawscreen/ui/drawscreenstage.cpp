@@ -8,6 +8,7 @@
 #include "drawscreen/ui/checkinbadge.h"
 #include "drawscreen/ui/drawscreen.h"
 #include "drawscreen/ui/photoframe.h"
+#include "drawscreen/ui/photogrid.h"
 #include "drawscreen/ui/picturelabel.h"
 #include "drawscreen/ui/winnersound.h"
 
@@ -44,7 +45,9 @@ void DrawScreen::autoStop() {
 void DrawScreen::rollTick() {
     if (!m_engine.isRolling() || m_rollHeld)
         return;
-    if (showNextRollingPhoto())
+    if (gridMode())
+        showNextGridPhotos();
+    else if (showNextRollingPhoto())
         m_stage.photoShown();
     armStage();
 }
@@ -106,8 +109,22 @@ void DrawScreen::finishTick() {
         return;
     m_prefetch.request(m_finishWinner.tpid, m_finishWinner.pzpath); // keep it at hand
     if (!m_finishDelays.isEmpty()) {
-        showNextRollingPhoto();
+        if (gridMode())
+            showNextGridPhotos();
+        else
+            showNextRollingPhoto();
         m_finishTimer.start(m_finishDelays.takeFirst());
+        return;
+    }
+    if (gridMode()) {
+        // The group comes to rest: every winner in a cell of their own.
+        m_engine.finishShown();
+        m_startButton->show();
+        showGridWinners();
+        requestUpcoming();
+        emit winnerRecorded();
+        m_stage.revealed();
+        armStage();
         return;
     }
     QImage photo;
@@ -147,6 +164,7 @@ DrawEngine::PressResult DrawScreen::retrySave() {
 void DrawScreen::giveUpSave() {
     m_engine.giveUpSave();
     setStatus(QString());
+    m_grid->clearCells();
     m_photoFrame->blank();
     m_nameLabel->clear();
 }
@@ -154,8 +172,23 @@ void DrawScreen::giveUpSave() {
 void DrawScreen::startRolling(const DrawEngine::PressResult& r) {
     hideEndScreen();
     setCaption(r.caption);
-    setStatus(QString());
+    setStatus(r.note); // fewer than the prize's setting: why
     m_shownWinner = RollPhoto();
+    m_gridWinners.clear();
+    m_gridFill.stop();
+    if (r.batch > 1) {
+        // One cell per winner; photos prepared at the cells' size, scaled
+        // down from the display cache made for the whole frame.
+        m_grid->setCount(r.batch);
+        m_grid->show();
+        m_photoFrame->blank();
+        m_prefetch.setCapacity(std::max(32, r.batch * 4));
+        m_prefetch.setCacheBox(photoBox());
+        m_prefetch.setTarget(m_grid->photoBox(), m_setup.look.stretch);
+    } else if (gridMode()) {
+        m_grid->hide();
+        m_prefetch.setTarget(photoBox(), m_setup.look.stretch);
+    }
     m_photoFrame->setNameStyle(m_setup.showRollingName ? PhotoFrame::NameStyle::Rolling
                                                        : PhotoFrame::NameStyle::None);
     setCacheWorkPaused(true);
@@ -185,6 +218,7 @@ void DrawScreen::slowDown(const DrawEngine::PressResult& r) {
     m_startButton->hide();
     m_finishWinner = r.winner;
     m_shownWinner = r.winner;
+    m_gridWinners = r.winners;
     m_prefetch.request(r.winner.tpid, r.winner.pzpath);
     m_finishDelays = FinishSchedule::delays(r.finishMs, m_rollTimer.interval());
     m_finishTimer.start(m_finishDelays.takeFirst());
@@ -203,7 +237,12 @@ void DrawScreen::showWinner(const DrawEngine::PressResult& r) {
     setStatus(QString());
     setCaption(r.caption);
     m_shownWinner = r.winner;
-    showWinnerName(r.winner);
+    if (gridMode()) {
+        m_gridWinners = r.winners;
+        showGridWinners();
+    } else {
+        showWinnerName(r.winner);
+    }
     m_startButton->show();
     requestUpcoming(); // the next draw's first photos, while the winner shows
     emit winnerRecorded();
@@ -235,6 +274,7 @@ void DrawScreen::tell(const QString& message) {
 void DrawScreen::warn(const QString& message) {
     setStatus(QString());
     if (!m_engine.isRolling() && !m_engine.isFinishing()) {
+        m_grid->clearCells();
         m_photoFrame->blank();
         m_nameLabel->clear();
     }
@@ -305,15 +345,24 @@ void DrawScreen::refreshAfterList() {
         [&] {
             // The winner on the screen may have been voided, or every result
             // cleared or restored: the screen then goes back to rest.
-            bool stillWon = m_shownWinner.tpid == 0;
-            if (!stillWon)
-                for (const WinnerRow& r : WinnerStore(m_db).records())
-                    stillWon =
-                        stillWon || (r.pzpath == m_shownWinner.pzpath && r.xm == m_shownWinner.xm);
+            // Every winner on the screen still has a record, or the stage clears.
+            QVector<RollPhoto> shown = m_gridWinners;
+            if (shown.isEmpty() && m_shownWinner.tpid != 0)
+                shown << m_shownWinner;
+            const QVector<WinnerRow> records = WinnerStore(m_db).records();
+            bool stillWon = true;
+            for (const RollPhoto& w : shown)
+                stillWon = stillWon &&
+                           std::any_of(records.begin(), records.end(), [&w](const WinnerRow& r) {
+                               return r.pzpath == w.pzpath && r.xm == w.xm;
+                           });
             QString caption = m_engine.startupCaption();
             const bool allDrawn = caption.isEmpty() && !WinnersList(m_db).hasUnfinishedPrize();
             if (!stillWon && !m_engine.isRolling()) {
                 m_shownWinner = RollPhoto();
+                m_gridWinners.clear();
+                m_grid->clearCells();
+                m_grid->hide();
                 m_photoFrame->blank();
                 m_photoFrame->hide();
                 m_nameLabel->clear();

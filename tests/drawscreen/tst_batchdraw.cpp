@@ -96,8 +96,8 @@ private slots:
         QCOMPARE(sizes, (QVector<int>{6, 6, 6, 2})); // the last batch is what is left
         QCOMPARE(notes.last(), DrawEngine::fewerNote(2, true));
         QVERIFY(notes.first().isEmpty());
-        QCOMPARE(captions, (QStringList{"参与奖(6/20)", "参与奖(12/20)", "参与奖(18/20)",
-                                        "参与奖(20/20)"}));
+        QCOMPARE(captions,
+                 (QStringList{"参与奖(6/20)", "参与奖(12/20)", "参与奖(18/20)", "参与奖(20/20)"}));
         QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 20);
         QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='Y'"), 20);
         QCOMPARE(inst.scalar("select wcbz='Y' from cjjlb"), 1);

@@ -3,6 +3,7 @@
 #include "datastore/dbtexts.h"
 #include "datastore/drawlogstore.h"
 #include "datastore/lookstore.h"
+#include "datastore/prizestore.h"
 #include "datastore/settingsstore.h"
 #include "datastore/transaction.h"
 #include "datastore/winnerstore.h"
@@ -10,6 +11,7 @@
 #include "drawscreen/core/winnerslist.h"
 #include "drawscreen/ui/drawscreen.h"
 #include "drawscreen/ui/photoframe.h"
+#include "drawscreen/ui/photogrid.h"
 #include "drawscreen/ui/picturelabel.h"
 #include "drawscreen/ui/singleinstance.h"
 #include "imaging/photocache.h"
@@ -113,6 +115,9 @@ private slots:
     void theEndCanBePhotographed();
     void previewPaintsWhatTheScreenShows_data();
     void previewPaintsWhatTheScreenShows();
+    void severalWinnersShowTogether();
+    void gridNamesReadFromTheBackOfTheHall_data();
+    void gridNamesReadFromTheBackOfTheHall();
 };
 
 void TestDrawScreen::spaceTwiceStoresAWinner() {
@@ -791,6 +796,87 @@ void TestDrawScreen::previewPaintsWhatTheScreenShows() {
     }
     QVERIFY2(differing / pixels < 0.005, qPrintable(QString("%1 pixels differ").arg(differing)));
     QVERIFY2(total / pixels < 1.5, qPrintable(QString("mean difference %1").arg(total / pixels)));
+}
+
+void TestDrawScreen::severalWinnersShowTogether() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 12);
+    inst.addPhotos(12);
+    PrizeStore(inst.db()).rewrite({{"参与奖", 8, "纪念品", 5}});
+    Screen s(inst);
+    s.window.resize(1366, 768);
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    PhotoGrid* grid = s.window.photoGrid();
+    QVERIFY(grid->isVisible());
+    QCOMPARE(grid->count(), 5);
+    QCOMPARE(s.window.captionText(), QStringLiteral("参与奖(5/8)"));
+    s.roll();
+    QSet<QString> rolling;
+    for (int i = 0; i < 5; ++i)
+        if (!grid->nameAt(i).isEmpty())
+            rolling << grid->nameAt(i);
+    QCOMPARE(rolling.size(), 5); // a different person in each cell
+
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 5); // stored before shown
+    QVERIFY(grid->showsWinners());
+    QSet<QString> shown;
+    for (int i = 0; i < 5; ++i)
+        shown << grid->nameAt(i);
+    QCOMPARE(shown.size(), 5);
+    for (const QString& name : shown)
+        QCOMPARE(inst.scalar(QString("select count(*) from cjjlmxb where xm='%1'").arg(name)), 1);
+    QTest::keyClick(&s.window, Qt::Key_Space); // during the reveal: not a new draw
+    QCOMPARE(s.window.stage().state(), Stage::State::ShowingWinner);
+
+    // The last batch is what is left, and the screen says so.
+    s.afterTheHold();
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QCOMPARE(grid->count(), 3);
+    QCOMPARE(s.window.statusLabel()->text(), DrawEngine::fewerNote(3, true));
+    s.roll();
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 8);
+    QCOMPARE(s.window.captionText(), QStringLiteral("参与奖(8/8)"));
+    QVERIFY(s.errors.isEmpty());
+}
+
+void TestDrawScreen::gridNamesReadFromTheBackOfTheHall_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("winners");
+    QTest::addColumn<int>("smallestName"); // pixels
+    for (const QSize& size : {QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080)})
+        for (int n : {2, 5, 12, 20, 50})
+            QTest::addRow("%dx%d, %d", size.width(), size.height(), n)
+                << size << n << (size == QSize(1920, 1080) ? (n <= 20 ? 40 : 24) : 10);
+}
+
+void TestDrawScreen::gridNamesReadFromTheBackOfTheHall() {
+    QFETCH(QSize, screen);
+    QFETCH(int, winners);
+    QFETCH(int, smallestName);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    Screen s(inst);
+    s.window.resize(screen);
+    const QRect frame = s.window.stageGeometry().frame;
+    const PhotoGrid::Layout g = PhotoGrid::layoutFor(winners, frame.size());
+    QCOMPARE(g.photos.size(), winners);
+    QVERIFY2(g.namePixels >= smallestName, qPrintable(QString::number(g.namePixels)));
+    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    f.setBold(true);
+    f.setPixelSize(g.namePixels);
+    for (int i = 0; i < winners; ++i) {
+        // Under its photo, never over it; inside the frame; six Chinese
+        // characters fit the band.
+        QVERIFY(g.names[i].top() >= g.photos[i].bottom());
+        QVERIFY(QRect(QPoint(0, 0), frame.size()).contains(g.names[i]));
+        QVERIFY(QFontMetrics(f).horizontalAdvance(QStringLiteral("欧阳娜娜娜娜")) <=
+                g.names[i].width());
+        for (int j = 0; j < i; ++j)
+            QVERIFY(!g.photos[i].intersects(g.photos[j]));
+    }
 }
 
 QTEST_MAIN(TestDrawScreen)
