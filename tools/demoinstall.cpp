@@ -176,7 +176,9 @@ bool makeDemoInstallation(const DemoOptions& o, QString* message) {
             const QString name = prizes.isEmpty() && !o.firstPrize.isEmpty()
                                      ? o.firstPrize
                                      : QString::fromUtf8(p.name);
-            prizes.push_back({name, rs, QString::fromUtf8(p.goods)});
+            const bool first = prizes.isEmpty();
+            prizes.push_back({name, first ? std::max<qint64>(rs, o.perPress) : rs,
+                              QString::fromUtf8(p.goods), first ? o.perPress : 1});
         }
         PrizeStore(db).rewrite(prizes);
         MediaStore media(db);

@@ -16,6 +16,7 @@ struct DemoOptions {
     QString title;            // the draw screen's title; empty: the demo's own
     QString firstPrize;       // the first prize's name; empty: the demo's own
     bool checkinCode = false; // the draw screen shows a running check-in's code
+    int perPress = 1;         // the first prize draws this many at a press (and has as many)
 };
 
 // Returns false with a reason (kept installation or failure) in *message.

@@ -3,6 +3,8 @@
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
+
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
@@ -20,7 +22,9 @@ int main(int argc, char* argv[]) {
     QCommandLineOption firstPrize("first-prize", "the first prize's name", "P");
     QCommandLineOption checkinCode("checkin-code",
                                    "the draw screen shows a running check-in's code");
-    cli.addOptions({participants, photoSize, force, title, firstPrize, checkinCode});
+    QCommandLineOption perPress("per-press", "the first prize draws N winners at a press", "N",
+                                "1");
+    cli.addOptions({participants, photoSize, force, title, firstPrize, checkinCode, perPress});
     cli.process(app);
     if (cli.positionalArguments().size() != 1)
         cli.showHelp(2);
@@ -41,6 +45,7 @@ int main(int argc, char* argv[]) {
     o.title = cli.value(title);
     o.firstPrize = cli.value(firstPrize);
     o.checkinCode = cli.isSet(checkinCode);
+    o.perPress = std::clamp(cli.value(perPress).toInt(), 1, 50);
     QString message;
     const bool made = makeDemoInstallation(o, &message);
     std::printf("%s\n", qPrintable(message));

@@ -10,11 +10,13 @@
 #include "bench/benchutil.h"
 #include "datastore/database.h"
 #include "datastore/optionsstore.h"
+#include "datastore/prizestore.h"
 #include "datastore/rosterstore.h"
 #include "datastore/startup.h"
 #include "datastore/winnerstore.h"
 #include "drawscreen/ui/drawscreen.h"
 #include "drawscreen/ui/photoframe.h"
+#include "drawscreen/ui/photogrid.h"
 #include "imaging/photocache.h"
 #include "imaging/photocachebuilder.h"
 #include "tools/demoinstall.h"
@@ -111,6 +113,49 @@ void roll(DrawScreen& window, int intervalMs, int ticks, const QString& tag) {
     BenchUtil::print("tick_p50_ms_" + tag, BenchUtil::percentile(times, 50), "ms");
 }
 
+// The first prize draws `perPress` at a press (and has at least as many).
+void drawSeveral(DbSession& db, int perPress) {
+    QVector<PrizeDef> prizes = PrizeStore(db).definitions();
+    prizes.first().perPress = perPress;
+    prizes.first().rs = std::max<qint64>(prizes.first().rs, perPress);
+    PrizeStore(db).rewrite(prizes);
+}
+
+// A draw of several winners rolled at `intervalMs`: the share of cells that
+// showed a new person at each tick, and the tick time.
+void rollGrid(DrawScreen& window, int intervalMs, int ticks, const QString& tag) {
+    window.onStartClicked();
+    PhotoGrid* grid = window.photoGrid();
+    if (!window.engine().isRolling() || !grid->isVisible())
+        qFatal("the draw of several did not start");
+    window.stopRollTimers();
+    const int cells = grid->count();
+    QStringList last(cells);
+    QVector<double> times;
+    qint64 fresh = 0;
+    QElapsedTimer wall;
+    wall.start();
+    for (int i = 0; i < ticks; ++i) {
+        const qint64 due = qint64(i + 1) * intervalMs;
+        while (wall.elapsed() < due)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, int(due - wall.elapsed()));
+        QElapsedTimer t;
+        t.start();
+        window.rollTick();
+        grid->repaint();
+        times << t.nsecsElapsed() / 1e6;
+        for (int c = 0; c < cells; ++c) {
+            fresh += grid->nameAt(c) != last[c] || !grid->hasPhoto(c);
+            last[c] = grid->nameAt(c);
+        }
+    }
+    window.onStartClicked(); // the stop
+    window.stage().skip(window.stage().holdMs());
+    window.stageTick();
+    BenchUtil::print("fresh_pct_" + tag, 100.0 * fresh / (double(ticks) * cells), "%");
+    BenchUtil::print("tick_p99_ms_" + tag, BenchUtil::percentile(times, 99), "ms");
+}
+
 void runLargePhotos(int ticks) {
     const QString dir = prepareInstallation(10000, QSize(4000, 3000));
     Window w(dir);
@@ -136,6 +181,9 @@ void runLargePhotos(int ticks) {
     for (int interval : {100, 50, 20, 10})
         roll(w.window, interval, std::max(ticks, 2000 / interval),
              QStringLiteral("n10000_%1ms").arg(interval));
+    // Twenty at a press: twenty cells, each a different person every tick.
+    drawSeveral(w.database.session(), 20);
+    rollGrid(w.window, 100, std::max(ticks, 20), QStringLiteral("n10000_grid20_100ms"));
     BenchUtil::print("rss_mb_n10000", BenchUtil::residentMb(), "MB");
 }
 
@@ -157,6 +205,21 @@ void runManyParticipants(double appStartMs) {
     BenchUtil::print("press_ms_n100000", pressMs, "ms");
     BenchUtil::print("rss_mb_n100000", BenchUtil::residentMb(), "MB");
     w.window.stopRollTimers();
+    // A stop that records fifty winners at once.
+    w.window.prefetcher().waitForIdle();
+    w.window.rollTick(); // a photo on the screen, then the stop of this draw
+    w.window.onStartClicked();
+    w.window.stage().skip(w.window.stage().holdMs());
+    w.window.stageTick();
+    drawSeveral(w.database.session(), 50);
+    w.window.onStartClicked();
+    w.window.stopRollTimers();
+    if (w.window.photoGrid()->count() != 50)
+        qFatal("the draw of fifty did not start");
+    QElapsedTimer stopClock;
+    stopClock.start();
+    w.window.onStartClicked();
+    BenchUtil::print("press_ms_n100000_grid50", stopClock.nsecsElapsed() / 1e6, "ms");
 }
 
 } // namespace

@@ -51,8 +51,8 @@ PhotoGrid::Layout PhotoGrid::layoutFor(int count, const QSize& area) {
             const double offset = (columns - inRow) * cellW / 2.0;
             const QRectF cell(offset + col * cellW, row * cellH, cellW, cellH);
             const QRectF inner = cell.adjusted(kGap / 2.0, kGap / 2.0, -kGap / 2.0, -kGap / 2.0);
-            best.photos << QRectF(inner.x(), inner.y(), inner.width(), inner.height() - band)
-                               .toRect();
+            best.photos
+                << QRectF(inner.x(), inner.y(), inner.width(), inner.height() - band).toRect();
             best.names << QRectF(inner.x(), inner.bottom() - band, inner.width(), band).toRect();
         }
     }
