@@ -116,6 +116,7 @@ private slots:
     void previewPaintsWhatTheScreenShows_data();
     void previewPaintsWhatTheScreenShows();
     void severalWinnersShowTogether();
+    void untargetableFinishRestsOnTheWholeGroup();
     void gridNamesReadFromTheBackOfTheHall_data();
     void gridNamesReadFromTheBackOfTheHall();
 };
@@ -877,6 +878,32 @@ void TestDrawScreen::gridNamesReadFromTheBackOfTheHall() {
         for (int j = 0; j < i; ++j)
             QVERIFY(!g.photos[i].intersects(g.photos[j]));
     }
+}
+
+void TestDrawScreen::untargetableFinishRestsOnTheWholeGroup() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 10);
+    inst.addPhotos(10);
+    PrizeStore(inst.db()).rewrite({{"参与奖", 4, "纪念品", 4}});
+    SettingsStore(inst.db()).setFlag(SettingKeys::kUntargetableFinish, true);
+    Screen s(inst);
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    s.roll();
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 4); // stored at the press
+    QCOMPARE(s.window.stage().state(), Stage::State::SlowingDown);
+    QVERIFY(!s.window.photoGrid()->showsWinners());
+    for (int step = 0; step < 200 && s.window.isFinishing(); ++step) {
+        s.window.prefetcher().waitForIdle();
+        s.window.finishTick();
+    }
+    QCOMPARE(s.window.stage().state(), Stage::State::ShowingWinner);
+    QVERIFY(s.window.photoGrid()->showsWinners());
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(inst.scalar(QString("select count(*) from cjjlmxb where xm='%1'")
+                                 .arg(s.window.photoGrid()->nameAt(i))),
+                 1);
 }
 
 QTEST_MAIN(TestDrawScreen)
