@@ -66,48 +66,57 @@ bool AskQuestion(QWidget* parent, const QString& question) {
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+namespace {
+
+// A question whose 是 destroys data, with the other answers given: the last
+// of them is the default and Esc, and has the focus.
+QAbstractButton* askCarefully(QWidget* parent, QMessageBox::Icon icon, const QString& question,
+                              const QList<QPair<QString, QMessageBox::ButtonRole>>& others,
+                              QPushButton** yesButton, QList<QPushButton*>* otherButtons) {
+    auto* box =
+        new QMessageBox(icon, QStringLiteral("询问"), question, QMessageBox::NoButton, parent);
+    *yesButton = addCarefulYes(*box);
+    for (const auto& [text, role] : others)
+        *otherButtons << box->addButton(text, role);
+    QPushButton* fallback = otherButtons->last();
+    box->setDefaultButton(fallback);
+    box->setEscapeButton(fallback);
+    guardAgainstSpace(*box);
+    fallback->setFocus();
+    box->exec();
+    QAbstractButton* clicked = box->clickedButton();
+    box->deleteLater();
+    return clicked;
+}
+
+} // namespace
+
 bool AskDestructive(QWidget* parent, const QString& question) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("询问"), question, QMessageBox::NoButton,
-                    parent);
-    QPushButton* yes = addCarefulYes(box);
-    QPushButton* no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    guardAgainstSpace(box);
-    no->setFocus();
-    box.exec();
-    return box.clickedButton() == yes;
+    QPushButton* yes = nullptr;
+    QList<QPushButton*> others;
+    return askCarefully(parent, QMessageBox::Question, question,
+                        {{QStringLiteral("否"), QMessageBox::NoRole}}, &yes, &others) == yes;
 }
 
 MessageHooks::Choice AskYesNoCancel(QWidget* parent, const QString& question) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("询问"), question, QMessageBox::NoButton,
-                    parent);
-    QPushButton* yes = addCarefulYes(box);
-    QPushButton* no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    guardAgainstSpace(box);
-    cancel->setFocus();
-    box.exec();
-    if (box.clickedButton() == yes)
+    QPushButton* yes = nullptr;
+    QList<QPushButton*> others;
+    QAbstractButton* clicked = askCarefully(parent, QMessageBox::Question, question,
+                                            {{QStringLiteral("否"), QMessageBox::NoRole},
+                                             {QStringLiteral("取消"), QMessageBox::RejectRole}},
+                                            &yes, &others);
+    if (clicked == yes)
         return MessageHooks::Choice::Yes;
-    if (box.clickedButton() == no)
+    if (clicked == others.first())
         return MessageHooks::Choice::No;
     return MessageHooks::Choice::Cancel;
 }
 
 bool AskFinal(QWidget* parent, const QString& question) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("询问"), question, QMessageBox::NoButton,
-                    parent);
-    QPushButton* yes = addCarefulYes(box);
-    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    guardAgainstSpace(box);
-    cancel->setFocus();
-    box.exec();
-    return box.clickedButton() == yes;
+    QPushButton* yes = nullptr;
+    QList<QPushButton*> others;
+    return askCarefully(parent, QMessageBox::Warning, question,
+                        {{QStringLiteral("取消"), QMessageBox::RejectRole}}, &yes, &others) == yes;
 }
 
 MessageHooks MessageBoxes(QWidget* parent, const QString& caption) {

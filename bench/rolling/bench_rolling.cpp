@@ -113,11 +113,11 @@ void roll(DrawScreen& window, int intervalMs, int ticks, const QString& tag) {
     BenchUtil::print("tick_p50_ms_" + tag, BenchUtil::percentile(times, 50), "ms");
 }
 
-// The first prize draws `perPress` at a press (and has at least as many).
+// The first prize draws `perPress` at a press, and has room for whole batches.
 void drawSeveral(DbSession& db, int perPress) {
     QVector<PrizeDef> prizes = PrizeStore(db).definitions();
     prizes.first().perPress = perPress;
-    prizes.first().rs = std::max<qint64>(prizes.first().rs, perPress);
+    prizes.first().rs = std::max<qint64>(prizes.first().rs, 1000); // room for whole batches
     PrizeStore(db).rewrite(prizes);
 }
 
