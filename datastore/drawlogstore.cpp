@@ -48,12 +48,15 @@ QVector<DrawLogEntry> DrawLogStore::entries() {
 
 DrawLogEntry DrawLogStore::last() {
     Query q = statement(m_db);
-    q.setSql(QStringLiteral("select * from vanteo_drawlog order by seq desc limit 1"));
+    // Only what follows it needs: a clear's entry holds every result it took.
+    q.setSql(QStringLiteral("select seq, hash from vanteo_drawlog order by seq desc limit 1"));
     q.open();
     DrawLogEntry e;
     e.hash = DrawLogEntry::kNoHash;
-    if (!q.isEmpty())
-        e = entryOf(q);
+    if (!q.isEmpty()) {
+        e.seq = q.intField(QStringLiteral("seq"));
+        e.hash = q.textField(QStringLiteral("hash"));
+    }
     q.close();
     return e;
 }

@@ -22,7 +22,8 @@ public:
 
     // Every entry, in the order appended.
     QVector<DrawLogEntry> entries();
-    // The last entry; seq 0 and hash kNoHash when the log is empty.
+    // The last entry's number and hash (the head), nothing else of it; seq 0
+    // and hash kNoHash when the log is empty.
     DrawLogEntry last();
 
     // The results as they stand now: every winner record and every prize's
