@@ -68,6 +68,10 @@ DrawEngine::PressResult DrawEngine::press() {
         r.message = kCapacityMessage;
         return r;
     }
+    // Everyone in the roster now, whichever program added them and when
+    // (the check-in adds people while the screen is open).
+    if (m_state != State::Rolling)
+        m_highestPhotoNo = photos;
     PrizeProgress prize;
     if (!currentPrize(&prize)) {
         m_state = State::AllDrawn;
@@ -155,6 +159,7 @@ void DrawEngine::finishShown() {
 void DrawEngine::prepare() {
     if (m_state == State::Rolling || m_state == State::Finishing)
         return;
+    m_highestPhotoNo = RosterStore(m_db).highestNumber(); // newcomers roll too
     if (loadEligible())
         m_queue.clear();
     else

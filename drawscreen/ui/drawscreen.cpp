@@ -408,7 +408,7 @@ void DrawScreen::startCacheWork() {
         return;
     QStringList sources;
     try {
-        for (const RollPhoto& p : RosterStore(m_db).eligible(m_setup.highestPhotoNo))
+        for (const RollPhoto& p : RosterStore(m_db).eligible(m_engine.highestPhotoNo()))
             sources << p.pzpath;
     } catch (const DbError& e) {
         qCWarning(lcScreen) << "listing photos for the cache:" << e.message();

@@ -2,7 +2,7 @@
 // replacement, a batch is stored whole with an entry per winner, the last
 // batch of a prize is smaller and says so, a void is drawn again with the
 // next press, and a draw killed in the middle of its batches leaves whole
-// batches only.
+// batches only; and people who join while the screen is open can win.
 #include "datastore/drawlogstore.h"
 #include "datastore/prizestore.h"
 #include "drawlog/core/drawlogcheck.h"
@@ -147,6 +147,28 @@ private slots:
         QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 10);
         QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='Y'"), 11); // the voided too
         QVERIFY(DrawLogCheck::run(inst.db()).ok);
+    }
+
+    void peopleWhoJoinWhileTheScreenIsOpenCanWin() {
+        // The screen started with three people; three more check in meanwhile.
+        TestInstall inst;
+        QVERIFY(inst.isValid());
+        inst.addPhotos(3);
+        inst.addPrize("一等奖", 6);
+        DrawEngine e(inst.db());
+        e.setHighestPhotoNo(3);
+        e.prepare();
+        auto other = inst.openAnother();
+        QVERIFY(other);
+        inst.addPhotos(3);
+        QCOMPARE(e.press().outcome, DrawEngine::Outcome::Started);
+        QCOMPARE(DrawLogStore(inst.db()).entries().last().eligible, 6);
+        QSet<qint64> won;
+        e.PickRollingPhoto();
+        won << e.press().winner.tpid;
+        for (int i = 0; i < 5; ++i)
+            won << drawOnce(e).winner.tpid;
+        QCOMPARE(won, (QSet<qint64>{1, 2, 3, 4, 5, 6}));
     }
 
     void killedBetweenBatchesLeavesWholeBatches() {

@@ -6,6 +6,7 @@
 #include "tests/common/testinstall.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 
 #include <numeric>
@@ -51,7 +52,7 @@ private slots:
     void photoThatWonMeanwhileIsNotRecordedTwice();
     void failedRecordLeavesNothingBehind();
     void invariantHoldsAfterEveryDraw();
-    void photosAddedAfterStartUpAreNotRolled();
+    void photosAddedAfterStartUpRollToo();
     void rollingNeverRepeatsAPhoto();
     void photosPreparedAheadFollowTheRoster();
     void pickIsUniform_data();
@@ -236,16 +237,18 @@ void TestDrawEngine::invariantHoldsAfterEveryDraw() {
     QCOMPARE(inst.scalar("select count(*) from cjjlb where wcbz='Y'"), 3);
 }
 
-void TestDrawEngine::photosAddedAfterStartUpAreNotRolled() {
+void TestDrawEngine::photosAddedAfterStartUpRollToo() {
     Roster roster(2);
     auto& [inst, e] = roster;
     QVERIFY(inst.isValid());
     inst.addPrize("一等奖", 3);
     QCOMPARE(e.press().outcome, Outcome::CapacityFailed);
-    inst.addPhotos(5); // the capacity check counts them at once...
+    inst.addPhotos(5); // the capacity check counts them at once, and so does the roll
     QCOMPARE(e.press().outcome, Outcome::Started);
-    for (int i = 0; i < 50; ++i) // ...the rolling only after a restart
-        QVERIFY(e.PickRollingPhoto().tpid <= 2);
+    QSet<qint64> rolled;
+    for (int i = 0; i < 200; ++i)
+        rolled << e.PickRollingPhoto().tpid;
+    QCOMPARE(rolled.size(), 7);
 }
 
 void TestDrawEngine::rollingNeverRepeatsAPhoto() {
