@@ -134,29 +134,35 @@ StageGeometry StageGeometry::of(const Look& look, const QSize& screen, const QSt
     const int lineHeight = QFontMetrics(g.titleFont).height();
     g.title = QRect(left, top, titleWidth, lineHeight * int(g.titleLines.size()));
 
-    // The caption: centred under the frame, above the bottom of the screen,
-    // before the start button.
-    const int below = g.frame.bottom() + 1 + g.margin / 2;
-    const int room = std::max(0, h - g.margin / 2 - below);
-    const int centre = g.frame.center().x();
-    int half = std::max(g.frame.width() / 2, std::min(centre, w - centre) - g.margin);
-    if (g.startButton.x() > centre && g.startButton.bottom() >= below)
-        half = std::min(half, g.startButton.x() - g.margin - centre);
+    g.m_captionFont = lookFont;
+    g.placeCaption(caption);
+    return g;
+}
+
+void StageGeometry::placeCaption(const QString& caption) {
+    // Centred under the frame, above the bottom of the screen, before the
+    // start button.
+    const int w = std::max(1, screen.width()), h = std::max(1, screen.height());
+    const int below = frame.bottom() + 1 + margin / 2;
+    const int room = std::max(0, h - margin / 2 - below);
+    const int centre = frame.center().x();
+    int half = std::max(frame.width() / 2, std::min(centre, w - centre) - margin);
+    if (startButton.x() > centre && startButton.bottom() >= below)
+        half = std::min(half, startButton.x() - margin - centre);
     half = std::max(1, std::min({half, centre, w - centre}));
-    QFont captionFont = lookFont;
+    QFont font = m_captionFont;
     // As large as stored, but never taller than the room under the frame.
     const int tallest = std::max(8, room);
-    while (QFontMetrics(captionFont).height() > tallest && captionFont.pixelSize() > 8)
-        captionFont.setPixelSize(captionFont.pixelSize() - 1);
+    while (QFontMetrics(font).height() > tallest && font.pixelSize() > 8)
+        font.setPixelSize(font.pixelSize() - 1);
     const QString counter = TextFit::counterOf(caption);
     const TextFit::Fitted fitted =
-        TextFit::fit(captionFont, caption.chopped(counter.size()), 2 * half, 0.6, counter);
-    g.captionFont = fitted.font;
-    g.captionText = fitted.text;
-    const int captionHeight = QFontMetrics(g.captionFont).height();
+        TextFit::fit(font, caption.chopped(counter.size()), 2 * half, 0.6, counter);
+    captionFont = fitted.font;
+    captionText = fitted.text;
+    const int captionHeight = QFontMetrics(captionFont).height();
     const int captionTop = room >= captionHeight ? below : std::max(0, h - captionHeight);
-    g.caption = QRect(centre - half, captionTop, 2 * half, captionHeight);
-    return g;
+    this->caption = QRect(centre - half, captionTop, 2 * half, captionHeight);
 }
 
 QRect StageGeometry::freeSpot(int smallest, int largest, int below) const {

@@ -40,6 +40,8 @@ struct StageGeometry {
     QString captionText;
 
     static StageGeometry of(const Look& look, const QSize& screen, const QString& caption);
+    // Another caption on the same stage: only the caption is fitted again.
+    void placeCaption(const QString& caption);
 
     // A square spot (plus `below` pixels for a line under it) by an edge of
     // the screen that covers none of the parts above, as large as fits up to
@@ -49,4 +51,7 @@ struct StageGeometry {
     // Screen pixels per design unit.
     qreal scaleX() const { return qreal(screen.width()) / kDesignWidth; }
     qreal scaleY() const { return qreal(screen.height()) / kDesignHeight; }
+
+private:
+    QFont m_captionFont; // as stored, scaled to the screen
 };

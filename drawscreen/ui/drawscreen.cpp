@@ -285,8 +285,15 @@ QSize DrawScreen::photoBox() const {
 }
 
 void DrawScreen::setCaption(const QString& caption) {
+    if (caption == m_caption)
+        return;
     m_caption = caption;
-    relayout();
+    // Only the caption is fitted again: a press changes nothing else.
+    m_geometry.placeCaption(caption);
+    const Look look = m_lookLoaded ? m_setup.look : DesignedLook();
+    m_prizeCaption->setGeometry(m_geometry.caption);
+    m_prizeCaption->setText(caption.isEmpty() ? QStringList() : QStringList{m_geometry.captionText},
+                            m_geometry.captionFont, Palette::color(look.ztys));
 }
 
 QString DrawScreen::captionText() const {
