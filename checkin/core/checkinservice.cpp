@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 using Checkin::BodyReader;
 using Checkin::HttpReply;
 using Checkin::HttpRequest;
@@ -77,6 +79,8 @@ std::optional<HttpReply> CheckinService::gate(const HttpRequest& r) {
     }
     if (!upload)
         return std::nullopt;
+    if (r.ambiguousBody)
+        return error(400, CheckinTexts::kNotAForm); // nothing of it is read
     if (r.query.contains(QStringLiteral("t")) && !tokenIsRight(r.query.value(QStringLiteral("t"))))
         return error(403, CheckinTexts::kWrongToken);
     if (r.contentLength > HardBodyLimit(m_options.maxPhotoBytes))
@@ -118,12 +122,33 @@ HttpReply CheckinService::notFound(const HttpRequest&) {
     return html(404, PhonePage::Message(CheckinTexts::kNotFound));
 }
 
+QString CheckinService::cleanedName(const QString& name) {
+    // Direction controls turn a name around on the screen (or hide it): they go.
+    QString cleaned;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool direction = u == 0x061C || u == 0x200E || u == 0x200F ||
+                               (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+        if (!direction)
+            cleaned += c;
+    }
+    return cleaned;
+}
+
 QString CheckinService::nameProblem(const QByteArray& bytes) const {
     const QString name = QString::fromUtf8(bytes);
     if (name.toUtf8() != bytes)
         return CheckinTexts::kNameUnreadable;
     if (name.trimmed().isEmpty())
         return CheckinTexts::kNoName;
+    // Something must show on the stage: not only spaces, zero-width marks
+    // and direction controls.
+    const QString cleaned = cleanedName(name);
+    const bool visible = std::any_of(cleaned.begin(), cleaned.end(), [](QChar c) {
+        return !c.isSpace() && c.category() != QChar::Other_Format;
+    });
+    if (!visible)
+        return CheckinTexts::kNameInvisible;
     if (name.toUcs4().size() > m_options.maxNameChars)
         return CheckinTexts::kNameTooLong.arg(m_options.maxNameChars);
     for (const QChar c : name) {
@@ -178,7 +203,7 @@ HttpReply CheckinService::registration(const HttpRequest& r, BodyReader& body) {
 
     HttpReply cookie;
     Registration reg;
-    reg.name = QString::fromUtf8(form.name());
+    reg.name = cleanedName(QString::fromUtf8(form.name()));
     reg.phone = phoneOf(r, cookie);
     reg.address = r.remoteAddress;
     reg.photoFile = photo;

@@ -43,6 +43,8 @@ public:
     std::function<void(const Arrival&)> onArrival;
 
     static constexpr const char* kPhoneCookie = "vanteo_phone";
+    // A name as stored: without the controls that turn text around.
+    static QString cleanedName(const QString& name);
     static constexpr qint64 kFormOverhead = 64 * 1024; // name, token and boundaries
     // Bodies larger than this are refused unread. A photo between its limit
     // and twice that is read and dropped, so the phone hears why.

@@ -9,6 +9,7 @@ inline const QString kWrongToken = QStringLiteral("二维码已失效，请重�
 inline const QString kNoName = QStringLiteral("请填写姓名");
 inline const QString kNameTooLong = QStringLiteral("姓名太长了，请不要超过 %1 个字");
 inline const QString kNameUnreadable = QStringLiteral("姓名里有无法识别的字符，请重新填写");
+inline const QString kNameInvisible = QStringLiteral("姓名里没有看得见的字，请重新填写");
 inline const QString kNoPhoto = QStringLiteral("请先拍照或选择一张照片");
 inline const QString kNotAPicture =
     QStringLiteral("无法识别这张照片，请换一张照片（JPG、PNG 或 HEIC）再试");

@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <QLoggingCategory>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
@@ -256,6 +257,19 @@ HttpRequest requestOf(const httplib::Request& r) {
     bool ok = false;
     const qint64 length = q.header("content-length").trimmed().toLongLong(&ok);
     q.contentLength = ok ? length : -1;
+    QSet<QByteArray> lengths;
+    bool coded = false, unknownCoding = false;
+    for (const auto& [key, value] : r.headers) {
+        const QByteArray k = QByteArray::fromStdString(key).toLower();
+        const QByteArray v = QByteArray::fromStdString(value).trimmed().toLower();
+        if (k == "content-length")
+            lengths.insert(v);
+        if (k == "transfer-encoding") {
+            coded = true;
+            unknownCoding = unknownCoding || v != "chunked";
+        }
+    }
+    q.ambiguousBody = lengths.size() > 1 || (coded && !lengths.isEmpty()) || unknownCoding;
     return q;
 }
 

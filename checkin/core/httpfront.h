@@ -20,6 +20,10 @@ struct HttpRequest {
     QHash<QString, QString> query;         // first value of each parameter
     QHash<QByteArray, QByteArray> headers; // names in lower case, first value
     qint64 contentLength = -1;             // -1: none given
+    // The body's length is not plain: two different Content-Length headers,
+    // a Content-Length with a Transfer-Encoding, or a coding other than
+    // chunked. Such a request is refused: the two ends may read it differently.
+    bool ambiguousBody = false;
 
     QByteArray header(const QByteArray& lowerCaseName) const {
         return headers.value(lowerCaseName);

@@ -26,6 +26,7 @@ border-radius:8px}
 border-radius:10px;color:#b3141c;font-weight:bold;cursor:pointer}
 .pick input{display:block;width:100%;margin-top:8px;font-size:14px;color:#555}
 #preview{display:block;max-width:100%;max-height:50vh;margin:8px auto;border-radius:8px}
+#preview[hidden]{display:none}
 button{width:100%;font-size:19px;padding:13px;margin-top:14px;border:0;border-radius:10px;
 background:#d4a017;color:#fff;font-weight:bold}
 button:disabled{background:#aaa}

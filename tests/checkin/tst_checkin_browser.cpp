@@ -49,6 +49,10 @@ private slots:
                                      "document.body.innerText.slice(0, 400)")
                                 .toString()));
         browser.type(browser.find("#name"), QStringLiteral("王小明"));
+        // No photo chosen yet: no picture at all (not a broken-image icon).
+        QCOMPARE(browser.run("return getComputedStyle(document.getElementById('preview')).display")
+                     .toString(),
+                 QStringLiteral("none"));
 
         // A file that is no photo: the answer says what to fix.
         browser.type(browser.find("#photo"), notes);

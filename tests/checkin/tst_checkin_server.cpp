@@ -208,6 +208,23 @@ private slots:
         QTest::newRow("not UTF-8")
             << QByteArray("\xff\xfe\xc3") << "姓名里有无法识别的字符，请重新填写";
         QTest::newRow("control") << QByteArray("张\n三") << "姓名里有无法识别的字符，请重新填写";
+        QTest::newRow("zero-width spaces only")
+            << QString::fromUtf16(u"\u200B\u200B\u200B").toUtf8()
+            << "姓名里没有看得见的字，请重新填写";
+        QTest::newRow("direction overrides and a blank")
+            << QString::fromUtf16(u"\u202E \u202D\u2066").toUtf8()
+            << "姓名里没有看得见的字，请重新填写";
+    }
+
+    void directionControlsAreLeftOut() {
+        TestInstall t;
+        Running r(t);
+        Client c;
+        const Answer a =
+            c.post(r.registerUrl(), form(r.token, QString::fromUtf16(u"\u202E张三\u202C").toUtf8(),
+                                         encode(topBottom({64, 48}, Qt::red, Qt::blue), "JPEG")));
+        QCOMPARE(a.status, 201);
+        QCOMPARE(rows(t.db()).first().xm, QStringLiteral("张三"));
     }
 
     void badNames() {
@@ -394,6 +411,50 @@ private slots:
         chunked.write("8\r\n\r\n--b--\r\n\r\n0\r\n\r\n");
         const QByteArray cut = readAll(chunked);
         QVERIFY2(cut.startsWith("HTTP/1.1 413"), cut.left(200).constData());
+        verifyNoTrace(t, r);
+    }
+
+    void ambiguousBodiesAreRefused_data() {
+        QTest::addColumn<QString>("framing");
+        QTest::newRow("two different lengths") << "lengths";
+        QTest::newRow("length and chunked") << "both";
+        QTest::newRow("unknown coding") << "gzip";
+    }
+
+    void ambiguousBodiesAreRefused() {
+        // A whole, good registration, framed so that two ends could read it
+        // differently: refused, nothing stored.
+        QFETCH(QString, framing);
+        TestInstall t;
+        Running r(t);
+        const QByteArray body =
+            "--b\r\nContent-Disposition: form-data; name=\"t\"\r\n\r\n" + r.token.toLatin1() +
+            "\r\n--b\r\nContent-Disposition: form-data; name=\"name\"\r\n\r\n" +
+            QStringLiteral("张三").toUtf8() +
+            "\r\n--b\r\nContent-Disposition: form-data; name=\"photo\"; filename=\"a.jpg\"\r\n"
+            "Content-Type: image/jpeg\r\n\r\n" +
+            encode(topBottom({64, 48}, Qt::red, Qt::blue), "JPEG") + "\r\n--b--\r\n";
+        const QByteArray chunked =
+            QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n0\r\n\r\n";
+        const QByteArray length = QByteArray::number(body.size());
+        QByteArray request = "POST /register HTTP/1.1\r\nHost: x\r\nContent-Type: "
+                             "multipart/form-data; boundary=b\r\n";
+        if (framing == "lengths")
+            request += "Content-Length: " + length +
+                       "\r\nContent-Length: " + QByteArray::number(body.size() + 5) + "\r\n\r\n" +
+                       body;
+        else if (framing == "both")
+            request +=
+                "Content-Length: " + length + "\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked;
+        else
+            request += "Transfer-Encoding: gzip, chunked\r\n\r\n" + chunked;
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, quint16(r.server.port()));
+        QVERIFY(s.waitForConnected(5000));
+        s.write(request);
+        const QByteArray reply = readAll(s);
+        QVERIFY2(reply.startsWith("HTTP/1.1 400"), reply.left(200).constData());
+        QCOMPARE(rows(t.db()).size(), 0);
         verifyNoTrace(t, r);
     }
 
