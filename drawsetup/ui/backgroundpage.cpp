@@ -7,7 +7,9 @@
 #include "drawsetup/ui/picturepreview.h"
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/widgetkit.h"
+#include "installpaths/paths.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -28,8 +30,11 @@ BackgroundPage::BackgroundPage(SetupContext& context, QWidget* parent)
     top->addWidget(m_pathEdit, 1);
     top->addWidget(m_choosePictureButton);
     auto* hints = new QVBoxLayout;
-    hints->addWidget(hint(
-        this, QStringLiteral("请把你的背景图片放到软件安装目录下的“backphoto”目录下!"), Qt::red));
+    // The folder as it is on this machine (the per-user data folder when installed).
+    const QString folder =
+        QDir::toNativeSeparators(Paths::workFolder(m_ctx.installDir, QStringLiteral("backphoto")));
+    hints->addWidget(
+        hint(this, QStringLiteral("请把你的背景图片放到“%1”文件夹里！").arg(folder), Qt::red));
     hints->addWidget(hint(this, QStringLiteral("再点击“选择图片”按钮选择好背景图片"), Qt::red));
     top->addLayout(hints);
 
@@ -37,7 +42,9 @@ BackgroundPage::BackgroundPage(SetupContext& context, QWidget* parent)
     page->addLayout(top);
     page->addWidget(m_preview, 1);
     page->addWidget(
-        hint(this, QStringLiteral("提示：自已的新背景图片拷到backphoto目录里"), Qt::red));
+        hint(this,
+             QStringLiteral("提示：选择的图片会复制到“%1”文件夹，原来的图片可以删除。").arg(folder),
+             Qt::red));
 
     connect(m_choosePictureButton, &QPushButton::clicked, this,
             &BackgroundPage::onChoosePictureClicked);

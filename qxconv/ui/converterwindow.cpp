@@ -53,7 +53,11 @@ void ConverterWindow::buildLayout() {
     startButton = new QPushButton(QStringLiteral("开始转换"), this);
     startButton->setToolTip(QStringLiteral("开始转换文件"));
     closeButton = new QPushButton(QStringLiteral("退出"), this);
-    hintLabel = new QLabel(QStringLiteral("提示：WIN7操作系统下右键以管理员身份运行！"), this);
+    // Windows only: the converter writes beside itself in a protected folder.
+    hintLabel = new QLabel(this);
+#ifdef Q_OS_WIN
+    hintLabel->setText(QStringLiteral("提示：WIN7操作系统下右键以管理员身份运行！"));
+#endif
     hintLabel->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
     auto* panels = new QHBoxLayout;
     panels->addWidget(sourcePanel, 1);
