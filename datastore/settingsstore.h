@@ -23,6 +23,10 @@ inline const QString kCheckinLock = QStringLiteral("checkin.lock");
 inline const QString kCheckinAllowRepeat = QStringLiteral("checkin.allowRepeat");
 // "Y": the draw screen shows the check-in code while no draw is rolling.
 inline const QString kCheckinCodeOnScreen = QStringLiteral("checkin.codeOnScreen");
+// The address, port and uploads per address the organiser last started the check-in with.
+inline const QString kCheckinAddress = QStringLiteral("checkin.address");
+inline const QString kCheckinPort = QStringLiteral("checkin.port");
+inline const QString kCheckinUploadsPerAddress = QStringLiteral("checkin.uploadsPerAddress");
 
 } // namespace SettingKeys
 

@@ -1,5 +1,7 @@
 #include "drawsetup/ui/checkinpage.h"
 
+#include "checkin/core/checkinservice.h"
+
 #include "checkin/core/checkinserver.h"
 #include "checkin/core/lanaddress.h"
 #include "checkin/core/qrcode.h"
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHostAddress>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -29,6 +32,7 @@ namespace {
 const QSize kThumb(96, 96);
 constexpr int kCodeSide = 360;
 constexpr int kIidRole = Qt::UserRole + 1;
+constexpr int kNameRole = Qt::UserRole + 2;
 
 QString captionOf(const Arrival& a) {
     return QStringLiteral("%1  %2").arg(a.tpid).arg(a.xm);
@@ -63,6 +67,17 @@ CheckinPage::CheckinPage(SetupContext& context, QWidget* parent) : QWidget(paren
     m_port->setRange(0, 65535);
     m_port->setSpecialValueText(QStringLiteral("自动"));
     m_port->setValue(8080);
+    m_uploadsPerAddress = new QSpinBox(this);
+    m_uploadsPerAddress->setObjectName(QStringLiteral("CheckinUploadsPerAddress"));
+    m_uploadsPerAddress->setRange(1, 1000);
+    m_uploadsPerAddress->setValue(CheckinService::Options().uploadBurst);
+    m_uploadsPerAddress->setToolTip(
+        QStringLiteral("同一个网络地址一次最多能连着提交几次（之后每 6 秒多一次）。"
+                       "会场里很多手机共用一个地址时调大些。"));
+    m_addressWarning = hint(this, QString(), Qt::red, true);
+    m_addressWarning->setObjectName(QStringLiteral("CheckinAddressWarning"));
+    m_addressWarning->setWordWrap(true);
+    connect(m_address, &QComboBox::currentTextChanged, this, &CheckinPage::warnAboutAddress);
     m_start = button(this, "CheckinStart", QStringLiteral("开始签到"));
     m_stop = button(this, "CheckinStop", QStringLiteral("停止签到"));
     m_allowRepeat = new QCheckBox(QStringLiteral("允许一部手机为多人签到"), this);
@@ -73,8 +88,11 @@ CheckinPage::CheckinPage(SetupContext& context, QWidget* parent) : QWidget(paren
     auto* net = new QGridLayout;
     net->addWidget(label(this, QStringLiteral("网络地址")), 0, 0);
     net->addWidget(m_address, 0, 1);
-    net->addWidget(label(this, QStringLiteral("端口")), 1, 0);
-    net->addWidget(m_port, 1, 1);
+    net->addWidget(m_addressWarning, 1, 0, 1, 2);
+    net->addWidget(label(this, QStringLiteral("端口")), 2, 0);
+    net->addWidget(m_port, 2, 1);
+    net->addWidget(label(this, QStringLiteral("每个地址连续提交")), 3, 0);
+    net->addWidget(m_uploadsPerAddress, 3, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_start);
     buttons->addWidget(m_stop);
@@ -134,6 +152,27 @@ void CheckinPage::fillAddresses() {
     m_address->clear();
     m_address->addItems(LanAddress::Candidates());
     m_address->setCurrentIndex(0);
+    // The address and port of the last start, when that address is still there.
+    ShowingDbErrors(
+        [&] {
+            SettingsStore settings(m_ctx.db);
+            const QString last = settings.text(SettingKeys::kCheckinAddress);
+            if (!last.isEmpty())
+                m_address->setCurrentText(last);
+            m_port->setValue(int(settings.number(SettingKeys::kCheckinPort, m_port->value())));
+            m_uploadsPerAddress->setValue(int(settings.number(
+                SettingKeys::kCheckinUploadsPerAddress, m_uploadsPerAddress->value())));
+        },
+        [](const QString&) {});
+    warnAboutAddress();
+}
+
+void CheckinPage::warnAboutAddress() {
+    const QString text = m_address->currentText().trimmed();
+    const bool loopback = QHostAddress(text).isLoopback() ||
+                          text.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+    m_addressWarning->setText(loopback ? kLoopbackWarning : QString());
+    m_addressWarning->setVisible(loopback);
 }
 
 void CheckinPage::showRunning() {
@@ -174,6 +213,7 @@ void CheckinPage::enterPage() {
 void CheckinPage::addArrival(const Arrival& a, bool loadPicture) {
     auto* item = new QListWidgetItem(captionOf(a), m_arrivals);
     item->setData(kIidRole, a.iid);
+    item->setData(kNameRole, a.xm);
     item->setToolTip(a.xm);
     if (loadPicture) {
         const QImage image = ThumbnailLoader::loadOne(a.pzpath, kThumb);
@@ -190,11 +230,18 @@ void CheckinPage::onStartClicked() {
     CheckinServerOptions options;
     options.bindAddress = m_address->currentText().trimmed();
     options.port = m_port->value();
+    options.service.uploadBurst = m_uploadsPerAddress->value();
     QString why;
     if (!m_server->start(options, &why)) {
         m_ctx.hooks.error(QStringLiteral("签到没有开启：") + why);
         return;
     }
+    m_ctx.attempt([&] {
+        SettingsStore settings(m_ctx.db);
+        settings.setText(SettingKeys::kCheckinAddress, options.bindAddress);
+        settings.setNumber(SettingKeys::kCheckinPort, options.port);
+        settings.setNumber(SettingKeys::kCheckinUploadsPerAddress, options.service.uploadBurst);
+    });
     showRunning();
     enterPage();
 }
@@ -206,7 +253,7 @@ void CheckinPage::onStopClicked() {
 
 void CheckinPage::onDeleteClicked() {
     QListWidgetItem* item = m_arrivals->currentItem();
-    if (!item || !m_ctx.hooks.confirm(kDeleteQuestion))
+    if (!item || !m_ctx.hooks.confirm(deleteQuestion(item->data(kNameRole).toString())))
         return;
     m_ctx.attempt([&] {
         const QString path = CheckinStore(m_ctx.db).remove(item->data(kIidRole).toLongLong());

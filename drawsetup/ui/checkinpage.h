@@ -35,14 +35,18 @@ public:
     CheckinServer* server() const { return m_server; }
     QListWidget* arrivals() const { return m_arrivals; }
 
-    inline static const QString kDeleteQuestion =
-        QStringLiteral("您确定要删除这位签到者吗？他的照片和名单记录都会删除。");
+    static QString deleteQuestion(const QString& name) {
+        return QStringLiteral("您确定要删除签到者“%1”吗？他的照片和名单记录都会删除。").arg(name);
+    }
+    inline static const QString kLoopbackWarning =
+        QStringLiteral("这是本机自己的地址，手机连不上。请选择局域网地址（例如 192.168.x.x）。");
     inline static const QString kNotStarted = QStringLiteral("签到未开启");
 
 private:
     void addArrival(const Arrival& arrival, bool loadPicture);
     void showRunning();
     void fillAddresses();
+    void warnAboutAddress();
 
     SetupContext& m_ctx;
     CheckinServer* m_server = nullptr;
@@ -52,6 +56,8 @@ private:
     QLabel* m_url = nullptr;
     QComboBox* m_address = nullptr;
     QSpinBox* m_port = nullptr;
+    QSpinBox* m_uploadsPerAddress = nullptr;
+    QLabel* m_addressWarning = nullptr;
     QPushButton* m_start = nullptr;
     QPushButton* m_stop = nullptr;
     QCheckBox* m_allowRepeat = nullptr;

@@ -91,6 +91,22 @@ class TestCheckinScreens : public QObject {
     Q_OBJECT
 
 private slots:
+    void settingsPageRemembersItsChoices() {
+        TestInstall t;
+        QVERIFY(t.isValid());
+        {
+            Settings s(t);
+            s.find<QSpinBox>("CheckinUploadsPerAddress")->setValue(25); // phones share an address
+            s.start();
+            QVERIFY2(s.page->server()->isRunning(), qPrintable(s.errors.join('\n')));
+        }
+        Settings again(t);
+        again.page->enterPage();
+        QCOMPARE(again.find<QComboBox>("CheckinAddress")->currentText(),
+                 QStringLiteral("127.0.0.1"));
+        QCOMPARE(again.find<QSpinBox>("CheckinUploadsPerAddress")->value(), 25);
+    }
+
     void settingsPageRunsTheCheckin() {
         TestInstall t;
         QVERIFY(t.isValid());
@@ -100,6 +116,9 @@ private slots:
         s.start();
         CheckinServer* server = s.page->server();
         QVERIFY2(server->isRunning(), qPrintable(s.errors.join('\n')));
+        // The loopback address is said to be out of the phones' reach.
+        QVERIFY(s.find<QLabel>("CheckinAddressWarning")->isVisible());
+        QCOMPARE(s.find<QLabel>("CheckinAddressWarning")->text(), CheckinPage::kLoopbackWarning);
         QVERIFY(server->url().startsWith(QStringLiteral("http://127.0.0.1:")));
         QCOMPARE(s.find<QLabel>("CheckinUrl")->text(), server->url());
         QVERIFY(!s.find<QPushButton>("CheckinStart")->isEnabled());
@@ -129,7 +148,7 @@ private slots:
         const QString first = rows(t.db()).first().pzpath;
         s.page->arrivals()->setCurrentRow(0);
         s.find<QPushButton>("CheckinDelete")->click();
-        QCOMPARE(s.questions, QStringList{CheckinPage::kDeleteQuestion});
+        QCOMPARE(s.questions, QStringList{CheckinPage::deleteQuestion("张三")}); // names them
         QCOMPARE(names(t.db()), QStringList{"<b>李四</b>"});
         QCOMPARE(numbers(t.db()), oneToN(1));
         QVERIFY(!QFileInfo::exists(first));
