@@ -152,8 +152,15 @@ void CheckinPage::fillAddresses() {
     m_address->clear();
     m_address->addItems(LanAddress::Candidates());
     m_address->setCurrentIndex(0);
-    // The address and port of the last start, when that address is still there.
-    ShowingDbErrors(
+    warnAboutAddress();
+}
+
+void CheckinPage::restoreChoices() {
+    // The address, port and uploads of the last start, read once the
+    // database is open (the page is made before it is).
+    if (m_choicesRestored || m_server->isRunning())
+        return;
+    m_choicesRestored = ShowingDbErrors(
         [&] {
             SettingsStore settings(m_ctx.db);
             const QString last = settings.text(SettingKeys::kCheckinAddress);
@@ -192,6 +199,7 @@ void CheckinPage::showRunning() {
 }
 
 void CheckinPage::enterPage() {
+    restoreChoices();
     ShowingDbErrors(
         [&] {
             SettingsStore settings(m_ctx.db);

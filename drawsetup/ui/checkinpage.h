@@ -47,6 +47,7 @@ private:
     void showRunning();
     void fillAddresses();
     void warnAboutAddress();
+    void restoreChoices();
 
     SetupContext& m_ctx;
     CheckinServer* m_server = nullptr;
@@ -58,6 +59,7 @@ private:
     QSpinBox* m_port = nullptr;
     QSpinBox* m_uploadsPerAddress = nullptr;
     QLabel* m_addressWarning = nullptr;
+    bool m_choicesRestored = false;
     QPushButton* m_start = nullptr;
     QPushButton* m_stop = nullptr;
     QCheckBox* m_allowRepeat = nullptr;
