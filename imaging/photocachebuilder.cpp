@@ -9,11 +9,12 @@
 #include <QVector>
 #include <QWaitCondition>
 
+#include <algorithm>
+
 // Shared with the workers, so one that comes back from a stuck read after
 // the builder is gone finds it still there.
 struct PhotoCacheBuilder::State {
     mutable QMutex mutex;
-    QWaitCondition wake;     // work, resume or stop
     QWaitCondition finished; // the work is through
     QString folder;
     QStringList sources;
@@ -26,13 +27,15 @@ struct PhotoCacheBuilder::State {
     bool paused = false;
     bool stopping = false;
 
+    int loops = 0; // workers running now
+
+    // A worker: photos until there are none left, the work is paused or the
+    // builder goes. It ends then and gives its thread back to the lane, so
+    // other users of the lane get their turn; build() and a resume start
+    // workers again.
     void run() {
         QMutexLocker lock(&mutex);
-        while (!stopping) {
-            if (paused || next >= sources.size()) {
-                wake.wait(&mutex);
-                continue;
-            }
+        while (!stopping && !paused && next < sources.size()) {
             const QString source = sources[next++];
             const PhotoCache cache(folder);
             const QSize b = box;
@@ -45,16 +48,25 @@ struct PhotoCacheBuilder::State {
             --busy;
             if (g == generation)
                 ++done;
-            if (next >= sources.size() && busy == 0)
-                finished.wakeAll();
         }
+        --loops;
+        if (next >= sources.size() && busy == 0)
+            finished.wakeAll();
     }
 };
 
 PhotoCacheBuilder::PhotoCacheBuilder(int threads)
     : m_state(std::make_shared<State>()),
       m_work(std::make_unique<Imaging::WorkGroup>(Imaging::ThreadBudget::Lane::Idle, threads)) {
-    for (int i = 0; i < m_work->parallel(); ++i) {
+}
+
+void PhotoCacheBuilder::startWorkers() {
+    // Called with the state's lock held.
+    State& s = *m_state;
+    if (s.stopping || s.paused)
+        return;
+    const int wanted = std::min(m_work->parallel(), int(s.sources.size()) - s.next);
+    for (; s.loops < wanted; ++s.loops) {
         std::shared_ptr<State> shared = m_state;
         m_work->start([shared] { shared->run(); });
     }
@@ -64,7 +76,6 @@ PhotoCacheBuilder::~PhotoCacheBuilder() {
     {
         QMutexLocker lock(&m_state->mutex);
         m_state->stopping = true;
-        m_state->wake.wakeAll();
     }
     // A photo takes a fraction of a second; a worker stuck on a file that
     // does not answer is left behind and ends with the process.
@@ -82,13 +93,13 @@ void PhotoCacheBuilder::build(const QString& cacheFolder, const QStringList& sou
     m_state->next = 0;
     m_state->done = 0;
     ++m_state->generation;
-    m_state->wake.wakeAll();
+    startWorkers();
 }
 
 void PhotoCacheBuilder::setPaused(bool paused) {
     QMutexLocker lock(&m_state->mutex);
     m_state->paused = paused;
-    m_state->wake.wakeAll();
+    startWorkers(); // a resume: the workers that ended at the pause come back
 }
 
 bool PhotoCacheBuilder::isPaused() const {

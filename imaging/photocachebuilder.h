@@ -34,6 +34,8 @@ public:
     bool waitForDone(int timeoutMs = -1);
 
 private:
+    void startWorkers();
+
     struct State;
     std::shared_ptr<State> m_state;
     std::unique_ptr<Imaging::WorkGroup> m_work;
