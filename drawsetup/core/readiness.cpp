@@ -109,9 +109,11 @@ QStringList PhotoPaths(DbSession& db) {
     return paths;
 }
 
-QStringList UnreadablePhotos(const QStringList& paths) {
+QStringList UnreadablePhotos(const QStringList& paths, const std::atomic<bool>* stop) {
     QStringList unreadable;
     for (const QString& path : paths) {
+        if (stop && stop->load())
+            break;
         QImageReader reader(path);
         if (!reader.canRead() || !reader.size().isValid())
             unreadable << path;
@@ -143,21 +145,26 @@ QString Text(const QVector<Problem>& problems) {
 }
 
 // The photo reads of one check: parts of the roster read in parallel, the
-// unreadable ones gathered in roster order.
+// unreadable ones gathered in roster order. The group is the last member so
+// that it is destroyed first: it waits for the running parts, which still use
+// the others.
 struct Check::Reads {
-    explicit Reads(int parts) : work(Imaging::ThreadBudget::Lane::Check), found(parts) {}
-    Imaging::WorkGroup work;
+    explicit Reads(int parts) : found(parts), work(Imaging::ThreadBudget::Lane::Check) {}
+    std::atomic<bool> stop{false};
     std::mutex mutex;
     QVector<QStringList> found; // per part
     int left = 0;
+    Imaging::WorkGroup work;
 };
 
 Check::Check(QObject* parent) : QObject(parent) {
 }
 
 Check::~Check() {
-    if (m_reads)
+    if (m_reads) {
+        m_reads->stop = true;
         m_reads->work.cancelPending();
+    }
 }
 
 void Check::start(DbSession& db, const QString& programDir) {
@@ -176,7 +183,7 @@ void Check::start(DbSession& db, const QString& programDir) {
         const QStringList part = paths.mid(p * each, each);
         Reads* reads = m_reads.get();
         m_reads->work.start([this, reads, p, part] {
-            const QStringList unreadable = UnreadablePhotos(part);
+            const QStringList unreadable = UnreadablePhotos(part, &reads->stop);
             std::lock_guard<std::mutex> lock(reads->mutex);
             reads->found[p] = unreadable;
             if (--reads->left == 0)

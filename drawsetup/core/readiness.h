@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <atomic>
 #include <memory>
 
 class DbSession;
@@ -28,8 +29,8 @@ QVector<Problem> CheckSetup(DbSession& db, const QString& programDir);
 // The roster's photo files (the database's thread). Throws DbError.
 QStringList PhotoPaths(DbSession& db);
 // Those of the files that cannot be read as pictures (header read; any
-// thread, one file after the other).
-QStringList UnreadablePhotos(const QStringList& paths);
+// thread, one file after the other); gives up early once *stop is set.
+QStringList UnreadablePhotos(const QStringList& paths, const std::atomic<bool>* stop = nullptr);
 // The problem the unreadable photos make; none when the list is empty.
 QVector<Problem> PhotoProblems(const QStringList& unreadable);
 
