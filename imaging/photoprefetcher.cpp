@@ -24,6 +24,7 @@ struct PhotoPrefetcher::State {
         QString path;
         quint64 generation = 0;
         quint64 lastUse = 0;
+        qint64 requestedMs = 0;
         qint64 startedMs = -1; // when a worker began reading it
     };
 
@@ -35,6 +36,7 @@ struct PhotoPrefetcher::State {
     bool enlarge = true;
     quint64 generation = 0;
     quint64 useClock = 0;
+    qint64 lastNudgeMs = -1;
     int capacity = 32;
     int readLimitMs = 3000;
     Loader loader;
@@ -117,6 +119,7 @@ void PhotoPrefetcher::request(qint64 key, const QString& path) {
     e.path = path;
     e.generation = s.generation;
     e.lastUse = ++s.useClock;
+    e.requestedMs = s.clock.elapsed();
     e.ready = s.stuckPaths.contains(path); // known to hang: unreadable at once
     s.entries.insert(key, e);
     s.evict();
@@ -171,6 +174,18 @@ bool PhotoPrefetcher::take(qint64 key, QImage* image) {
         it->image = QImage();
         s.stuckPaths.insert(it->path);
         m_work->releaseStuck();
+    }
+    if (!it->ready && it->startedMs < 0) {
+        // Not begun for as long as a read may take: the lane's threads are
+        // held elsewhere (a hung share under another reader). One more thread
+        // lets the queue move; at most once per limit.
+        const qint64 now = s.clock.elapsed();
+        if (now - it->requestedMs > s.readLimitMs &&
+            (s.lastNudgeMs < 0 || now - s.lastNudgeMs > s.readLimitMs)) {
+            qCWarning(lcPrefetch) << "reads queued too long, adding a thread";
+            s.lastNudgeMs = now;
+            m_work->releaseStuck();
+        }
     }
     if (!it->ready)
         return false;

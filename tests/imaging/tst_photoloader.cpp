@@ -1,6 +1,8 @@
 // Preparing photos for display: fitting, orientation, broken files, the cache.
 #include "imaging/photoloader.h"
 #include "imaging/photoprefetcher.h"
+#include "imaging/threadbudget.h"
+#include "imaging/workgroup.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +49,7 @@ private slots:
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
     void aHungReadIsGivenUpAndNeverWaitedFor();
+    void readsGetThroughWhenOthersHoldTheLane();
 };
 
 void TestPhotoLoader::fitsIntoTheBox_data() {
@@ -188,6 +191,32 @@ void TestPhotoLoader::aHungReadIsGivenUpAndNeverWaitedFor() {
     // wait, this would never return: they end only after it).
     cache.reset();
     release.release(QThread::idealThreadCount());
+}
+
+void TestPhotoLoader::readsGetThroughWhenOthersHoldTheLane() {
+    // Another reader of the same lane hangs on a share with every thread:
+    // the photos asked for still come, a thread more taking them.
+    QTemporaryDir dir;
+    const QString good = writeJpeg(dir.path(), "good.jpg", QSize(80, 60));
+    const int threads = Imaging::ThreadBudget::shared().threads(Imaging::ThreadBudget::Lane::Display);
+    QSemaphore release;
+    QAtomicInt held = 0;
+    {
+        Imaging::WorkGroup other(Imaging::ThreadBudget::Lane::Display);
+        for (int i = 0; i < threads; ++i)
+            other.start([&] {
+                held.fetchAndAddOrdered(1);
+                release.acquire();
+            });
+        QTRY_COMPARE(int(held), threads);
+        PhotoPrefetcher cache(8, 50);
+        cache.setTarget(QSize(40, 40), true);
+        cache.request(1, good);
+        QImage img;
+        QTRY_VERIFY(cache.take(1, &img));
+        QCOMPARE(img.size(), QSize(40, 30));
+        release.release(threads);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPhotoLoader)
