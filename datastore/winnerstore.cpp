@@ -63,7 +63,7 @@ WinnerStore::Recorded WinnerStore::record(const PrizeDraw& prize, qint64 tpid, P
     z.setSql(QStringLiteral("select * from cjjlb where mc= :mc "));
     z.setParam(QStringLiteral("mc"), prize.mc);
     const qint64 drawn = z.openScalar(QStringLiteral("yjlrs"));
-    if (drawn == prize.winners) {
+    if (drawn >= prize.winners) {
         up.setSql(QStringLiteral("update cjjlb set wcbz= :wcbz where mc= :mc "));
         up.setParam(QStringLiteral("wcbz"), QStringLiteral("Y"));
         up.setParam(QStringLiteral("mc"), prize.mc);

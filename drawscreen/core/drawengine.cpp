@@ -114,9 +114,12 @@ DrawEngine::PressResult DrawEngine::press() {
 DrawEngine::PressResult DrawEngine::stop(const PrizeProgress& prize) {
     if (m_batch > 1) {
         // Several winners: drawn at the press, uniformly and without
-        // replacement from everyone who can still win.
+        // replacement from everyone who can still win. No more than the
+        // prize has left now: a void or a restore behind the roll changes it.
+        const qint64 left = prize.prize.winners - prize.drawn;
+        const int count = int(std::max<qint64>(1, std::min<qint64>(m_batch, left)));
         QVector<qint64> tpids;
-        for (const RollPhoto& p : m_picker.sample(m_batch))
+        for (const RollPhoto& p : m_picker.sample(count))
             tpids << p.tpid;
         return RecordWinners(prize, tpids);
     }

@@ -376,6 +376,10 @@ void DrawScreen::showEndScreen() {
         },
         [](const QString&) {});
     m_photoFrame->hide();
+    m_gridFill.stop();
+    m_gridWinners.clear();
+    m_grid->clearCells();
+    m_grid->hide();
     m_startButton->hide();          // nothing is left to start
     m_checkinBadge->setIdle(false); // one code on the screen: the draw log's
     setStatus(QString());
@@ -395,7 +399,8 @@ void DrawScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     relayout();
     if (m_shown) {
-        m_prefetch.setTarget(photoBox(), m_setup.look.stretch);
+        m_prefetch.setCacheBox(photoBox());
+        m_prefetch.setTarget(gridMode() ? m_grid->photoBox() : photoBox(), m_setup.look.stretch);
         requestUpcoming();
         m_cacheTimer.start(); // the cache follows the frame's new size
     }

@@ -156,7 +156,8 @@ private:
     DrawEngine m_engine;
     Stage m_stage;
     ScreenSetup m_setup;
-    PhotoPrefetcher m_prefetch;
+    static constexpr int kSinglePrefetch = 32; // whole-frame pictures kept ready
+    PhotoPrefetcher m_prefetch{kSinglePrefetch};
     PhotoCacheBuilder m_cacheBuilder;
     QTimer m_cacheTimer; // starts the cache work once the size has settled
     QTimer m_idleTimer;  // between draws: reads again what other programs changed

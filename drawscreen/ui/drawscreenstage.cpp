@@ -185,8 +185,12 @@ void DrawScreen::startRolling(const DrawEngine::PressResult& r) {
         m_prefetch.setCapacity(std::max(32, r.batch * 4));
         m_prefetch.setCacheBox(photoBox());
         m_prefetch.setTarget(m_grid->photoBox(), m_setup.look.stretch);
-    } else if (gridMode()) {
+    } else {
+        // One photo in the frame, whatever the last press left behind; the
+        // target is only reset (and the prepared pictures dropped) on change.
+        m_grid->clearCells();
         m_grid->hide();
+        m_prefetch.setCapacity(kSinglePrefetch);
         m_prefetch.setTarget(photoBox(), m_setup.look.stretch);
     }
     m_photoFrame->setNameStyle(m_setup.showRollingName ? PhotoFrame::NameStyle::Rolling
@@ -229,6 +233,7 @@ void DrawScreen::showSaving() {
     // is not the winner until it is stored.
     m_photoFrame->setNameStyle(PhotoFrame::NameStyle::None);
     m_nameLabel->clear();
+    m_grid->clearCells(); // the rolling people are no winners either
     m_startButton->hide();
     setStatus(DrawEngine::kSavingCaption);
 }

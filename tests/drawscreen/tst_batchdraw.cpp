@@ -149,6 +149,30 @@ private slots:
         QVERIFY(DrawLogCheck::run(inst.db()).ok);
     }
 
+    void aVoidBehindTheRollNeverOverfillsAPrize() {
+        // The winners list voids one of the first prize while the second's
+        // batch of five rolls: the stop draws for the reopened prize, and
+        // only the one place it has.
+        TestInstall inst;
+        QVERIFY(inst.isValid());
+        inst.addPhotos(20);
+        addBatchPrize(inst, "一等奖", 2, 1);
+        addBatchPrize(inst, "参与奖", 10, 5);
+        DrawEngine e(inst.db());
+        e.setHighestPhotoNo(20);
+        drawOnce(e);
+        drawOnce(e);
+        QCOMPARE(e.press().batch, 5);
+        e.PickRollingPhoto();
+        QVERIFY(WinnersList(inst.db()).voidWinner(inst.scalar("select min(iid) from cjjlmxb")));
+        const DrawEngine::PressResult r = e.press();
+        QCOMPARE(r.winners.size(), 1);
+        QCOMPARE(inst.scalar("select yjlrs from cjjlb where mc='一等奖'"), 2);
+        QCOMPARE(inst.scalar("select count(*) from cjjlmxb where mc='一等奖'"), 2);
+        QCOMPARE(inst.scalar("select count(*) from cjjlb where wcbz='Y'"), 1);
+        QVERIFY(DrawLogCheck::run(inst.db()).ok);
+    }
+
     void peopleWhoJoinWhileTheScreenIsOpenCanWin() {
         // The screen started with three people; three more check in meanwhile.
         TestInstall inst;

@@ -804,7 +804,7 @@ void TestDrawScreen::severalWinnersShowTogether() {
     QVERIFY(inst.isValid());
     writePhotos(inst, 12);
     inst.addPhotos(12);
-    PrizeStore(inst.db()).rewrite({{"参与奖", 8, "纪念品", 5}});
+    PrizeStore(inst.db()).rewrite({{"参与奖", 8, "纪念品", 5}, {"一等奖", 1, "电脑", 1}, {"纪念奖", 2, "杯子", 2}});
     Screen s(inst);
     s.window.resize(1366, 768);
     QTest::keyClick(&s.window, Qt::Key_Space);
@@ -840,6 +840,25 @@ void TestDrawScreen::severalWinnersShowTogether() {
     QTest::keyClick(&s.window, Qt::Key_Space);
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 8);
     QCOMPARE(s.window.captionText(), QStringLiteral("参与奖(8/8)"));
+
+    // A single draw after the batches rolls whole-frame photos, and the end
+    // screen after another batch shows none of its cells.
+    s.afterTheHold();
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QVERIFY(!grid->isVisible());
+    QVERIFY(s.window.prefetcher().box().width() > s.window.stageGeometry().frame.width() / 2);
+    s.roll();
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    s.afterTheHold(); // the batch of two after it
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QVERIFY(grid->isVisible());
+    s.roll();
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    s.afterTheHold();
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 11);
+    QVERIFY(s.window.endPanel()->isVisible());
+    QVERIFY(!grid->isVisible());
     QVERIFY(s.errors.isEmpty());
 }
 
