@@ -23,8 +23,8 @@ inline const QString kImportPictures = QStringLiteral(
 
 // The music dialog of the music page, and its title.
 inline const QString kMusic = QStringLiteral(
-    "音乐格式文件|*.mp3;*.mid;*.wav;*.wma|mid (*.mid)|*.mid|wav(*.wav)|*.wav|mp3(*.mp3)|*.mp3|"
-    "wma(*.wma)|*.wma");
+    "音乐格式文件|*.mp3;*.mid;*.wav;*.wma;*.ogg;*.m4a;*.flac|mid (*.mid)|*.mid|wav(*.wav)|*.wav|"
+    "mp3(*.mp3)|*.mp3|wma(*.wma)|*.wma|ogg(*.ogg)|*.ogg|m4a(*.m4a)|*.m4a|flac(*.flac)|*.flac");
 inline const QString kMusicTitle = QStringLiteral("导入音乐窗口----Tavro电子相册");
 
 // One Qt name filter per pair: the description, followed by its patterns in

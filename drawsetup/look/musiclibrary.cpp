@@ -40,7 +40,7 @@ QVector<TrackRow> MusicLibrary::playlist() {
 }
 
 bool MusicLibrary::isMusicName(const QString& path) {
-    for (const char* ext : {".mp3", ".wma", ".mid", ".wav"}) {
+    for (const char* ext : {".mp3", ".wma", ".mid", ".wav", ".ogg", ".m4a", ".flac"}) {
         if (path.contains(QLatin1String(ext), Qt::CaseInsensitive))
             return true;
     }

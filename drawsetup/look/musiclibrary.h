@@ -27,7 +27,7 @@ public:
     // The grid's rows, in play order.
     QVector<TrackRow> playlist();
 
-    // Whether the import takes a path: it names a .mp3, .wma, .mid or .wav
+    // Whether the import takes a path: it names a .mp3, .wma, .mid, .wav, .ogg, .m4a or .flac
     // file (the text anywhere in the path, in any case).
     static bool isMusicName(const QString& path);
 

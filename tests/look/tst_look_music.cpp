@@ -106,7 +106,9 @@ void TestLookMusic::importTakesMusicNamesOnly_data() {
     QTest::newRow("mixed-case Wma") << "tune.Wma" << true;
     QTest::newRow("mid") << "bell.mid" << true;
     QTest::newRow("picture") << "photo.jpg" << false;
-    QTest::newRow("flac") << "hifi.flac" << false;
+    QTest::newRow("flac, ogg and m4a") << "hifi.flac" << true;
+    QTest::newRow("m4a") << "phone.M4A" << true;
+    QTest::newRow("aac") << "radio.aac" << false;
     QTest::newRow("music text in the folder name") << "old.mp3 files/readme.txt" << true;
 }
 

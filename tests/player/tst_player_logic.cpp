@@ -79,7 +79,9 @@ void TestPlayerLogic::trackNames_data() {
     QTest::newRow("mixed case refused") << "/m/song.Mp3" << false << false;
     QTest::newRow("wma and mid") << "/m/a.wma" << true << false;
     QTest::newRow("folder name counts") << "/m/x.wav/readme.txt" << true << false;
-    QTest::newRow("other format") << "/m/song.ogg" << false << false;
+    QTest::newRow("ogg, m4a, flac") << "/m/song.ogg" << true << false;
+    QTest::newRow("flac upper case") << "/m/SONG.FLAC" << true << false;
+    QTest::newRow("other format") << "/m/song.aac" << false << false;
     QTest::newRow("marker") << "/m/pause.mp9" << false << true;
     QTest::newRow("upper-case marker") << "/m/PAUSE.MP9" << false << true;
 }
@@ -164,7 +166,7 @@ void TestPlayerLogic::skipsBrokenFiles_data() {
     QTest::newRow("missing file") << "missing";
     QTest::newRow("unreadable file") << "unreadable";
     QTest::newRow("folder with a music name") << "folder";
-    QTest::newRow("not a music file name") << "ogg";
+    QTest::newRow("not a music file name") << "aac";
     QTest::newRow("mixed-case extension") << "Mp3";
     QTest::newRow("backend refuses to load") << "refused";
     QTest::newRow("fails when played") << "failOnPlay";
@@ -184,8 +186,8 @@ void TestPlayerLogic::skipsBrokenFiles() {
     } else if (kind == "folder") {
         broken = m_dir->filePath("album.wav");
         QDir().mkpath(broken);
-    } else if (kind == "ogg" || kind == "Mp3") {
-        broken = file(kind == "ogg" ? "song.ogg" : "song.Mp3");
+    } else if (kind == "aac" || kind == "Mp3") {
+        broken = file(kind == "aac" ? "song.aac" : "song.Mp3");
     } else {
         broken = file("broken.wav");
         if (kind == "refused")
@@ -217,7 +219,7 @@ void TestPlayerLogic::stopsWhenNothingPlays_data() {
     QTest::addColumn<bool>("failLater");
     QTest::addColumn<int>("loads");
     QTest::newRow("missing files") << QStringList{"-a.wav", "-b.mp3"} << false << 0;
-    QTest::newRow("no music names") << QStringList{"a.ogg", "b.txt"} << false << 0;
+    QTest::newRow("no music names") << QStringList{"a.aac", "b.txt"} << false << 0;
     QTest::newRow("every file fails after loading")
         << QStringList{"a.wav", "b.wav", "c.wav"} << true << 3;
     QTest::newRow("markers only") << QStringList{"a.mp9", "b.MP9"} << false << 0;
@@ -410,7 +412,7 @@ void TestPlayerLogic::auditionThenPlaylistGoesOn() {
     QCOMPARE(m_media->source(), list[1]);
 
     // A file the player refuses by name leaves the playing music alone.
-    m_player->playFile(file("win.ogg"));
+    m_player->playFile(file("win.aac"));
     QCOMPARE(m_media->source(), list[1]);
     QCOMPARE(m_player->state(), MusicPlayer::State::Playing);
 }
