@@ -13,7 +13,7 @@ struct ConverterProfile {
     bool dither = true;
     bool quantize = true;
     bool resizeOutput = true;
-    int outputColor = 0;
+    int outputColor = 5; // true colour
     int width = 360;
     int height = 480;
     QString outputFolder = defaultOutputFolder();

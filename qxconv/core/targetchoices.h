@@ -15,7 +15,8 @@ QStringList pngCompressionItems();  // "0" .. "9"
 QStringList jpegQualityItems();     // "0", "5" .. "10", "15" .. "100"
 QStringList filterItems();          // "None", "Triangle", ...
 
-inline constexpr int kDefaultOutputType = 4;      // GIF
+inline constexpr int kDefaultOutputType = 1;      // JPEG: what suits photos
+inline constexpr int kDefaultOutputColor = 5;     // true colour
 inline constexpr int kDefaultTiffCompression = 5; // LZW
 inline constexpr int kDefaultPngCompression = 5;
 inline constexpr int kDefaultJpegQuality = 22; // "90"
@@ -24,7 +25,7 @@ inline constexpr int kDefaultJpegQuality = 22; // "90"
 // stands for a list with nothing chosen.
 struct TargetChoices {
     int outputType = kDefaultOutputType;
-    int outputColor = 0;
+    int outputColor = kDefaultOutputColor;
     int tiffCompression = kDefaultTiffCompression;
     int pngCompression = kDefaultPngCompression;
     int jpegQuality = kDefaultJpegQuality;

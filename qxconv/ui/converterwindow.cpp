@@ -6,6 +6,7 @@
 #include "qxconv/core/batchtext.h"
 #include "qxconv/core/converterprofile.h"
 #include "qxconv/core/previewloader.h"
+#include "qxconv/core/targetchoices.h"
 #include "qxconv/ui/batchstatusdialog.h"
 #include "qxconv/ui/previewview.h"
 #include "qxconv/ui/sourcepanel.h"
@@ -93,8 +94,8 @@ void ConverterWindow::connectHandlers() {
 }
 
 void ConverterWindow::setStartValues() {
-    targetPanel->outputTypeCombo->setCurrentIndex(4);
-    sourcePanel->fileNameEdit->setText(QStringLiteral("*.bmp"));
+    targetPanel->outputTypeCombo->setCurrentIndex(Qxconv::kDefaultOutputType);
+    sourcePanel->fileNameEdit->setText(QStringLiteral("*.*")); // every picture type
     sourceFolder = outputFolder = Qxconv::WithTrailingBackslash(QDir::homePath());
     sourcePanel->sourceFolderLabel->setText(QStringLiteral("源目录：") + sourceFolder);
     sourcePanel->setFolder(QDir::homePath());

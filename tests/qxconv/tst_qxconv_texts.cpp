@@ -94,7 +94,7 @@ private slots:
         c.height = " 480 ";
         c.filter = -1;
         Imaging::ConvertOptions o = toConvertOptions(c);
-        QCOMPARE(o.type, Imaging::OutputType::Gif);
+        QCOMPARE(o.type, Imaging::OutputType::Jpeg);
         QCOMPARE(o.jpegQuality, 15);
         QCOMPARE(o.width, 0);
         QCOMPARE(o.height, 480);
@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(p.top, 10);
         QCOMPARE(p.windowState, 0);
         QVERIFY(p.aspectRatio && p.dither && p.quantize && p.resizeOutput);
-        QCOMPARE(p.outputColor, 0);
+        QCOMPARE(p.outputColor, 5);
         QCOMPARE(p.width, 360);
         QCOMPARE(p.height, 480);
         QVERIFY(p.outputFolder.endsWith("converted"));

@@ -112,8 +112,9 @@ private slots:
         TargetPanel* t = form->targetPanel;
         QCOMPARE(t->widthSpin->value(), 360);
         QCOMPARE(t->heightSpin->value(), 480);
-        QCOMPARE(t->outputColorCombo->currentText(), QString("黑白"));
-        QCOMPARE(t->outputTypeCombo->currentText(), QString("GIF 文件 (*.gif)"));
+        // What suits photos: JPEG in true colour, from every picture type.
+        QCOMPARE(t->outputColorCombo->currentText(), QString("真彩色"));
+        QCOMPARE(t->outputTypeCombo->currentText(), QString("JPEG 文件 (*.jpg)"));
         QCOMPARE(t->jpegQualityCombo->currentText(), QString("90"));
         QCOMPARE(t->tiffCompressionCombo->currentText(), QString("LZW"));
         for (QCheckBox* c :
@@ -121,12 +122,12 @@ private slots:
             QVERIFY(c->isChecked());
         QVERIFY(!t->rotate90Check->isChecked());
         QVERIFY(t->outputFolderEdit->text().endsWith("converted"));
-        QCOMPARE(form->sourcePanel->fileNameEdit->text(), QString("*.bmp"));
+        QCOMPARE(form->sourcePanel->fileNameEdit->text(), QString("*.*"));
         form->close();
         const QSettings s(profile(), QSettings::IniFormat);
         QCOMPARE(s.value("Configure/Dimensions Width").toInt(), 360);
         QCOMPARE(s.value("Configure/Dimensions Height").toInt(), 480);
-        QCOMPARE(s.value("Configure/OutputColor").toInt(), 0);
+        QCOMPARE(s.value("Configure/OutputColor").toInt(), 5);
         QCOMPARE(s.value("Configure/Resize Output").toInt(), 1);
         QVERIFY(s.value("Configure/Output Folder").toString().endsWith("converted"));
         QVERIFY(s.contains("Form/Left") && s.contains("Form/Top") &&
