@@ -23,7 +23,8 @@ QString PrizeInputError(const PrizeEntry& entry) {
         return PrizeTexts::kCountEmpty;
     if (entry.goods.isEmpty())
         return PrizeTexts::kGoodsEmpty;
-    if (!PrizeCountValue(entry.count))
+    const std::optional<qint32> count = PrizeCountValue(entry.count);
+    if (!count || *count > PrizeTexts::kMaxWinners)
         return PrizeTexts::kCountInvalid;
     if (entry.perPress < 1 || entry.perPress > 50)
         return PrizeTexts::kPerPressRange;

@@ -27,7 +27,8 @@ namespace PrizeTexts {
 inline const QString kNameEmpty = QStringLiteral("奖项名称不能为空！");
 inline const QString kCountEmpty = QStringLiteral("奖项人数不能为空！");
 inline const QString kGoodsEmpty = QStringLiteral("奖品名称不能为空！");
-inline const QString kCountInvalid = QStringLiteral("奖项人数必须是0到2147483647之间的整数！");
+inline constexpr qint32 kMaxWinners = 100000; // an entry's count; stored lists may hold more
+inline const QString kCountInvalid = QStringLiteral("奖项人数必须是 0 到 100000 之间的整数！");
 inline const QString kNoWinners =
     QStringLiteral("奖项人数为0：抽奖时会跳过这个奖项。如果要抽这个奖项，请设置奖项人数。");
 inline const QString kPerPressCaption = QStringLiteral("每次抽取人数");

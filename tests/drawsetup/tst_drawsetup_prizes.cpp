@@ -100,6 +100,9 @@ void TestPrizes::addRefusesIncompleteOrInvalidInput_data() {
     QTest::newRow("too many digits") << "一等奖"
                                      << "99999999999"
                                      << "电视" << PrizeTexts::kCountInvalid;
+    QTest::newRow("past 100000") << "一等奖"
+                                 << "100001"
+                                 << "电视" << PrizeTexts::kCountInvalid;
     QTest::newRow("just past 32 bits") << "一等奖"
                                        << "2147483648"
                                        << "电视" << PrizeTexts::kCountInvalid;
@@ -147,14 +150,14 @@ void TestPrizes::addStoresInListOrderAndIsDrawable() {
     TestInstall inst;
     QVERIFY(inst.isValid());
     PrizeSettings p(inst.db());
-    QCOMPARE(p.add({"特等奖", "2147483647", "汽车"}), QString());
+    QCOMPARE(p.add({"特等奖", "100000", "汽车"}), QString());
     QCOMPARE(p.add({"参与奖", "0", "纪念品"}), QString());
-    QCOMPARE(prizeRows(inst), (QStringList{"特等奖:2147483647:汽车", "参与奖:0:纪念品"}));
+    QCOMPARE(prizeRows(inst), (QStringList{"特等奖:100000:汽车", "参与奖:0:纪念品"}));
     // Nothing drawn yet; the draw passes over the prize of no winners, and
     // the organiser is told so when it is added.
     QCOMPARE(progressRows(inst), (QStringList{"特等奖:0:N", "参与奖:0:N"}));
     QCOMPARE(PrizeSettings::warningFor({"参与奖", "0", "纪念品"}), PrizeTexts::kNoWinners);
-    QCOMPARE(PrizeSettings::warningFor({"特等奖", "2147483647", "汽车"}), QString());
+    QCOMPARE(PrizeSettings::warningFor({"特等奖", "100000", "汽车"}), QString());
 }
 
 void TestPrizes::moveZUpTwiceGivesZXY() {
