@@ -1,6 +1,7 @@
 #include "imaging/magickenv.h"
 
 #include "imaging/memorytuning.h"
+#include "imaging/picturefile.h"
 
 #include <Magick++.h>
 
@@ -28,6 +29,61 @@ const QHash<QString, QByteArray>& extensionReaders() {
     return readers;
 }
 
+bool isReadable(const QByteArray& magick) {
+    try {
+        return Magick::CoderInfo(magick.toStdString()).isReadable();
+    } catch (const Magick::Exception&) {
+        return false;
+    }
+}
+
+// The picture type the first bytes of a file announce; empty for types
+// without a signature of their own (TGA, PCX, WMF, ...) and for anything else.
+QByteArray readerForContent(const QByteArray& head) {
+    static const struct {
+        int offset;
+        QByteArray signature;
+        const char* reader;
+    } kSignatures[] = {
+        {0, QByteArray("\xFF\xD8\xFF", 3), "JPEG"},
+        {0, QByteArray("\x89PNG\r\n\x1A\n", 8), "PNG"},
+        {0, QByteArray("GIF8"), "GIF"},
+        {0, QByteArray("BM"), "BMP"},
+        {0, QByteArray("II*\0", 4), "TIFF"},
+        {0, QByteArray("MM\0*", 4), "TIFF"},
+        {8, QByteArray("WEBP"), "WEBP"},
+        {4, QByteArray("ftypheic"), "HEIC"},
+        {4, QByteArray("ftypheix"), "HEIC"},
+        {4, QByteArray("ftypmif1"), "HEIC"},
+    };
+    for (const auto& s : kSignatures)
+        if (head.mid(s.offset, s.signature.size()) == s.signature)
+            return s.reader;
+    return {};
+}
+
+// Types whose files always begin with their signature: a file named so that
+// does not is something else.
+bool hasSignature(const QByteArray& magick) {
+    static const QSet<QByteArray> signed_ = {"JPEG", "PNG", "GIF", "BMP", "TIFF", "WEBP"};
+    return signed_.contains(magick);
+}
+
+// The size a PNG's header states, read without the library (whose limits
+// may refuse to tell it).
+QSize pngHeaderSize(const QByteArray& bytes) {
+    if (bytes.size() < 24 || bytes.mid(12, 4) != "IHDR")
+        return {};
+    auto number = [&](int at) {
+        const auto* b = reinterpret_cast<const uchar*>(bytes.constData() + at);
+        return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | b[3];
+    };
+    const quint32 w = number(16), h = number(20);
+    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu)
+        return {};
+    return QSize(int(w), int(h));
+}
+
 } // namespace
 
 void ensureMagick() {
@@ -44,11 +100,7 @@ QByteArray readerForExtension(const QString& fileName) {
     const QByteArray magick = extensionReaders().value(QFileInfo(fileName).suffix().toLower());
     if (magick.isEmpty())
         return {};
-    try {
-        return Magick::CoderInfo(magick.toStdString()).isReadable() ? magick : QByteArray();
-    } catch (const Magick::Exception&) {
-        return {};
-    }
+    return isReadable(magick) ? magick : QByteArray();
 }
 
 bool isAcceptedPictureFormat(const QByteArray& magick) {
@@ -91,6 +143,8 @@ QString plainReason(const QString& magickText) {
         {"cache resources exhausted", "内存不足，无法处理这么大的图片"},
         {"memory allocation failed", "内存不足，无法处理这么大的图片"},
         {"width or height exceeds limit", "图片超出了允许的大小"},
+        {"Not a JPEG file", "文件内容不是 JPEG 图片"},
+        {"maximum channels exceeded", "图片数据错乱，无法解码"},
     };
     for (const auto& p : kPlain)
         if (text.contains(QLatin1String(p.phrase), Qt::CaseInsensitive))
@@ -105,20 +159,29 @@ QString magickReason(const Magick::Exception& e) {
 PictureProbe probePicture(const QString& path) {
     ensureMagick();
     PictureProbe p;
-    p.reader = readerForExtension(path);
+    QFile file(path);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    // What the file holds decides how it is read; its name only when the
+    // content has no signature to tell.
+    const QByteArray named = readerForExtension(path);
+    const QByteArray found = opened ? readerForContent(file.peek(16)) : QByteArray();
+    p.reader = !found.isEmpty() && isReadable(found) ? found : named;
     if (p.reader.isEmpty()) {
         p.unsupported = true;
         p.reason = QStringLiteral("不支持 %1 文件").arg(QFileInfo(path).suffix().toUpper());
         return p;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!opened) {
         p.reason = file.errorString();
         return p;
     }
     p.bytes = file.readAll();
     if (p.bytes.isEmpty()) {
         p.reason = QStringLiteral("文件是空的");
+        return p;
+    }
+    if (found.isEmpty() && hasSignature(p.reader)) {
+        p.reason = QStringLiteral("文件内容不是图片");
         return p;
     }
     try {
@@ -140,6 +203,12 @@ PictureProbe probePicture(const QString& path) {
             p.reason = QStringLiteral("文件中没有图片");
     } catch (const Magick::Exception& e) {
         p.reason = magickReason(e);
+    }
+    const QSize stated = p.reader == "PNG" ? pngHeaderSize(p.bytes) : QSize();
+    if (!p.ok() && stated.isValid() && qint64(stated.width()) * stated.height() > Edit::kMaxEditPixels) {
+        // Past the library's own limits: say so in the picture's numbers.
+        p.size = stated;
+        p.reason = QStringLiteral("图片有 %1 x %2 像素，太大了").arg(stated.width()).arg(stated.height());
     }
     return p;
 }

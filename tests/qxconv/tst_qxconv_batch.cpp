@@ -170,15 +170,15 @@ private slots:
         QVERIFY(Fixtures::writePicture(inSource("4.png"), 20, 30));
         QVERIFY(Fixtures::writePicture(inSource("5.png"), 10, 10));
         QVERIFY(QDir().mkdir(out + "/5.jpg")); // a folder where 5's output should go
-        QVERIFY(Fixtures::writePicture(inSource("6"), 10, 10));
+        QVERIFY(Fixtures::writePicture(inSource("6"), 10, 10)); // a picture by its content
         BatchRequest r = request({"1.png", "sub", "2.jpg", "3.txt", "4.png", "5.png", "6"});
         r.items[1].selected = false;
         r.logFile = tmp.filePath("qxconv.log");
         QList<int> positions;
         const BatchResult result =
             BatchConverter().run(r, [&](int p, const QStringList&) { positions << p; });
-        QCOMPARE(result.converted, 2);
-        QCOMPARE(result.failed, 4);
+        QCOMPARE(result.converted, 3);
+        QCOMPARE(result.failed, 3);
         QCOMPARE(positions, (QList<int>{0, 2, 3, 4, 5, 6, -1}));
 
         QVERIFY(QFile::exists(out + "/1.jpg"));
@@ -191,8 +191,7 @@ private slots:
         QCOMPARE(log[broken + 3], QString());
         const qsizetype text = log.indexOf("Error reading 3.txt ...");
         QCOMPARE(log[text + 1], QString(".TXT files are not supported ..."));
-        const qsizetype noExt = log.indexOf("Error reading 6 ...");
-        QCOMPARE(log[noExt + 1], QString(" files are not supported ..."));
+        QVERIFY(QFile::exists(out + "/6.jpg"));
         const qsizetype unwritable = log.indexOf("Writing " + out + "/5.jpg ...");
         QCOMPARE(log[unwritable + 1], QString("Error writing file ..."));
         QVERIFY(QFile::exists(tmp.filePath("qxconv.log")));

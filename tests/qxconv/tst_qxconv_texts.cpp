@@ -6,6 +6,7 @@
 #include "qxconv/core/programfiles.h"
 #include "qxconv/core/sizecoupling.h"
 #include "qxconv/core/targetchoices.h"
+#include "tests/qxconv/fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -209,6 +210,35 @@ private slots:
         QFETCH(QString, magick);
         QFETCH(QString, plain);
         QCOMPARE(Imaging::plainReason(magick), plain);
+    }
+
+    void picturesAreKnownByContent_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason"); // empty: read as a picture
+        Magick::InitializeMagick(nullptr);
+        const QByteArray png = Fixtures::encode(Fixtures::colourful(30, 20), "PNG");
+        const QByteArray jpeg = Fixtures::encode(Fixtures::colourful(30, 20), "JPEG");
+        QTest::newRow("PNG named .jpg") << "a.jpg" << png << "";
+        QTest::newRow("JPEG named .png") << "a.png" << jpeg << "";
+        QTest::newRow("PNG without extension") << "photo" << png << "";
+        QTest::newRow("text named .png") << "a.png" << QByteArray("hello\n") << "文件内容不是图片";
+        QTest::newRow("text named .jpg") << "a.jpg" << QByteArray("hello\n") << "文件内容不是图片";
+        QTest::newRow("text named .txt") << "a.txt" << QByteArray("hello\n") << "不支持 TXT 文件";
+        QTest::newRow("30000 x 30000 PNG")
+            << "big.png" << Fixtures::pixelBomb(30000, 30000) << "图片有 30000 x 30000 像素，太大了";
+    }
+
+    void picturesAreKnownByContent() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(Fixtures::writeFile(dir.filePath(name), content));
+        const Imaging::PictureProbe p = Imaging::probePicture(dir.filePath(name));
+        QCOMPARE(p.reason, reason);
+        if (reason.isEmpty())
+            QCOMPARE(p.size, QSize(30, 20));
     }
 
     void commandLineOptions() {
