@@ -176,11 +176,11 @@ bool PhotoPrefetcher::take(qint64 key, QImage* image) {
         m_work->releaseStuck();
     }
     if (!it->ready && it->startedMs < 0) {
-        // Not begun for as long as a read may take: the lane's threads are
-        // held elsewhere (a hung share under another reader). One more thread
-        // lets the queue move; at most once per limit.
+        // Not begun for as long as a read may take while none of ours runs:
+        // the lane's threads are held elsewhere (a hung share under another
+        // reader). One more thread lets the queue move; at most once per limit.
         const qint64 now = s.clock.elapsed();
-        if (now - it->requestedMs > s.readLimitMs &&
+        if (now - it->requestedMs > s.readLimitMs && m_work->running() == 0 &&
             (s.lastNudgeMs < 0 || now - s.lastNudgeMs > s.readLimitMs)) {
             qCWarning(lcPrefetch) << "reads queued too long, adding a thread";
             s.lastNudgeMs = now;

@@ -77,6 +77,11 @@ bool WorkGroup::isIdle() const {
     return m_state->running == 0 && m_state->queued.empty();
 }
 
+int WorkGroup::running() const {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->running;
+}
+
 int WorkGroup::parallel() const {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     return m_state->parallel;

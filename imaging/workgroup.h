@@ -28,6 +28,8 @@ public:
     bool waitForDone(int ms = -1);
     bool isIdle() const;
     int parallel() const;
+    // How many of its tasks are running now.
+    int running() const;
 
     // A running task is stuck (a read that does not return): another may
     // start in its place, on a thread of its own.

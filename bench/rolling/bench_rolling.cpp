@@ -154,6 +154,8 @@ void rollGrid(DrawScreen& window, int intervalMs, int ticks, const QString& tag)
     window.stageTick();
     BenchUtil::print("fresh_pct_" + tag, 100.0 * fresh / (double(ticks) * cells), "%");
     BenchUtil::print("tick_p99_ms_" + tag, BenchUtil::percentile(times, 99), "ms");
+    BenchUtil::print("tick_p50_ms_" + tag, BenchUtil::percentile(times, 50), "ms");
+    BenchUtil::print("first_tick_ms_" + tag, times.value(0), "ms");
 }
 
 void runLargePhotos(int ticks) {
