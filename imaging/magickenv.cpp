@@ -205,10 +205,12 @@ PictureProbe probePicture(const QString& path) {
         p.reason = magickReason(e);
     }
     const QSize stated = p.reader == "PNG" ? pngHeaderSize(p.bytes) : QSize();
-    if (!p.ok() && stated.isValid() && qint64(stated.width()) * stated.height() > Edit::kMaxEditPixels) {
+    if (!p.ok() && stated.isValid() &&
+        qint64(stated.width()) * stated.height() > Edit::kMaxEditPixels) {
         // Past the library's own limits: say so in the picture's numbers.
         p.size = stated;
-        p.reason = QStringLiteral("图片有 %1 x %2 像素，太大了").arg(stated.width()).arg(stated.height());
+        p.reason =
+            QStringLiteral("图片有 %1 x %2 像素，太大了").arg(stated.width()).arg(stated.height());
     }
     return p;
 }

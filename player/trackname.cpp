@@ -13,9 +13,8 @@ bool containsAny(const QString& path, const QStringList& texts) {
 } // namespace
 
 bool IsPlayableName(const QString& path) {
-    static const QStringList accepted{".wma", ".mid", ".WMA", ".MID", ".wav", ".WAV",
-                                      ".mp3", ".MP3", ".ogg", ".OGG", ".m4a", ".M4A",
-                                      ".flac", ".FLAC"};
+    static const QStringList accepted{".wma", ".mid", ".WMA", ".MID", ".wav", ".WAV",  ".mp3",
+                                      ".MP3", ".ogg", ".OGG", ".m4a", ".M4A", ".flac", ".FLAC"};
     return containsAny(path, accepted);
 }
 

@@ -804,7 +804,8 @@ void TestDrawScreen::severalWinnersShowTogether() {
     QVERIFY(inst.isValid());
     writePhotos(inst, 12);
     inst.addPhotos(12);
-    PrizeStore(inst.db()).rewrite({{"参与奖", 8, "纪念品", 5}, {"一等奖", 1, "电脑", 1}, {"纪念奖", 2, "杯子", 2}});
+    PrizeStore(inst.db()).rewrite(
+        {{"参与奖", 8, "纪念品", 5}, {"一等奖", 1, "电脑", 1}, {"纪念奖", 2, "杯子", 2}});
     Screen s(inst);
     s.window.resize(1366, 768);
     QTest::keyClick(&s.window, Qt::Key_Space);

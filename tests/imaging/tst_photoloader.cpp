@@ -198,7 +198,8 @@ void TestPhotoLoader::readsGetThroughWhenOthersHoldTheLane() {
     // the photos asked for still come, a thread more taking them.
     QTemporaryDir dir;
     const QString good = writeJpeg(dir.path(), "good.jpg", QSize(80, 60));
-    const int threads = Imaging::ThreadBudget::shared().threads(Imaging::ThreadBudget::Lane::Display);
+    const int threads =
+        Imaging::ThreadBudget::shared().threads(Imaging::ThreadBudget::Lane::Display);
     QSemaphore release;
     QAtomicInt held = 0;
     {

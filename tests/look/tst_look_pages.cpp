@@ -404,7 +404,8 @@ void TestLookPages::musicPageImportsAuditionsAndDeletes() {
     QCOMPARE(s.folders.last(), QDir::toNativeSeparators(
                                    QDir(Paths::workFolder(inst.dir(), "bgmusic")).absolutePath()));
     QVERIFY(s.multiple.last());
-    QCOMPARE(s.filters.last().first(), QString("音乐格式文件 (*.mp3 *.mid *.wav *.wma *.ogg *.m4a *.flac)"));
+    QCOMPARE(s.filters.last().first(),
+             QString("音乐格式文件 (*.mp3 *.mid *.wav *.wma *.ogg *.m4a *.flac)"));
     QCOMPARE(gridRows(grid), (QStringList{"1 开场.wav", "2 颁奖.wav"}));
     s.choices << QStringList{a, c};
     clickButton(page, "importButton");

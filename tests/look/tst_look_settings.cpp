@@ -328,9 +328,9 @@ void TestLookSettings::unreadableBackgroundChangesNothing() {
 
 void TestLookSettings::dialogFiltersKeepTheirPatterns() {
     QCOMPARE(DialogFilters::toNameFilters(DialogFilters::kMusic),
-             (QStringList{"音乐格式文件 (*.mp3 *.mid *.wav *.wma *.ogg *.m4a *.flac)", "mid (*.mid)",
-                          "wav(*.wav)", "mp3(*.mp3)", "wma(*.wma)", "ogg(*.ogg)", "m4a(*.m4a)",
-                          "flac(*.flac)"}));
+             (QStringList{"音乐格式文件 (*.mp3 *.mid *.wav *.wma *.ogg *.m4a *.flac)",
+                          "mid (*.mid)", "wav(*.wav)", "mp3(*.mp3)", "wma(*.wma)", "ogg(*.ogg)",
+                          "m4a(*.m4a)", "flac(*.flac)"}));
     const QStringList pictures = DialogFilters::toNameFilters(DialogFilters::kPictures);
     QCOMPARE(pictures.size(), 10);
     // The first description names fewer patterns than the filter has: the

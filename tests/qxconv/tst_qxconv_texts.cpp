@@ -225,8 +225,8 @@ private slots:
         QTest::newRow("text named .png") << "a.png" << QByteArray("hello\n") << "文件内容不是图片";
         QTest::newRow("text named .jpg") << "a.jpg" << QByteArray("hello\n") << "文件内容不是图片";
         QTest::newRow("text named .txt") << "a.txt" << QByteArray("hello\n") << "不支持 TXT 文件";
-        QTest::newRow("30000 x 30000 PNG")
-            << "big.png" << Fixtures::pixelBomb(30000, 30000) << "图片有 30000 x 30000 像素，太大了";
+        QTest::newRow("30000 x 30000 PNG") << "big.png" << Fixtures::pixelBomb(30000, 30000)
+                                           << "图片有 30000 x 30000 像素，太大了";
     }
 
     void picturesAreKnownByContent() {
