@@ -3,8 +3,11 @@
 #include "imaging/artwork.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace StagePainter {
 
@@ -47,6 +50,36 @@ void paintText(QPainter& p, const QRect& box, const QString& text, const QFont& 
     p.setRenderHint(QPainter::Antialiasing);
     p.strokePath(path, QPen(halo, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.fillPath(path, colour);
+    p.restore();
+}
+
+void paintRimmedText(QPainter& p, const QPointF& origin, const QString& text, const QFont& font,
+                     const QColor& fill, const QColor& rim, qreal width) {
+    if (text.isEmpty())
+        return;
+    const QFontMetricsF fm(font);
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const int pad = int(std::ceil(width)) + 1;
+    const QSizeF logical(fm.horizontalAdvance(text) + 2 * pad, fm.height() + 2 * pad);
+    QImage glyphs((logical * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    glyphs.setDevicePixelRatio(dpr);
+    glyphs.fill(Qt::transparent);
+    {
+        QPainter g(&glyphs);
+        g.setFont(font);
+        g.setPen(rim);
+        g.drawText(QPointF(pad, pad + fm.ascent()), text);
+    }
+    const QPointF topLeft = origin - QPointF(pad, pad + fm.ascent());
+    const qreal d = width * 0.7071;
+    for (const QPointF& offset : {QPointF(width, 0), QPointF(-width, 0), QPointF(0, width),
+                                  QPointF(0, -width), QPointF(d, d), QPointF(d, -d),
+                                  QPointF(-d, d), QPointF(-d, -d)})
+        p.drawImage(topLeft + offset, glyphs);
+    p.save();
+    p.setFont(font);
+    p.setPen(fill);
+    p.drawText(origin, text);
     p.restore();
 }
 

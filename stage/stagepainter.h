@@ -30,5 +30,11 @@ void paintButtons(QPainter& p, const StageGeometry& g, bool startShown, qreal pi
 // A line of text centred in `box`, with the halo.
 void paintText(QPainter& p, const QRect& box, const QString& text, const QFont& font,
                const QColor& colour);
+// A line of text whose baseline starts at `origin`, on a rim `width` pixels
+// wide: the glyphs are drawn once in the rim's colour and laid around the
+// text eight times. Many times cheaper than stroking the glyphs' outlines,
+// which is what the roll needs at every tick.
+void paintRimmedText(QPainter& p, const QPointF& origin, const QString& text, const QFont& font,
+                     const QColor& fill, const QColor& rim, qreal width);
 
 } // namespace StagePainter

@@ -1,6 +1,7 @@
 #include "drawscreen/ui/photoframe.h"
 
 #include "imaging/artwork.h"
+#include "stage/stagepainter.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -125,9 +126,14 @@ void PhotoFrame::paintName(QPainter& p, const QRect& band) {
     const QFontMetrics fm(f);
     const QPointF origin(band.x() + (band.width() - fm.horizontalAdvance(text)) / 2.0,
                          band.y() + (band.height() + fm.ascent() - fm.descent()) / 2.0);
-    path.addText(origin, f, text);
     // A dark rim under the letters, then the letters: legible on any photo.
-    p.strokePath(path, QPen(QColor(20, 0, 0), std::max(2, f.pixelSize() / 10), Qt::SolidLine,
-                            Qt::RoundCap, Qt::RoundJoin));
-    p.fillPath(path, m_style == NameStyle::Winner ? QColor(255, 214, 64) : QColor(255, 255, 255));
+    // The rolling name changes at every tick and takes the cheap rim.
+    const int rim = std::max(2, f.pixelSize() / 10);
+    if (m_style == NameStyle::Rolling) {
+        StagePainter::paintRimmedText(p, origin, text, f, Qt::white, QColor(20, 0, 0), rim);
+        return;
+    }
+    path.addText(origin, f, text);
+    p.strokePath(path, QPen(QColor(20, 0, 0), rim, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.fillPath(path, QColor(255, 214, 64));
 }

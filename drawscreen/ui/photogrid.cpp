@@ -113,8 +113,16 @@ void PhotoGrid::paintName(QPainter& p, const QRect& band, const QString& name) c
         f.setPixelSize(std::max(std::max(8, m_layout.namePixels * 7 / 10),
                                 f.pixelSize() * room / std::max(1, wide)));
     const QString text = QFontMetrics(f).elidedText(name, Qt::ElideRight, room);
-    StagePainter::paintText(p, band, text, f,
-                            m_winners ? QColor(255, 226, 80) : QColor(255, 255, 255));
+    if (m_winners) {
+        StagePainter::paintText(p, band, text, f, QColor(255, 226, 80));
+        return;
+    }
+    // Twenty names at every tick: the cheap rim.
+    const QFontMetrics fm(f);
+    const QPointF origin(band.x() + (band.width() - fm.horizontalAdvance(text)) / 2.0,
+                         band.y() + (band.height() - fm.height()) / 2.0 + fm.ascent());
+    StagePainter::paintRimmedText(p, origin, text, f, Qt::white, QColor(0, 0, 0, 190),
+                                  std::max<qreal>(2.0, fm.height() / 10.0));
 }
 
 void PhotoGrid::paintEvent(QPaintEvent*) {

@@ -204,9 +204,14 @@ private slots:
         sim.start(QStringLiteral(DRAWSIM_TOOL), {inst.dir(), QStringLiteral("100")});
         QVERIFY(sim.waitForStarted());
         // Some batches in, then killed as a power cut would.
-        QTRY_VERIFY_WITH_TIMEOUT(sim.readAllStandardOutput().count('\n') > 0 ||
-                                     inst.scalar("select count(*) from cjjlmxb") >= 120,
-                                 60000);
+        // The check is evaluated again after it first holds: what was read
+        // is kept, not read away.
+        QByteArray printed;
+        const auto someBatchesIn = [&] {
+            printed += sim.readAllStandardOutput();
+            return printed.count('\n') > 0 || inst.scalar("select count(*) from cjjlmxb") >= 120;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(someBatchesIn(), 60000);
         QTest::qWait(50);
         sim.kill();
         QVERIFY(sim.waitForFinished(10000));
