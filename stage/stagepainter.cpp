@@ -72,9 +72,9 @@ void paintRimmedText(QPainter& p, const QPointF& origin, const QString& text, co
     }
     const QPointF topLeft = origin - QPointF(pad, pad + fm.ascent());
     const qreal d = width * 0.7071;
-    for (const QPointF& offset : {QPointF(width, 0), QPointF(-width, 0), QPointF(0, width),
-                                  QPointF(0, -width), QPointF(d, d), QPointF(d, -d),
-                                  QPointF(-d, d), QPointF(-d, -d)})
+    for (const QPointF& offset :
+         {QPointF(width, 0), QPointF(-width, 0), QPointF(0, width), QPointF(0, -width),
+          QPointF(d, d), QPointF(d, -d), QPointF(-d, d), QPointF(-d, -d)})
         p.drawImage(topLeft + offset, glyphs);
     p.save();
     p.setFont(font);
