@@ -2,6 +2,7 @@
 
 #include "imaging/memorytuning.h"
 #include "imaging/picturefile.h"
+#include "imaging/picturesniff.h"
 
 #include <Magick++.h>
 
@@ -35,31 +36,6 @@ bool isReadable(const QByteArray& magick) {
     } catch (const Magick::Exception&) {
         return false;
     }
-}
-
-// The picture type the first bytes of a file announce; empty for types
-// without a signature of their own (TGA, PCX, WMF, ...) and for anything else.
-QByteArray readerForContent(const QByteArray& head) {
-    static const struct {
-        int offset;
-        QByteArray signature;
-        const char* reader;
-    } kSignatures[] = {
-        {0, QByteArray("\xFF\xD8\xFF", 3), "JPEG"},
-        {0, QByteArray("\x89PNG\r\n\x1A\n", 8), "PNG"},
-        {0, QByteArray("GIF8"), "GIF"},
-        {0, QByteArray("BM"), "BMP"},
-        {0, QByteArray("II*\0", 4), "TIFF"},
-        {0, QByteArray("MM\0*", 4), "TIFF"},
-        {8, QByteArray("WEBP"), "WEBP"},
-        {4, QByteArray("ftypheic"), "HEIC"},
-        {4, QByteArray("ftypheix"), "HEIC"},
-        {4, QByteArray("ftypmif1"), "HEIC"},
-    };
-    for (const auto& s : kSignatures)
-        if (head.mid(s.offset, s.signature.size()) == s.signature)
-            return s.reader;
-    return {};
 }
 
 // Types whose files always begin with their signature: a file named so that
@@ -164,7 +140,10 @@ PictureProbe probePicture(const QString& path) {
     // What the file holds decides how it is read; its name only when the
     // content has no signature to tell.
     const QByteArray named = readerForExtension(path);
-    const QByteArray found = opened ? readerForContent(file.peek(16)) : QByteArray();
+    const QString announced =
+        opened ? PictureSniff::Extension(file.peek(PictureSniff::kHeadBytes)) : QString();
+    const QByteArray found =
+        announced.isEmpty() ? QByteArray() : extensionReaders().value(announced.mid(1));
     p.reader = !found.isEmpty() && isReadable(found) ? found : named;
     if (p.reader.isEmpty()) {
         p.unsupported = true;

@@ -3,9 +3,9 @@
 #include "checkin/core/checkintexts.h"
 #include "checkin/core/eventtoken.h"
 #include "checkin/core/phonepage.h"
-#include "checkin/core/picturesniff.h"
 #include "checkin/core/registrar.h"
 #include "checkin/core/uploadform.h"
+#include "imaging/picturesniff.h"
 
 #include <QDir>
 #include <QFile>

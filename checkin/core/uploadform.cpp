@@ -1,6 +1,6 @@
 #include "checkin/core/uploadform.h"
 
-#include "checkin/core/picturesniff.h"
+#include "imaging/picturesniff.h"
 
 UploadForm::UploadForm(const QString& photoFile, qint64 maxPhotoBytes,
                        std::function<bool(const QString&)> tokenIsRight)

@@ -5,7 +5,7 @@
 
 // What kind of picture a file's first bytes announce, whatever its name
 // says: the extension the picture readers go by (".jpg", ".png", ".heic",
-// ...), or empty when the bytes start no picture type the check-in takes.
+// ...), or empty when the bytes start no picture type with a signature.
 namespace PictureSniff {
 
 inline constexpr int kHeadBytes = 16;

@@ -1,4 +1,4 @@
-#include "checkin/core/picturesniff.h"
+#include "imaging/picturesniff.h"
 
 #include <QSet>
 
