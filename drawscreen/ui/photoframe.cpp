@@ -121,8 +121,6 @@ void PhotoFrame::paintName(QPainter& p, const QRect& band) {
          w = QFontMetrics(f).horizontalAdvance(m_name))
         f.setPixelSize(std::max(12, f.pixelSize() * room / w));
     const QString text = QFontMetrics(f).elidedText(m_name, Qt::ElideRight, room);
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill); // overlapping strokes of a glyph stay filled
     const QFontMetrics fm(f);
     const QPointF origin(band.x() + (band.width() - fm.horizontalAdvance(text)) / 2.0,
                          band.y() + (band.height() + fm.ascent() - fm.descent()) / 2.0);
@@ -133,6 +131,8 @@ void PhotoFrame::paintName(QPainter& p, const QRect& band) {
         StagePainter::paintRimmedText(p, origin, text, f, Qt::white, QColor(20, 0, 0), rim);
         return;
     }
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill); // overlapping strokes of a glyph stay filled
     path.addText(origin, f, text);
     p.strokePath(path, QPen(QColor(20, 0, 0), rim, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.fillPath(path, QColor(255, 214, 64));
