@@ -12,6 +12,11 @@ inline const QString kShowRollingName = QStringLiteral("screen.rollingName");
 inline const QString kShowWinnerName = QStringLiteral("screen.winnerName");
 // Draw screen: the winner is picked at the press and the roll slows down to it.
 inline const QString kUntargetableFinish = QStringLiteral("screen.untargetableFinish");
+// "Y": while idle the draw screen shows the faces of everyone checked in.
+inline const QString kSigninWall = QStringLiteral("screen.signinWall");
+// The size photos join the roster at, "<width>x<height>" (640x480 when not
+// stored): check-in uploads are brought down to it.
+inline const QString kRosterPhotoSize = QStringLiteral("roster.photoSize");
 
 // Phone check-in: the event's secret that every phone request carries.
 inline const QString kCheckinToken = QStringLiteral("checkin.token");

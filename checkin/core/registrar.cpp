@@ -3,6 +3,7 @@
 #include "datastore/database.h"
 #include "datastore/dberror.h"
 #include "datastore/rosterstore.h"
+#include "datastore/settingsstore.h"
 #include "datastore/transaction.h"
 #include "imaging/pictureinfo.h"
 #include "installpaths/paths.h"
@@ -15,6 +16,7 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 
@@ -58,14 +60,22 @@ bool Registrar::IsCheckinPhotoName(const QString& fileName) {
 }
 
 QSize Registrar::RosterPhotoSize(DbSession& db) {
-    const QVector<RosterRow> rows = RosterStore(db).list();
-    int tried = 0;
-    for (auto it = rows.crbegin(); it != rows.crend() && tried < 8; ++it, ++tried) {
-        const Imaging::PictureInfo info = Imaging::readPictureInfo(it->pzpath);
-        if (info.valid && info.width > 0 && info.height > 0)
-            return QSize(info.width, info.height);
-    }
-    return QSize(640, 480);
+    const QSize fallback(640, 480);
+    const QStringList parts =
+        SettingsStore(db).text(SettingKeys::kRosterPhotoSize).split(QLatin1Char('x'));
+    if (parts.size() != 2)
+        return fallback;
+    bool okW = false;
+    bool okH = false;
+    const QSize stored(parts[0].trimmed().toInt(&okW), parts[1].trimmed().toInt(&okH));
+    return okW && okH && stored.width() > 0 && stored.height() > 0 ? stored : fallback;
+}
+
+QSize Registrar::StoredSize(const QSize& upload, const QSize& rosterSize) {
+    if (upload.width() <= 0 || upload.height() <= 0)
+        return rosterSize;
+    return QSize(std::min(upload.width(), rosterSize.width()),
+                 std::min(upload.height(), rosterSize.height()));
 }
 
 Arrival Registrar::blockingArrival(const QString& phone) {
@@ -90,16 +100,22 @@ RegistrationResult Registrar::registerUpload(const Registration& r) {
     }
     const QString prepared =
         QDir(m_workDir).filePath(QStringLiteral("ready-%1.jpg").arg(++m_serial));
-    ImportFile::Options o;
-    o.width = m_options.photoSize.width();
-    o.height = m_options.photoSize.height();
-    o.resize = Imaging::ResizeMode::Fill;
-    o.pixelLimit = m_options.pixelLimit;
     // Waiting on a std::future never runs the work on this thread (a QFuture
     // may), so no more than the pool's threads decode at once.
     std::promise<ImportFile::Prepared> done;
     std::future<ImportFile::Prepared> ready = done.get_future();
-    m_preparing.start([&] { done.set_value(ImportFile::Prepare(r.photoFile, prepared, o)); });
+    m_preparing.start([&] {
+        // The header's upright size; a picture it cannot tell is refused by Prepare.
+        const Imaging::PictureInfo info = Imaging::readPictureInfo(r.photoFile);
+        const QSize size =
+            StoredSize(info.valid ? QSize(info.width, info.height) : QSize(), m_options.photoSize);
+        ImportFile::Options o;
+        o.width = size.width();
+        o.height = size.height();
+        o.resize = Imaging::ResizeMode::Fill;
+        o.pixelLimit = m_options.pixelLimit;
+        done.set_value(ImportFile::Prepare(r.photoFile, prepared, o));
+    });
     const ImportFile::Prepared p = ready.get();
     if (!p.ok) {
         QFile::remove(prepared);

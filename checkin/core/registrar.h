@@ -37,7 +37,7 @@ struct RegistrationResult {
 
 // Turns uploads into roster entries, the way the photo import does: the
 // picture is decoded (pixel limit, EXIF orientation) and stored at the
-// roster's photo size through the import's Prepare, then its row, numbered
+// roster's photo size (never enlarged) through the import's Prepare, then its row, numbered
 // highest + 1, and its arrival land in one transaction with the file moved
 // into place. Safe to call from many threads: a few pictures are prepared at
 // once, the database is written one registration at a time, and a database
@@ -74,9 +74,14 @@ public:
     // Times a registration found the database locked and tried again.
     qint64 busyRetries() const { return m_busyRetries; }
 
-    // The size of the roster's photos: that of the newest one that reads,
-    // else 640 x 480 (the import's default). Throws DbError.
+    // The size photos join the roster at: the stored roster.photoSize, else
+    // 640 x 480 (the import's conversion size when nothing else is chosen).
+    // Throws DbError.
     static QSize RosterPhotoSize(DbSession& db);
+    // What an upload of the given upright size is stored at: the roster's
+    // size, cut around the centre, but never larger than the upload in
+    // either direction (a small picture is not enlarged).
+    static QSize StoredSize(const QSize& upload, const QSize& rosterSize);
     // Check-in photos are named "checkin_<n>.jpg" ("checkin_<n>_2.jpg", ...
     // when a row already owns the name).
     static bool IsCheckinPhotoName(const QString& fileName);

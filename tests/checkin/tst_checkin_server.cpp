@@ -109,8 +109,8 @@ private slots:
     void numbersAfterTheRosterAtItsPhotoSize() {
         TestInstall t;
         t.addPhotos(3);
-        QVERIFY(writePicture(Paths::workFile(t.dir(), "photo", "3.jpg"), QSize(320, 240)));
         t.exec("delete from pztpb where tpid=2"); // a gap the numbering closes
+        SettingsStore(t.db()).setText(SettingKeys::kRosterPhotoSize, "320x240");
         Running r(t);
         QVERIFY(r.ok);
         QCOMPARE(r.server.photoSize(), QSize(320, 240));
@@ -122,6 +122,51 @@ private slots:
         QCOMPARE(a.tpid(), 3);
         QCOMPARE(numbers(t.db()), oneToN(3));
         QCOMPARE(stored(rows(t.db()).last().pzpath).size(), QSize(320, 240));
+    }
+
+    // The stored size follows the roster's configured size, whatever the
+    // newest roster photo is, and a small upload is never enlarged.
+    void storedSizeFollowsTheConfiguredSize_data() {
+        QTest::addColumn<QString>("configured"); // "": not stored
+        QTest::addColumn<QSize>("newestPhoto");
+        QTest::addColumn<QSize>("upload");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("small upload, large newest photo")
+            << QString() << QSize(3024, 4032) << QSize(640, 480) << QSize(640, 480);
+        QTest::newRow("smaller than the roster size")
+            << QString() << QSize(3024, 4032) << QSize(200, 150) << QSize(200, 150);
+        QTest::newRow("large upload, default size")
+            << QString() << QSize(3024, 4032) << QSize(2000, 1500) << QSize(640, 480);
+        QTest::newRow("large upload, configured size")
+            << "800x600" << QSize(100, 80) << QSize(2000, 1500) << QSize(800, 600);
+        QTest::newRow("narrower than the roster size")
+            << "800x600" << QSize(100, 80) << QSize(500, 1000) << QSize(500, 600);
+        QTest::newRow("unreadable setting")
+            << "big" << QSize(3024, 4032) << QSize(1600, 1200) << QSize(640, 480);
+    }
+
+    void storedSizeFollowsTheConfiguredSize() {
+        QFETCH(QString, configured);
+        QFETCH(QSize, newestPhoto);
+        QFETCH(QSize, upload);
+        QFETCH(QSize, expected);
+        TestInstall t;
+        t.addPhotos(2);
+        QVERIFY(writePicture(Paths::workFile(t.dir(), "photo", "2.jpg"), newestPhoto));
+        if (!configured.isEmpty())
+            SettingsStore(t.db()).setText(SettingKeys::kRosterPhotoSize, configured);
+        Running r(t);
+        QVERIFY2(r.ok, qPrintable(r.why));
+        Client c;
+        const Answer a =
+            c.post(r.registerUrl(),
+                   form(r.token, "赵六", encode(topBottom(upload, Qt::red, Qt::blue), "JPEG")));
+        QCOMPARE(a.status, 201);
+        const QImage photo = stored(rows(t.db()).last().pzpath);
+        QCOMPARE(photo.size(), expected);
+        // Cut around the centre: red stays above, blue below.
+        QVERIFY(near(photo.pixel(photo.width() / 2, 2), Qt::red));
+        QVERIFY(near(photo.pixel(photo.width() / 2, photo.height() - 3), Qt::blue));
     }
 
     void token_data() {
