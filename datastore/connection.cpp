@@ -2,9 +2,11 @@
 
 #include "datastore/dberror.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 
 Q_LOGGING_CATEGORY(lcDb, "vanteo.db", QtWarningMsg)
@@ -21,11 +23,13 @@ const QStringList kRequiredTables = {"pztpb", "zxb",   "cjjlb", "cjjlmxb", "ztb"
 
 } // namespace
 
+DbConnection::DbConnection() = default;
+
 DbConnection::~DbConnection() {
     close();
 }
 
-bool DbConnection::open(const QString& path, const QString& key) {
+bool DbConnection::open(const QString& path, const QString& key, Access access) {
     close();
     m_error.clear();
     m_failure = OpenFailure::None;
@@ -41,8 +45,8 @@ bool DbConnection::open(const QString& path, const QString& key) {
         return false;
     }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, mode | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         m_error = db ? errorOf(db) : QStringLiteral("cannot open %1").arg(path);
         m_failure = OpenFailure::CannotOpen;
@@ -115,6 +119,10 @@ bool DbConnection::open(const QString& path, const QString& key) {
     }
     m_db = db;
     m_path = path;
+    if (access == Access::ReadOnly) {
+        qCDebug(lcDb) << "opened read-only" << path;
+        return true;
+    }
     // Results are written the moment a winner is fixed: make each commit durable.
     try {
         execScript(QStringLiteral("pragma synchronous=FULL"));
@@ -127,6 +135,36 @@ bool DbConnection::open(const QString& path, const QString& key) {
     }
     useRollbackJournal();
     qCDebug(lcDb) << "opened" << path;
+    return true;
+}
+
+bool DbConnection::openCopy(const QString& path, const QString& key) {
+    close();
+    auto copy = std::make_unique<QTemporaryDir>();
+    const QString target = copy->filePath(QFileInfo(path).fileName());
+    bool copied = copy->isValid() && QFile::copy(path, target);
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const QString side = path + QLatin1String(suffix);
+        if (copied && QFileInfo::exists(side))
+            copied = QFile::copy(side, target + QLatin1String(suffix));
+    }
+    if (copied) {
+        // The copies keep the originals' modes; SQLite writes to them.
+        for (const char* suffix : {"", "-wal", "-journal"})
+            if (QFileInfo::exists(target + QLatin1String(suffix)))
+                QFile::setPermissions(target + QLatin1String(suffix),
+                                      QFile::ReadOwner | QFile::WriteOwner);
+    }
+    if (!copied) {
+        m_error = QStringLiteral("cannot copy %1").arg(path);
+        m_failure = OpenFailure::CannotOpen;
+        return false;
+    }
+    if (!open(target, key))
+        return false;
+    m_path = path;
+    m_copy = std::move(copy);
+    qCDebug(lcDb) << "reading a copy of" << path;
     return true;
 }
 
@@ -152,6 +190,7 @@ void DbConnection::close() {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_copy.reset();
 }
 
 void DbConnection::execScript(const QString& sql) {

@@ -11,6 +11,10 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
+
+class QTemporaryDir;
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -19,12 +23,23 @@ struct sqlite3_stmt;
 // file is left exactly as it was.
 class DbConnection {
 public:
-    DbConnection() = default;
+    // ReadOnly writes nothing at all: no pragma that changes the file, no
+    // journal; the file and its folder may be write-protected.
+    enum class Access { ReadWrite, ReadOnly };
+
+    DbConnection();
     ~DbConnection();
     DbConnection(const DbConnection&) = delete;
     DbConnection& operator=(const DbConnection&) = delete;
 
-    bool open(const QString& path, const QString& key);
+    bool open(const QString& path, const QString& key, Access access = Access::ReadWrite);
+    // Copies the file (with its -wal or -journal, when there) into a
+    // temporary folder and opens the copy for writing; the copy goes when the
+    // connection closes. For reading a database whose folder takes no files:
+    // SQLite cannot read a WAL database there without its -shm, and
+    // `immutable` would ignore the commits still in the -wal. path() stays
+    // the original's.
+    bool openCopy(const QString& path, const QString& key);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString lastError() const { return m_error; } // SQLite's words, for the log
@@ -57,4 +72,5 @@ private:
     OpenFailure m_failure = OpenFailure::None;
     QString m_failureDetail;
     QString m_path;
+    std::unique_ptr<QTemporaryDir> m_copy;
 };

@@ -46,6 +46,32 @@ QVector<DrawLogEntry> DrawLogStore::entries() {
     return list;
 }
 
+const QStringList& DrawLogStore::guardNames() {
+    static const QStringList names = {QStringLiteral("vanteo_drawlog_kept_update"),
+                                      QStringLiteral("vanteo_drawlog_kept_delete")};
+    return names;
+}
+
+QStringList DrawLogStore::missingGuards() {
+    // What each guard's statement must say, spaces aside: when it fires and
+    // that it aborts.
+    static const QStringList kinds = {QStringLiteral("beforeupdateonvanteo_drawlog"),
+                                      QStringLiteral("beforedeleteonvanteo_drawlog")};
+    QStringList missing;
+    Query q = statement(m_db);
+    q.setSql(QStringLiteral("select sql from sqlite_master where type='trigger' and name= :name"));
+    for (int i = 0; i < guardNames().size(); ++i) {
+        q.setParam(QStringLiteral("name"), guardNames()[i]);
+        q.open();
+        QString sql = q.isEmpty() ? QString() : q.textField(QStringLiteral("sql")).toLower();
+        q.close();
+        sql.remove(QLatin1Char(' ')).remove(QLatin1Char('\n')).remove(QLatin1Char('\t'));
+        if (!sql.contains(kinds[i]) || !sql.contains(QStringLiteral("raise(abort,")))
+            missing << guardNames()[i];
+    }
+    return missing;
+}
+
 DrawLogEntry DrawLogStore::last() {
     Query q = statement(m_db);
     // Only what follows it needs: a clear's entry holds every result it took.

@@ -6,6 +6,7 @@
 #include "datastore/winnerstore.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <optional>
@@ -46,6 +47,12 @@ public:
     // The prize tables rewritten from `prizes`; `removed`, when not empty,
     // names the prize whose winner records went in the same step.
     void appendPrizes(const QVector<PrizeDef>& prizes, const QString& removed);
+
+    // The triggers that refuse to change or delete an entry, by name, and
+    // those of them the database lacks or that no longer refuse (dropped, or
+    // made again to do something else).
+    static const QStringList& guardNames();
+    QStringList missingGuards();
 
     // Starts the log of a database that gained the table just now.
     static void beginNewLog(DbSession& db);

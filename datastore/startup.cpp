@@ -49,6 +49,66 @@ bool OpenDrawDatabase(DbSession& db, const QString& installDir, QString* why) {
 
 namespace {
 
+bool hasSchemaObject(sqlite3* db, const char* type, const char* name) {
+    sqlite3_stmt* st = nullptr;
+    bool found = sqlite3_prepare_v2(db, "select 1 from sqlite_master where type=? and name=?", -1,
+                                    &st, nullptr) == SQLITE_OK &&
+                 sqlite3_bind_text(st, 1, type, -1, SQLITE_STATIC) == SQLITE_OK &&
+                 sqlite3_bind_text(st, 2, name, -1, SQLITE_STATIC) == SQLITE_OK &&
+                 sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return found;
+}
+
+// Whether the open database holds every table of our own, so that reading it
+// needs no upgrade (an index of ours that is missing only makes reading slower).
+bool hasOwnTables(DbSession& db) {
+    sqlite3* handle = db.connection.handle();
+    for (int i = 0; i < Schema::kOwnTableCount; ++i)
+        if (!hasSchemaObject(handle, "table", Schema::kOwnTables[i].name))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool OpenDrawDatabaseReadOnly(DbSession& db, const QString& installDir, QString* why) {
+    db.connection.close();
+    const QString file = Paths::databaseFile(installDir);
+    const QString key = DbSettings::databaseKey(installDir);
+    if (db.connection.open(file, key, DbConnection::Access::ReadOnly)) {
+        if (hasOwnTables(db))
+            return true;
+        qCInfo(lcDb) << "reading a copy: tables of our own are missing in" << file;
+    } else {
+        const OpenFailure failure = db.connection.lastFailure();
+        if (failure != OpenFailure::CannotOpen && failure != OpenFailure::Other) {
+            if (why)
+                *why = DbTexts::openFailed(failure, file, db.connection.lastFailureDetail());
+            return false;
+        }
+        qCInfo(lcDb) << "reading a copy:" << db.connection.lastError();
+    }
+    if (!db.connection.openCopy(file, key)) {
+        qCWarning(lcDb) << "open failed:" << db.connection.lastError();
+        if (why)
+            *why = DbTexts::openFailed(db.connection.lastFailure(), file,
+                                       db.connection.lastFailureDetail());
+        return false;
+    }
+    try {
+        Schema::addOwnTables(db); // on the copy
+    } catch (const DbError& e) {
+        if (why)
+            *why = DbTexts::updateFailed(file, e.message());
+        db.connection.close();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
 struct RebaseTarget {
     const char* table;
     const char* column;

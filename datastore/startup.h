@@ -17,6 +17,13 @@ void EnsureWorkFolders(const QString& installDir);
 // A database made before a table of the suite's own existed gains it here.
 bool OpenDrawDatabase(DbSession& db, const QString& installDir, QString* why = nullptr);
 
+// Opens dat/dzxcb.mdb for reading only (audits of a write-protected copy):
+// nothing is written beside the file or into it. A database that needs
+// tables of our own, or that SQLite cannot read in place (a WAL database in
+// a folder that takes no files), is read from a temporary copy that gains
+// them; the original stays as it was. `why` as for OpenDrawDatabase.
+bool OpenDrawDatabaseReadOnly(DbSession& db, const QString& installDir, QString* why = nullptr);
+
 // Why nothing could be saved in the open database (the file or its folder is
 // read-only), in the user's words; empty when it can be written or nothing is
 // open. Tries a change and takes it back: the file stays as it was.

@@ -18,8 +18,12 @@ Transaction::Transaction(DbSession& db) : Transaction(db.connection) {
 
 Transaction::Transaction(DbConnection& connection) : m_conn(connection) {
     m_nested = !sqlite3_get_autocommit(m_conn.handle());
-    m_conn.execScript(m_nested ? QStringLiteral("savepoint ") + kSavepoint
-                               : QStringLiteral("begin immediate"));
+    // A connection opened read-only only reads: a plain begin, since taking
+    // the write lock up front would fail there.
+    const bool readOnly = sqlite3_db_readonly(m_conn.handle(), "main") == 1;
+    m_conn.execScript(m_nested   ? QStringLiteral("savepoint ") + kSavepoint
+                      : readOnly ? QStringLiteral("begin")
+                                 : QStringLiteral("begin immediate"));
     m_open = true;
 }
 

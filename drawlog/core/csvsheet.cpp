@@ -34,6 +34,12 @@ QByteArray render(const WinnerSheet& sheet) {
     QString text = line(WinnerSheet::columns());
     for (const SheetWinner& w : sheet.winners)
         text += line(WinnerSheet::cells(w));
+    if (!sheet.voided.isEmpty()) {
+        text += QStringLiteral("\r\n") + line({WinnerSheet::voidedCaption()});
+        text += line(WinnerSheet::voidedColumns());
+        for (const SheetVoided& v : sheet.voided)
+            text += line(WinnerSheet::voidedCells(v));
+    }
     text += QStringLiteral("\r\n");
     text += line({WinnerSheet::headCaption(), sheet.log.head, sheet.logNote()});
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();

@@ -4,6 +4,8 @@
 #include "datastore/transaction.h"
 #include "drawlog/core/resultsreplay.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 QString describe(const WinnerRow& r) {
@@ -93,6 +95,9 @@ QString DrawLogReport::summary() const {
             .arg(shortHead(head));
     if (badEntry > 0)
         return QStringLiteral("抽奖记录校验未通过：第 %1 条记录有误").arg(badEntry);
+    if (problem.isEmpty() && !missingGuards.isEmpty())
+        return QStringLiteral("抽奖记录校验未通过：保护记录的触发器 %1 已被删除")
+            .arg(missingGuards.join(QStringLiteral("、")));
     return QStringLiteral("抽奖记录校验未通过：中奖结果与记录不符");
 }
 
@@ -104,9 +109,27 @@ QString DrawLogReport::shortHead(const QString& head) {
     return groups.join(QLatin1Char(' '));
 }
 
+QString DrawLogCheck::headProblem(const QString& head) {
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]*$"));
+    const QString digits = head.trimmed();
+    if (!hex.match(digits).hasMatch())
+        return QStringLiteral("%1 is not a head: a head has only the digits 0-9 and a-f")
+            .arg(digits);
+    if (digits.size() < kMinHeadDigits)
+        return QStringLiteral("%1 is too short: give at least the first %2 digits of the head")
+            .arg(digits)
+            .arg(kMinHeadDigits);
+    if (digits.size() > DrawLogEntry::kNoHash.size())
+        return QStringLiteral("%1 is too long: a head has %2 digits")
+            .arg(digits)
+            .arg(DrawLogEntry::kNoHash.size());
+    return QString();
+}
+
 DrawLogReport DrawLogCheck::run(DbSession& db, const QString& head) {
     DrawLogReport report;
     Transaction tx(db); // one consistent reading of log and results
+    report.missingGuards = DrawLogStore(db).missingGuards();
     const QVector<DrawLogEntry> entries = DrawLogStore(db).entries();
     const QVector<WinnerRow> records = WinnerStore(db).records();
     const QVector<ProgressRow> progress = PrizeStore(db).progressRows();
@@ -115,10 +138,14 @@ DrawLogReport DrawLogCheck::run(DbSession& db, const QString& head) {
     report.entries = entries.size();
     report.winners = records.size();
     report.head = entries.isEmpty() ? DrawLogEntry::kNoHash : entries.last().hash;
+    // A head read out is often its first digits only: any entry whose hash
+    // begins with them. Twelve digits leave one chance in 2^48 that two
+    // entries of a log share them; the last one is taken then.
     const QString wanted = head.trimmed().toLower();
-    for (const DrawLogEntry& e : entries)
-        if (!wanted.isEmpty() && e.hash == wanted)
-            report.headAt = e.seq;
+    if (headProblem(wanted).isEmpty())
+        for (const DrawLogEntry& e : entries)
+            if (e.hash.startsWith(wanted))
+                report.headAt = e.seq;
     ResultsReplay replay;
     if (!checkEntries(entries, &replay, &report))
         return report;
@@ -129,6 +156,6 @@ DrawLogReport DrawLogCheck::run(DbSession& db, const QString& head) {
         report.problem = differs;
         return report;
     }
-    report.ok = true;
+    report.ok = report.missingGuards.isEmpty();
     return report;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class DbSession;
 
@@ -13,6 +14,10 @@ struct DrawLogReport {
     QString problem;     // what is wrong with that entry, or with the results; empty when ok
     qint64 headAt = 0;   // the entry whose hash was asked for; 0 when not found
     qint64 winners = 0;  // winner records stored
+    // The triggers that refuse to change or delete entries and are gone (by
+    // name): whoever has the file can then edit the log in place. The log
+    // does not pass while one is missing.
+    QStringList missingGuards;
 
     // One line for the windows: how many won and the head's short form, or
     // what is wrong.
@@ -31,7 +36,14 @@ struct DrawLogReport {
 // Throws DbError.
 class DrawLogCheck {
 public:
-    // With a `head` (a hash read out or photographed earlier) the report also
-    // tells which entry has that hash: the entries after it came later.
+    // With a `head` (a hash read out or photographed earlier, whole or its
+    // first kMinHeadDigits hex digits or more) the report also tells which
+    // entry has that hash: the entries after it came later.
     static DrawLogReport run(DbSession& db, const QString& head = QString());
+
+    // The fewest hex digits of a head that are taken for it.
+    static constexpr int kMinHeadDigits = 12;
+    // Why `head` cannot be a head or its beginning (too short, not hex, too
+    // long), in the user's words; empty when it can.
+    static QString headProblem(const QString& head);
 };

@@ -65,7 +65,7 @@ int PdfSheetLayout::run(QPainter* painter, int total, const std::function<void()
             painter->drawText(QRect(0, y, m_page.width(), headingHeight), Qt::AlignLeft,
                               QStringLiteral("尚无中奖记录"));
         }
-        return page;
+        y += headingHeight + mm(4);
     }
     const QVector<SheetWinner>& all = m_sheet.winners;
     for (int start = 0; start < all.size();) {
@@ -92,7 +92,54 @@ int PdfSheetLayout::run(QPainter* painter, int total, const std::function<void()
         y += mm(4);
         start = end;
     }
+    // The voided winners: one line each, no photo.
+    const int line = mm(6);
+    const QVector<SheetVoided>& voided = m_sheet.voided;
+    for (int i = 0; i < voided.size(); ++i) {
+        const bool first = i == 0;
+        if (y + (first ? headingHeight : 0) + line > bodyBottom) {
+            breakPage();
+            if (painter)
+                voidedHeading(painter, y, !first);
+            y += headingHeight;
+        } else if (first) {
+            if (painter)
+                voidedHeading(painter, y, false);
+            y += headingHeight;
+        }
+        if (painter)
+            voidedLine(painter, QRect(mm(2), y, m_page.width() - mm(4), line), voided[i]);
+        y += line;
+    }
     return page;
+}
+
+void PdfSheetLayout::voidedHeading(QPainter* p, int top, bool continued) {
+    const QRect band(0, top + mm(1), m_page.width(), mm(7));
+    p->fillRect(band, QColor(245, 232, 232));
+    p->setPen(Qt::black);
+    p->setFont(m_bold);
+    QString text =
+        WinnerSheet::voidedCaption() + QStringLiteral("　共 %1 人").arg(m_sheet.voided.size());
+    if (continued)
+        text += QStringLiteral("（续）");
+    p->drawText(band.adjusted(mm(2), 0, -mm(2), 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
+void PdfSheetLayout::voidedLine(QPainter* p, const QRect& box, const SheetVoided& v) {
+    QString text = v.prize;
+    if (v.tpid > 0)
+        text += QStringLiteral("　照片编号 %1").arg(v.tpid);
+    text += QStringLiteral("　") + v.name;
+    if (v.drawnAt.isValid())
+        text += QStringLiteral("　中奖时间 ") + WinnerSheet::timeText(v.drawnAt);
+    text += QStringLiteral("　作废时间 ") + WinnerSheet::timeText(v.voidedAt);
+    p->setPen(Qt::black);
+    p->setFont(m_text);
+    p->drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetrics(m_text, p->device()).elidedText(text, Qt::ElideRight, box.width()));
+    p->setPen(QPen(kLine, mm(0.2)));
+    p->drawLine(box.bottomLeft(), box.bottomRight());
 }
 
 void PdfSheetLayout::header(QPainter* p, int page, int total) {

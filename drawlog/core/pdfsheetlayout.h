@@ -7,13 +7,14 @@
 
 class QPainter;
 class QRect;
+struct SheetVoided;
 struct SheetWinner;
 struct WinnerSheet;
 
 // Lays the winners sheet out on pages of a given size (device pixels at
 // kDpi): four winner cards a row, a heading per prize, a prize that goes on
-// over a page break repeats its heading. The same run counts the pages
-// (without a painter) and paints them.
+// over a page break repeats its heading; then the voided winners, a line each. The same run counts
+// the pages (without a painter) and paints them.
 class PdfSheetLayout {
 public:
     static constexpr int kDpi = 300;
@@ -32,6 +33,8 @@ private:
     void prizeHeading(QPainter* p, int top, const SheetWinner& first, int count, bool continued);
     void card(QPainter* p, const QRect& box, const SheetWinner& w);
     void photo(QPainter* p, const QRect& box, const QString& file);
+    void voidedHeading(QPainter* p, int top, bool continued);
+    void voidedLine(QPainter* p, const QRect& box, const SheetVoided& v);
 
     const WinnerSheet& m_sheet;
     QSize m_page;

@@ -31,6 +31,43 @@ QHash<qint64, Drawn> drawnByRecord(const QVector<DrawLogEntry>& entries) {
     return map;
 }
 
+QDateTime localTime(const QString& at) {
+    return QDateTime::fromString(at, Qt::ISODateWithMs).toLocalTime();
+}
+
+// The voids that concern the results as they stand: a clear puts its voids
+// aside, and taking the clear back brings them back.
+QVector<SheetVoided> voidedOf(const QVector<DrawLogEntry>& entries) {
+    QHash<qint64, const DrawLogEntry*> winnerOf; // winner entries by record
+    QHash<qint64, QVector<SheetVoided>> cleared; // by the clearing entry
+    QVector<SheetVoided> voided;
+    for (const DrawLogEntry& e : entries) {
+        const QJsonObject detail = QJsonDocument::fromJson(e.detail.toUtf8()).object();
+        if (e.event == DrawLogEvents::kWinner) {
+            winnerOf.insert(detail.value(DrawLogKeys::kRecord).toInteger(), &e);
+        } else if (e.event == DrawLogEvents::kVoid) {
+            SheetVoided v{e.prize, 0, e.name, QString(), QDateTime(), localTime(e.at)};
+            if (const DrawLogEntry* w =
+                    winnerOf.value(detail.value(DrawLogKeys::kRecord).toInteger())) {
+                const QJsonObject won = QJsonDocument::fromJson(w->detail.toUtf8()).object();
+                v.tpid = w->tpid;
+                v.goods = won.value(DrawLogKeys::kGoods).toString();
+                v.drawnAt = localTime(w->at);
+            }
+            voided.push_back(v);
+        } else if (e.event == DrawLogEvents::kReset || e.event == DrawLogEvents::kClear) {
+            cleared.insert(e.seq, voided);
+            voided.clear();
+        } else if (e.event == DrawLogEvents::kRestore) {
+            voided = cleared.value(detail.value(DrawLogKeys::kUndoes).toInteger()) + voided;
+        } else if (e.event == DrawLogEvents::kPrizes && detail.contains(DrawLogKeys::kRemoved)) {
+            const QString removed = detail.value(DrawLogKeys::kRemoved).toString();
+            voided.removeIf([&removed](const SheetVoided& v) { return v.prize == removed; });
+        }
+    }
+    return voided;
+}
+
 } // namespace
 
 WinnerSheet WinnerSheet::load(DbSession& db) {
@@ -40,7 +77,9 @@ WinnerSheet WinnerSheet::load(DbSession& db) {
     sheet.log = DrawLogCheck::run(db);
     if (const std::optional<Look> look = LookStore(db).load())
         sheet.title = look->btmc;
-    const QHash<qint64, Drawn> drawn = drawnByRecord(DrawLogStore(db).entries());
+    const QVector<DrawLogEntry> entries = DrawLogStore(db).entries();
+    const QHash<qint64, Drawn> drawn = drawnByRecord(entries);
+    sheet.voided = voidedOf(entries);
     const QVector<WinnerRow> records = WinnerStore(db).records();
     QHash<QString, qint64> numberOfPath; // for winners from before the log
     for (const RosterRow& r : RosterStore(db).list())
@@ -86,6 +125,24 @@ QStringList WinnerSheet::cells(const SheetWinner& w) {
             w.name,
             w.goods,
             timeText(w.at)};
+}
+
+QString WinnerSheet::voidedCaption() {
+    return QStringLiteral("已作废的中奖记录");
+}
+
+QStringList WinnerSheet::voidedColumns() {
+    return {QStringLiteral("奖项名称"), QStringLiteral("照片编号"), QStringLiteral("中奖姓名"),
+            QStringLiteral("奖品内容"), QStringLiteral("中奖时间"), QStringLiteral("作废时间")};
+}
+
+QStringList WinnerSheet::voidedCells(const SheetVoided& v) {
+    return {v.prize,
+            v.tpid > 0 ? QString::number(v.tpid) : QString(),
+            v.name,
+            v.goods,
+            timeText(v.drawnAt),
+            timeText(v.voidedAt)};
 }
 
 QString WinnerSheet::headCaption() {

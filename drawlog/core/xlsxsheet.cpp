@@ -58,6 +58,24 @@ bool write(const WinnerSheet& sheet, const QString& file, QString* error) {
         ++row;
     }
     worksheet_freeze_panes(ws, 1, 0);
+    if (!sheet.voided.isEmpty()) {
+        row += 1;
+        text(ws, row++, 0, WinnerSheet::voidedCaption(), caption);
+        const QStringList voidedColumns = WinnerSheet::voidedColumns();
+        for (int c = 0; c < voidedColumns.size(); ++c)
+            text(ws, row, c, voidedColumns[c], caption);
+        ++row;
+        for (const SheetVoided& v : sheet.voided) {
+            const QStringList cells = WinnerSheet::voidedCells(v);
+            for (int c = 0; c < cells.size(); ++c) {
+                if (c == 1 && v.tpid > 0)
+                    worksheet_write_number(ws, lxw_row_t(row), lxw_col_t(c), double(v.tpid), cell);
+                else
+                    text(ws, row, c, cells[c], cell);
+            }
+            ++row;
+        }
+    }
     ++row;
     text(ws, row, 0, WinnerSheet::headCaption(), caption);
     text(ws, row, 1, sheet.log.head, nullptr);

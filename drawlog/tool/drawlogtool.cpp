@@ -3,10 +3,15 @@
 // drawlog export <installation folder> <file.csv|file.xlsx|file.pdf>
 //
 // verify prints "ok <entries> <head hash>" and exits 0 when every entry of the
-// draw log is sound and replaying it gives the stored results; otherwise it
-// names the first bad entry (or the results that differ) and exits 1. Given a
-// head hash read out at the event, it also tells which entry that was and
-// how many came after it (exit 1 when no entry has it).
+// draw log is sound, replaying it gives the stored results and the triggers
+// that keep the entries are there; otherwise it names the first bad entry (or
+// the results that differ, or each trigger that is gone) and exits 1. Given a
+// head hash read out at the event (whole or its first 12 digits or more), it
+// also tells which entry that was and how many came after it (exit 1 when no
+// entry has it).
+//
+// Every command only reads: the database may be a write-protected copy in a
+// folder that takes no files.
 #include "datastore/database.h"
 #include "datastore/dberror.h"
 #include "datastore/drawlogstore.h"
@@ -21,7 +26,7 @@
 namespace {
 
 int usage(QTextStream& err) {
-    err << "usage: drawlog verify <installation folder> [<head hash>]\n"
+    err << "usage: drawlog verify <installation folder> [<head hash or its first 12+ digits>]\n"
            "       drawlog show <installation folder>\n"
            "       drawlog export <installation folder> <file.csv|file.xlsx|file.pdf>\n";
     return 2;
@@ -32,8 +37,11 @@ int verify(DbSession& db, const QString& head, QTextStream& out) {
     if (!r.ok) {
         if (r.badEntry > 0)
             out << "bad entry " << r.badEntry << ": " << r.problem << "\n";
-        else
+        else if (!r.problem.isEmpty())
             out << "bad results after entry " << r.entries << ": " << r.problem << "\n";
+        for (const QString& trigger : r.missingGuards)
+            out << "missing trigger " << trigger
+                << ": the log's entries can be changed or deleted in place\n";
         return 1;
     }
     out << "ok " << r.entries << " " << r.head << "\n";
@@ -86,10 +94,17 @@ int main(int argc, char* argv[]) {
                        (command == QLatin1String("export") && args.size() == 4);
     if (!known)
         return usage(err);
+    if (command == QLatin1String("verify") && args.size() == 4) {
+        const QString problem = DrawLogCheck::headProblem(args[3]);
+        if (!problem.isEmpty()) {
+            err << "drawlog: " << problem << "\n";
+            return 2;
+        }
+    }
     Database database;
     DbSession& db = database.session();
     QString why;
-    if (!OpenDrawDatabase(db, Paths::withTrailingSeparator(args[2]), &why)) {
+    if (!OpenDrawDatabaseReadOnly(db, Paths::withTrailingSeparator(args[2]), &why)) {
         err << "data error: " << why << "\n";
         return 2;
     }

@@ -76,6 +76,16 @@ inline void tamper(TestInstall& inst, const QString& sql) {
     inst.exec(sql);
 }
 
+// What a careful forger does after editing: the triggers come back as they were.
+inline void restoreGuards(TestInstall& inst) {
+    inst.exec(QStringLiteral(
+        "create trigger vanteo_drawlog_kept_update before update on vanteo_drawlog begin select "
+        "raise(abort, 'draw log entries are never changed'); end"));
+    inst.exec(QStringLiteral(
+        "create trigger vanteo_drawlog_kept_delete before delete on vanteo_drawlog begin select "
+        "raise(abort, 'draw log entries are never deleted'); end"));
+}
+
 // Writes an entry as given, hash and all.
 inline void insertEntry(TestInstall& inst, const DrawLogEntry& e) {
     Query q = statement(inst.db());

@@ -302,6 +302,7 @@ void TestDrawLog::rewrittenChainLosesTheHeadReadOut() {
         insertEntry(inst, log[i]);
     }
     tamper(inst, "update cjjlmxb set xm='别人' where iid=(select min(iid) from cjjlmxb)");
+    restoreGuards(inst);
     r = DrawLogCheck::run(inst.db(), readOut);
     QVERIFY2(r.ok, qPrintable(r.problem));
     QCOMPARE(r.headAt, 0);

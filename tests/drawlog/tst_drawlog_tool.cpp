@@ -4,6 +4,7 @@
 // read by poppler's pdfinfo, pdftotext and pdfimages).
 #include "datastore/winnerstore.h"
 #include "drawlog/core/drawlogcheck.h"
+#include "drawlog/core/winnersheet.h"
 #include "tests/drawlog/logfixtures.h"
 
 #include <QJsonArray>
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 using namespace LogFixtures;
 
@@ -86,6 +88,56 @@ QString python() {
                : QStringLiteral("python3");
 }
 
+// The text an export holds, whatever its kind: the CSV itself, every cell of
+// the workbook (read by openpyxl), every page of the PDF (pdftotext).
+QString exportedText(const QString& file) {
+    if (file.endsWith(".csv")) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    if (file.endsWith(".xlsx"))
+        return run(python(), {"-c",
+                              "import sys, openpyxl\n"
+                              "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                              "for r in ws.iter_rows(values_only=True):\n"
+                              "    print('\\t'.join('' if c is None else str(c) for c in r))",
+                              file})
+            .out;
+    return run("pdftotext", {"-layout", file, "-"}).out;
+}
+
+// A folder on a file system of its own, mounted read-only once `fill` has
+// put its files there (root writes any file whose mode forbids it, so only a
+// read-only mount shows what a notary's write-protected copy does).
+class ReadOnlyFolder {
+public:
+    bool mount() {
+        QProcess m;
+        m.start("mount", {"-t", "tmpfs", "-o", "size=16m", "tmpfs", m_tmp.path()});
+        m_mounted =
+            m.waitForFinished(10000) && m.exitStatus() == QProcess::NormalExit && m.exitCode() == 0;
+        return m_mounted;
+    }
+    bool protect() {
+        for (const QFileInfo& f : QDir(path() + "dat").entryInfoList(QDir::Files))
+            QFile::setPermissions(f.filePath(),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther); // 0444
+        QFile::setPermissions(path() + "dat", QFile::ReadOwner | QFile::ExeOwner |
+                                                  QFile::ReadGroup | QFile::ExeGroup |
+                                                  QFile::ReadOther | QFile::ExeOther); // 0555
+        return QProcess::execute("mount", {"-o", "remount,ro", m_tmp.path()}) == 0;
+    }
+    QString path() const { return m_tmp.path() + "/"; }
+    ~ReadOnlyFolder() {
+        if (m_mounted)
+            QProcess::execute("umount", {"-l", m_tmp.path()});
+    }
+
+private:
+    QTemporaryDir m_tmp;
+    bool m_mounted = false;
+};
+
 } // namespace
 
 class TestDrawLogTool : public QObject {
@@ -97,6 +149,14 @@ private slots:
     void csvReadsBack();
     void xlsxOpensInASecondReader();
     void pdfSheetHasEveryWinnerWithTheHead();
+    void readOnlyCopyIsAudited_data();
+    void readOnlyCopyIsAudited();
+    void missingTriggerFailsByName_data();
+    void missingTriggerFailsByName();
+    void headIsTakenByItsFirstDigits_data();
+    void headIsTakenByItsFirstDigits();
+    void exportsListVoidedWinners_data();
+    void exportsListVoidedWinners();
 
 private:
     // What every export must list: per prize in drawing order, the winners
@@ -286,6 +346,175 @@ void TestDrawLogTool::pdfSheetHasEveryWinnerWithTheHead() {
     const Run images = run("pdfimages", {"-list", file});
     QCOMPARE(images.code, 0);
     QCOMPARE(images.out.split('\n', Qt::SkipEmptyParts).size(), 2 + want.size()); // a photo each
+}
+
+void TestDrawLogTool::readOnlyCopyIsAudited_data() {
+    QTest::addColumn<bool>("wal");
+    QTest::addColumn<QString>("command");
+    for (const bool wal : {false, true})
+        for (const char* command : {"verify", "csv", "xlsx", "pdf"})
+            QTest::addRow("%s %s", wal ? "wal" : "journal", command) << wal << command;
+}
+
+// A notary's copy: the database file 0444 in a folder 0555 on a read-only
+// file system. A copy made while the draw screen had a WAL database open
+// holds its newest commits in the -wal beside it; they count too.
+void TestDrawLogTool::readOnlyCopyIsAudited() {
+    QFETCH(bool, wal);
+    QFETCH(QString, command);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    prepare(inst, 8, {{"一等奖", 2, "电脑"}, {"二等奖", 3, "手机"}});
+    if (wal)
+        inst.exec("pragma journal_mode=wal");
+    draw(inst.db(), 3);
+    const DrawLogReport live = DrawLogCheck::run(inst.db());
+    QVERIFY(live.ok);
+
+    ReadOnlyFolder copy;
+    if (!copy.mount())
+        QSKIP("no file system can be mounted here");
+    QVERIFY(QDir().mkpath(copy.path() + "dat"));
+    QVERIFY(QFile::copy(inst.dbFile(), copy.path() + "dat/dzxcb.mdb"));
+    if (wal) {
+        QVERIFY(QFileInfo(inst.dbFile() + "-wal").size() > 0);
+        QVERIFY(QFile::copy(inst.dbFile() + "-wal", copy.path() + "dat/dzxcb.mdb-wal"));
+    }
+    QVERIFY(copy.protect());
+    const QStringList before = QDir(copy.path() + "dat").entryList(QDir::Files);
+
+    QTemporaryDir out;
+    if (command == "verify") {
+        const Run r = tool({"verify", copy.path(), live.head});
+        QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
+        QVERIFY(r.out.startsWith(QStringLiteral("ok %1 %2\n").arg(live.entries).arg(live.head)));
+    } else {
+        const QString file = out.filePath("中奖名单." + command);
+        const Run r = tool({"export", copy.path(), file});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const QString text = exportedText(file);
+        QVERIFY2(squeezed(text).contains(live.head), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("共 %1 条记录，校验通过").arg(live.entries)));
+    }
+    QCOMPARE(QDir(copy.path() + "dat").entryList(QDir::Files), before);
+}
+
+void TestDrawLogTool::missingTriggerFailsByName_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("update guard dropped") << "drop trigger vanteo_drawlog_kept_update"
+                                          << "vanteo_drawlog_kept_update";
+    QTest::newRow("delete guard dropped") << "drop trigger vanteo_drawlog_kept_delete"
+                                          << "vanteo_drawlog_kept_delete";
+    QTest::newRow("update guard made harmless")
+        << "drop trigger vanteo_drawlog_kept_update; create trigger vanteo_drawlog_kept_update "
+           "before update on vanteo_drawlog begin select 1; end"
+        << "vanteo_drawlog_kept_update";
+}
+
+void TestDrawLogTool::missingTriggerFailsByName() {
+    QFETCH(QString, sql);
+    QFETCH(QString, trigger);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    prepare(inst, 6, {{"一等奖", 2, "电脑"}});
+    draw(inst.db(), 2);
+    QCOMPARE(tool({"verify", inst.dir()}).code, 0);
+    inst.exec(sql);
+    const Run r = tool({"verify", inst.dir()});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.out, QStringLiteral("missing trigger %1: the log's entries can be changed or "
+                                   "deleted in place\n")
+                        .arg(trigger));
+    const DrawLogReport report = DrawLogCheck::run(inst.db());
+    QVERIFY(!report.ok);
+    QCOMPARE(report.missingGuards, QStringList{trigger});
+    QVERIFY2(report.summary().contains(trigger), qPrintable(report.summary()));
+}
+
+void TestDrawLogTool::headIsTakenByItsFirstDigits_data() {
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<bool>("wrong");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("12 digits") << 12 << false << 0 << "is entry 5; 0 entries came after it";
+    QTest::newRow("20 digits") << 20 << false << 0 << "is entry 5; 0 entries came after it";
+    QTest::newRow("all 64") << 64 << false << 0 << "is entry 5; 0 entries came after it";
+    QTest::newRow("11 digits") << 11 << false << 2 << "give at least the first 12 digits";
+    QTest::newRow("12 wrong digits") << 12 << true << 1 << "is not in the log";
+}
+
+void TestDrawLogTool::headIsTakenByItsFirstDigits() {
+    QFETCH(int, digits);
+    QFETCH(bool, wrong);
+    QFETCH(int, code);
+    QFETCH(QString, says);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    prepare(inst, 6, {{"一等奖", 2, "电脑"}});
+    draw(inst.db(), 2);
+    QString head = DrawLogCheck::run(inst.db()).head.left(digits).toUpper();
+    if (wrong)
+        head[11] = head[11] == '0' ? '1' : '0';
+    const Run r = tool({"verify", inst.dir(), head});
+    QCOMPARE(r.code, code);
+    QVERIFY2((r.out + r.err).contains(says), qPrintable(r.out + r.err));
+}
+
+void TestDrawLogTool::exportsListVoidedWinners_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("csv") << "csv";
+    QTest::newRow("xlsx") << "xlsx";
+    QTest::newRow("pdf") << "pdf";
+}
+
+// A winner voided (absent, say) and the place drawn again: the export lists
+// the voided one apart, with when they were drawn and when voided.
+void TestDrawLogTool::exportsListVoidedWinners() {
+    QFETCH(QString, kind);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    prepare(inst, 8, {{"一等奖", 2, "电脑"}, {"二等奖", 2, "手机"}});
+    draw(inst.db(), 2);
+    const WinnerRow gone = WinnerStore(inst.db()).records().first();
+    QVERIFY(WinnerStore(inst.db()).voidWinner(gone.iid));
+    draw(inst.db(), 3);
+    QVector<DrawLogEntry> log = entries(inst.db());
+    const auto voidEntry = std::find_if(log.cbegin(), log.cend(), [](const DrawLogEntry& e) {
+        return e.event == DrawLogEvents::kVoid;
+    });
+    QVERIFY(voidEntry != log.cend());
+    const QString voidedAt = WinnerSheet::timeText(
+        QDateTime::fromString(voidEntry->at, Qt::ISODateWithMs).toLocalTime());
+
+    QTemporaryDir out;
+    const QString file = out.filePath("中奖名单." + kind);
+    QCOMPARE(tool({"export", inst.dir(), file}).code, 0);
+    const QString text = exportedText(file);
+    const QString flat = squeezed(text);
+    const int section = flat.indexOf(WinnerSheet::voidedCaption());
+    QVERIFY2(section > 0, qPrintable(text));
+    const QString voided = flat.mid(section);
+    QVERIFY2(voided.contains(squeezed(voidedAt)), qPrintable(voided));
+    QVERIFY(voided.contains(gone.xm));
+    QVERIFY(voided.contains(QStringLiteral("一等奖")));
+    // Only the voided one is in the section, and the winners above it hold
+    // everyone who won, the redrawn place included.
+    for (const WinnerRow& r : WinnerStore(inst.db()).records()) {
+        QVERIFY(r.xm != gone.xm);
+        QVERIFY(!voided.contains(r.xm));
+        QVERIFY(flat.left(section).contains(r.xm));
+    }
+    if (kind == "csv") {
+        const QList<QStringList> rows = parseCsv(text.mid(1));
+        const int at = rows.indexOf(QStringList{WinnerSheet::voidedCaption()});
+        QVERIFY(at > 0);
+        QCOMPARE(rows[at + 1], WinnerSheet::voidedColumns());
+        QCOMPARE(rows[at + 2][2], gone.xm);
+        QCOMPARE(rows[at + 2][5], voidedAt);
+        QVERIFY(!rows[at + 2][4].isEmpty()); // when they had been drawn
+        QCOMPARE(rows[at + 3], QStringList({""}));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDrawLogTool)
