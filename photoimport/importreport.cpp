@@ -15,13 +15,51 @@ QString PlainReason(const QString& reason) {
     return reason;
 }
 
+QString SameContentLine(const SameContent& same) {
+    const QString file = Paths::fileNamePart(same.source);
+    const QString photo = Paths::fileNamePart(same.matchedPath);
+    if (!same.matchedSource.isEmpty())
+        return QStringLiteral("%1：与本次导入的 %2（姓名：%3）是同一张照片")
+            .arg(file, Paths::fileNamePart(same.matchedSource), same.matchedName);
+    if (same.matchedPath.isEmpty())
+        return QStringLiteral("%1：与名单中的一张照片相同").arg(file);
+    return QStringLiteral("%1：与名单中的 %2（照片：%3）是同一张照片")
+        .arg(file, same.matchedName.isEmpty() ? QStringLiteral("无名") : same.matchedName, photo);
+}
+
+QStringList SameContentFiles(const ImportSummary& s) {
+    QStringList files;
+    for (const SameContent& same : s.sameContent)
+        files << same.source;
+    return files;
+}
+
 Text Summarize(const ImportSummary& s) {
     QStringList lines;
-    lines
-        << QStringLiteral("导入完成：选择了 %1 个文件，导入 %2 张。").arg(s.total).arg(s.imported);
-    if (s.alreadyThere > 0)
-        lines
-            << QStringLiteral("已在名单中 %1 张（同样的照片），没有重复导入。").arg(s.alreadyThere);
+    if (s.cancelled)
+        lines << QStringLiteral(
+                     "导入已取消：选择了 %1 个文件，取消前导入 %2 张，其余 %3 个文件没有处理。")
+                     .arg(s.total)
+                     .arg(s.imported)
+                     .arg(s.total - s.handled);
+    else
+        lines << QStringLiteral("导入完成：选择了 %1 个文件，导入 %2 张。")
+                     .arg(s.total)
+                     .arg(s.imported);
+    QStringList details;
+    if (!s.sameContent.isEmpty()) {
+        lines << QStringLiteral("已在名单中 %1 张（同样的照片），没有重复导入：")
+                     .arg(s.sameContent.size());
+        for (const SameContent& same : s.sameContent)
+            details << SameContentLine(same);
+        for (int i = 0; i < details.size() && i < kSameContentInText; ++i)
+            lines << QStringLiteral("  ") + details[i];
+        if (details.size() > kSameContentInText)
+            lines << QStringLiteral("  ……另有 %1 张，见详细信息。")
+                         .arg(details.size() - kSameContentInText);
+        lines << QStringLiteral("如果他们是不同的人，请点“%1”，把他们作为新的人员导入。")
+                     .arg(kImportAnyway);
+    }
     if (!s.sameNameImported.isEmpty()) {
         lines << QStringLiteral("以下照片已导入，但名单里已有同名的人，请核对姓名：");
         for (const ImportFile::Outcome& o : s.sameNameImported)
@@ -50,10 +88,10 @@ Text Summarize(const ImportSummary& s) {
         lines << QStringLiteral("不是照片的文件 %1 个，已跳过。").arg(s.notPictures);
     if (!s.error.isEmpty())
         lines << QStringLiteral("数据库出错，导入在此中止：%1").arg(s.error);
-    if (s.cancelled)
-        lines << QStringLiteral("导入已取消，其余文件没有处理。");
     Text t;
     t.text = lines.join(QLatin1Char('\n'));
+    t.details = details.join(QLatin1Char('\n'));
+    t.offerAnyway = !s.sameContent.isEmpty();
     t.problems = !s.unreadable.isEmpty() || !s.notWritten.isEmpty() || !s.error.isEmpty();
     return t;
 }

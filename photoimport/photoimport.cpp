@@ -26,9 +26,12 @@ PhotoImport::~PhotoImport() {
     stopWorkers();
 }
 
-void PhotoImport::start(const QStringList& files) {
+void PhotoImport::start(const QStringList& files, SamePicture samePicture) {
     if (m_running)
         return;
+    m_samePicture = samePicture;
+    m_added.clear();
+    m_roster = RosterContent::Snapshot();
     m_summary = ImportSummary();
     m_summary.total = int(files.size());
     m_entries.clear();
@@ -57,7 +60,8 @@ void PhotoImport::start(const QStringList& files) {
 
     if (pending > 0) {
         try {
-            m_roster = RosterContent::Snapshot::Read(m_db);
+            if (m_samePicture == SamePicture::LeaveOut)
+                m_roster = RosterContent::Snapshot::Read(m_db);
         } catch (const DbError& err) {
             m_summary.error = err.message();
             finish();
@@ -110,7 +114,8 @@ void PhotoImport::drain() {
             if (!checked)
                 break; // still being prepared; the pool's onReady comes back here
             try {
-                record(commit(*checked));
+                record(m_samePicture == SamePicture::LeaveOut ? commit(*checked)
+                                                              : commitAnyway(*checked));
             } catch (const DbError& err) {
                 m_summary.error = err.message();
                 qCWarning(lcImport) << "import stopped at" << e->source << err.message();
@@ -123,6 +128,7 @@ void PhotoImport::drain() {
                                                                          : Kind::Unreadable});
         }
         ++m_done;
+        m_summary.handled = int(m_done);
         emit progress(int(m_done), m_summary.total);
         if (!m_running) { // cancelled from a slot of progress()
             m_draining = false;
@@ -138,6 +144,10 @@ PhotoImport::Checked PhotoImport::check(const QString& source, const QString& te
     Checked c;
     c.prepared.source = source;
     c.digest = RosterContent::Digest(source);
+    if (m_samePicture == SamePicture::ImportAnyway) {
+        c.prepared = ImportFile::Prepare(source, tempFile, m_options);
+        return c;
+    }
     c.sameAs = m_roster.find(c.digest, source);
     if (!c.sameAs.isEmpty())
         return c; // nothing to decode
@@ -197,6 +207,51 @@ PhotoImport::Sorted PhotoImport::commit(const Checked& c) {
     return {out, Kind::Imported};
 }
 
+PhotoImport::Sorted PhotoImport::commitAnyway(const Checked& c) {
+    if (!c.prepared.ok) {
+        Outcome out;
+        out.source = c.prepared.source;
+        out.reason = c.prepared.reason;
+        return {out, c.prepared.writeFailed ? Kind::NotWritten : Kind::Unreadable};
+    }
+    // The usual photo file name, or the first free "_n" variant of it: read
+    // inside the row's transaction, so no two rows get the same file.
+    const QString fileName = PhotoNames::ImportedFileName(c.prepared.source, m_options.convert);
+    const QString installDir = m_installDir;
+    const ImportFile::TargetFor freeTarget = [fileName, installDir](DbSession& db, qint64) {
+        RosterStore roster(db);
+        for (int attempt = 1;; ++attempt) {
+            const QString path = Paths::workFile(installDir, QStringLiteral("photo"),
+                                                 PhotoNames::NumberedFileName(fileName, attempt));
+            if (!roster.pathInUse(path))
+                return path;
+        }
+    };
+    const Outcome out = ImportFile::CommitNamed(
+        m_db, c.prepared, PhotoNames::NameFromFile(c.prepared.source), freeTarget, m_options);
+    if (out.status != Status::Imported)
+        return {out, Kind::NotWritten};
+    RosterStore roster(m_db);
+    if (!c.digest.isEmpty())
+        roster.recordSource(out.pzpath, c.digest);
+    if (!out.xm.isEmpty() && roster.nameCount(out.xm) > 1)
+        return {out, Kind::SameNameImported};
+    return {out, Kind::Imported};
+}
+
+SameContent PhotoImport::sameContentOf(const Outcome& outcome) const {
+    SameContent same;
+    same.source = outcome.source;
+    same.matchedPath = outcome.pzpath;
+    if (const auto it = m_added.constFind(outcome.pzpath); it != m_added.cend()) {
+        same.matchedName = it->xm;
+        same.matchedSource = it->source;
+    } else {
+        same.matchedName = m_roster.nameOfPath.value(outcome.pzpath);
+    }
+    return same;
+}
+
 void PhotoImport::record(const Sorted& sorted) {
     const Outcome& outcome = sorted.outcome;
     m_summary.outcomes.push_back(outcome);
@@ -206,10 +261,12 @@ void PhotoImport::record(const Sorted& sorted) {
         [[fallthrough]];
     case Kind::Imported:
         ++m_summary.imported;
+        m_added.insert(outcome.pzpath, outcome);
         break;
     case Kind::AlreadyThere:
         ++m_summary.alreadyThere;
         ++m_summary.duplicates;
+        m_summary.sameContent.push_back(sameContentOf(outcome));
         break;
     case Kind::SameNameSkipped:
         m_summary.sameNameSkipped.push_back(outcome);

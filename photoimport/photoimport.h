@@ -4,6 +4,7 @@
 #include "photoimport/importfile.h"
 #include "photoimport/rostercontent.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVector>
@@ -14,6 +15,16 @@
 class QTemporaryDir;
 class DbSession;
 
+// A file left out because its picture is a roster photo already, and whose
+// photo that is.
+struct SameContent {
+    QString source;        // the file left out
+    QString matchedPath;   // the roster photo of the same picture
+    QString matchedName;   // the name of that photo's person; empty when not known
+    QString matchedSource; // the file of this batch that photo came from; empty
+                           // when the photo was in the roster before the batch
+};
+
 // What a batch import did.
 struct ImportSummary {
     int total = 0;
@@ -21,6 +32,9 @@ struct ImportSummary {
     int duplicates = 0;   // left out as in the roster already: alreadyThere + sameNameSkipped
     int alreadyThere = 0; // the same picture is a roster photo (pzpath: that photo)
     int notPictures = 0;
+    // The alreadyThere files, each with the roster entry it equals (a photo
+    // added earlier in the same batch included), in the order given.
+    QVector<SameContent> sameContent;
     // Another picture owns the photo file name this one would get (pzpath: that photo).
     QVector<ImportFile::Outcome> sameNameSkipped;
     // Imported, while the roster had someone of that name already.
@@ -31,6 +45,7 @@ struct ImportSummary {
     QVector<ImportFile::Outcome> outcomes;   // every file, in the order given
     QString error;                           // a database failure that ended the batch early
     bool cancelled = false;
+    int handled = 0; // files dealt with before the end (fewer than total when cancelled)
 };
 
 // A batch import that keeps the window's thread free: pictures are checked,
@@ -47,9 +62,17 @@ public:
 
     void setThreads(int threads) { m_threads = threads; } // 0: the conversion lane's
 
+    // What happens to a file whose picture is a roster photo already.
+    enum class SamePicture {
+        LeaveOut,     // reported in sameContent, no row
+        ImportAnyway, // a person of its own: the content is not compared, and a
+                      // photo file name that is taken gets "_2", "_3", ...
+    };
+
     // Starts the import and returns at once; finished() follows.
-    void start(const QStringList& files);
-    // Stops after the file being written; the rest are left out.
+    void start(const QStringList& files, SamePicture samePicture = SamePicture::LeaveOut);
+    // Stops after the file being written (its row and photo are whole); the
+    // rest are left out. finished() follows at once.
     void cancel();
 
     bool isRunning() const { return m_running; }
@@ -86,6 +109,9 @@ private:
     };
     Checked check(const QString& source, const QString& tempFile) const;
     Sorted commit(const Checked& checked);
+    // commit() of a file imported whatever its content.
+    Sorted commitAnyway(const Checked& checked);
+    SameContent sameContentOf(const ImportFile::Outcome& outcome) const;
 
     struct Entry {
         QString source;
@@ -102,6 +128,8 @@ private:
     QString m_installDir;
     ImportFile::Options m_options;
     RosterContent::Snapshot m_roster; // read at start; only read while workers run
+    SamePicture m_samePicture = SamePicture::LeaveOut;
+    QHash<QString, ImportFile::Outcome> m_added; // this batch's new photos, by path
     int m_threads = 0;
     bool m_running = false;
     bool m_draining = false;

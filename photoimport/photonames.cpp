@@ -24,6 +24,14 @@ QString ImportedFileName(const QString& path, bool converted) {
     return converted ? NameFromFile(path) + QStringLiteral(".jpg") : FileName(path);
 }
 
+QString NumberedFileName(const QString& fileName, int attempt) {
+    if (attempt <= 1)
+        return fileName;
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString suffix = QStringLiteral("_%1").arg(attempt);
+    return dot < 0 ? fileName + suffix : fileName.left(dot) + suffix + fileName.mid(dot);
+}
+
 QString CapturedFileName(qint64 tpid, int attempt) {
     return attempt <= 1 ? QStringLiteral("%1.jpg").arg(tpid)
                         : QStringLiteral("%1_%2.jpg").arg(tpid).arg(attempt);

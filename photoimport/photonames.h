@@ -27,6 +27,11 @@ bool IsImportable(const QString& path);
 // up to its first "." with ".jpg" when converted.
 QString ImportedFileName(const QString& path, bool converted);
 
+// The file name an import gives its attempt-th try when the name is taken:
+// unchanged for the first, then "_2", "_3", ... before the extension (the
+// part from the last "."): "张三.jpg", "张三_2.jpg", "ab.cd_2.jpg".
+QString NumberedFileName(const QString& fileName, int attempt);
+
 // A captured photo's file name: its number, or the number with a suffix when
 // that name is taken: "7.jpg", "7_2.jpg", "7_3.jpg", ...
 QString CapturedFileName(qint64 tpid, int attempt);

@@ -27,6 +27,8 @@ Snapshot Snapshot::Read(DbSession& db) {
         s.digestOfPath.insert(it.value(), it.key());
     for (const RosterRow& r : roster.list()) {
         s.paths.insert(r.pzpath);
+        if (!s.nameOfPath.contains(r.pzpath))
+            s.nameOfPath.insert(r.pzpath, r.xm);
         const QFileInfo info(r.pzpath);
         if (info.isFile())
             s.bySize.insert(info.size(), r.pzpath);

@@ -20,6 +20,7 @@ struct Snapshot {
     QHash<QString, QString> digestOfPath; // photo path -> digest of its source
     QMultiHash<qint64, QString> bySize;   // photo files by size
     QSet<QString> paths;                  // every stored photo path
+    QHash<QString, QString> nameOfPath;   // photo path -> the name of its (first) row
 
     static Snapshot Read(DbSession& db); // throws DbError
 

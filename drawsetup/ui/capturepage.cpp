@@ -242,6 +242,11 @@ void CapturePage::storePhoto(const QImage& picture) {
         m_ctx.displayCache->refresh({r.pzpath});
 }
 
+void CapturePage::setRowChangesEnabled(bool enabled) {
+    for (QPushButton* b : {m_takePhotoButton, m_deleteLastButton, m_renumberButton})
+        b->setEnabled(enabled);
+}
+
 void CapturePage::onThumbnailSelected(int index) {
     if (QListWidgetItem* item = m_thumbnails->item(index))
         m_preview->setPicture(item->data(Qt::UserRole).value<QImage>());

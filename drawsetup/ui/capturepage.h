@@ -41,6 +41,9 @@ public:
     void onDeleteLastClicked();
     void onRenumberClicked();
 
+    // Off while an import runs: taking and deleting photos wait for its end.
+    void setRowChangesEnabled(bool enabled);
+
     // The inner page "手机签到".
     CheckinPage* checkinPage() const { return m_checkinPage; }
     QTabWidget* innerPages() const { return m_innerPages; }

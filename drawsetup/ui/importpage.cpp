@@ -21,19 +21,25 @@
 #include "photoimport/photoimport.h"
 #include "widgets/sharppixmap.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace WidgetKit;
 
 ImportPage::ImportPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_ctx(context) {
     m_importButton = button(this, "importButton", QStringLiteral("批量导入照片"));
+    m_cancelButton = button(this, "cancelImportButton", QStringLiteral("取消"));
+    m_cancelButton->setToolTip(QStringLiteral("停止导入（Esc）：正在写入的那张照片写完后停止"));
+    m_cancelButton->hide();
     m_progressBar = new QProgressBar(this);
     m_progressBar->setObjectName(QStringLiteral("progressBar"));
     m_progressBar->setFixedSize(121, 16);
@@ -55,6 +61,7 @@ ImportPage::ImportPage(SetupContext& context, QWidget* parent) : QWidget(parent)
                           Qt::red));
     auto* bar = new QHBoxLayout;
     bar->addWidget(m_importButton);
+    bar->addWidget(m_cancelButton);
     bar->addLayout(progress);
     bar->addWidget(m_converterButton);
     bar->addLayout(hints, 1);
@@ -93,6 +100,17 @@ ImportPage::ImportPage(SetupContext& context, QWidget* parent) : QWidget(parent)
                                       m_thumbnailWall->devicePixelRatio()));
     });
     connect(m_importButton, &QPushButton::clicked, this, &ImportPage::onImportClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ImportPage::onCancelClicked);
+    // Esc stops the import from any page of the window (which owns the
+    // shortcut); it is armed only while one runs.
+    m_escape =
+        new QShortcut(QKeySequence(Qt::Key_Escape), window(), nullptr, nullptr, Qt::WindowShortcut);
+    m_escape->setEnabled(false);
+    connect(m_escape, &QShortcut::activated, this, &ImportPage::onCancelClicked);
+    // The count follows every reading of the roster: the first one at start,
+    // after an import, a delete or a clear.
+    connect(context.roster->model(), &QAbstractItemModel::modelReset, this,
+            &ImportPage::refreshCount);
     connect(m_converterButton, &QPushButton::clicked, this, &ImportPage::onConverterClicked);
     connect(m_rosterGrid, &QAbstractItemView::clicked, this, &ImportPage::onGridClicked);
     connect(m_rosterGrid, &QAbstractItemView::doubleClicked, this,
@@ -103,6 +121,15 @@ ImportPage::ImportPage(SetupContext& context, QWidget* parent) : QWidget(parent)
 }
 
 ImportPage::~ImportPage() = default;
+
+void ImportPage::refreshCount() {
+    ShowingDbErrors(
+        [&] {
+            m_countLabel->setText(QStringLiteral("总数：") +
+                                  QString::number(RosterStore(m_ctx.db).count()));
+        },
+        [](const QString& message) { qCInfo(lcSetup) << "roster not counted:" << message; });
+}
 
 bool ImportPage::importRunning() const {
     return m_import && m_import->isRunning();
@@ -157,19 +184,40 @@ void ImportPage::onImportClicked() {
         }
     }
     options.today = QDate::currentDate();
+    m_options = options;
+    startImport(files, PhotoImport::SamePicture::LeaveOut);
+}
+
+void ImportPage::startImport(const QStringList& files, PhotoImport::SamePicture samePicture) {
     m_progressBar->setRange(0, int(files.size()));
     m_progressBar->setValue(0);
     m_importButton->setEnabled(false);
-    delete m_import;
-    m_import = new PhotoImport(m_ctx.db, m_ctx.installDir, options, this);
+    m_cancelButton->show();
+    m_cancelButton->setEnabled(true);
+    m_escape->setEnabled(true);
+    if (m_import)
+        m_import->deleteLater(); // its last signal may still be on the stack
+    m_import = new PhotoImport(m_ctx.db, m_ctx.installDir, m_options, this);
     connect(m_import, &PhotoImport::progress, m_progressBar, &QProgressBar::setValue);
-    connect(m_import, &PhotoImport::finished, this, &ImportPage::importDone);
-    m_import->start(files);
+    // Queued: the summary (and what the operator answers) comes after the
+    // import has left its own code, never from inside it.
+    connect(m_import, &PhotoImport::finished, this, &ImportPage::importDone, Qt::QueuedConnection);
+    emit importStarted();
+    m_import->start(files, samePicture);
+}
+
+void ImportPage::onCancelClicked() {
+    if (!importRunning())
+        return;
+    m_cancelButton->setEnabled(false);
+    m_import->cancel();
 }
 
 void ImportPage::importDone() {
     m_importButton->setEnabled(true);
-    const ImportSummary& s = m_import->summary();
+    m_cancelButton->hide();
+    m_escape->setEnabled(false);
+    const ImportSummary s = m_import->summary();
     m_ctx.attempt([&] {
         m_ctx.roster->showAll();
         QStringList paths;
@@ -179,14 +227,33 @@ void ImportPage::importDone() {
         if (m_ctx.displayCache)
             m_ctx.displayCache->refresh(paths);
         m_progressBar->setValue(0);
-        m_countLabel->setText(QStringLiteral("总数：") + QString::number(m_ctx.roster->rowCount()));
     });
-    const ImportReport::Text report = ImportReport::Summarize(s);
-    if (report.problems)
-        m_ctx.hooks.error(report.text);
-    else
-        m_ctx.hooks.info(report.text);
+    refreshCount();
     emit importFinished();
+    if (showSummary(s))
+        startImport(ImportReport::SameContentFiles(s), PhotoImport::SamePicture::ImportAnyway);
+}
+
+bool ImportPage::showSummary(const ImportSummary& summary) {
+    const ImportReport::Text report = ImportReport::Summarize(summary);
+    if (!report.offerAnyway) {
+        if (report.problems)
+            m_ctx.hooks.error(report.text);
+        else
+            m_ctx.hooks.info(report.text);
+        return false;
+    }
+    QMessageBox box(report.problems ? QMessageBox::Critical : QMessageBox::Information,
+                    QApplication::applicationName(), report.text, QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("importSummaryBox"));
+    box.setDetailedText(report.details); // every file, in a scrolling area
+    QPushButton* anyway = box.addButton(ImportReport::kImportAnyway, QMessageBox::ActionRole);
+    anyway->setObjectName(QStringLiteral("importAnywayButton"));
+    QPushButton* close = box.addButton(QMessageBox::Ok);
+    box.setDefaultButton(close);
+    box.setEscapeButton(close);
+    m_ctx.hooks.showModal(box);
+    return box.clickedButton() == anyway;
 }
 
 int ImportPage::currentRow() const {

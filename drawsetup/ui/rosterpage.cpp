@@ -71,6 +71,8 @@ RosterPage::RosterPage(SetupContext& context, QWidget* parent) : QWidget(parent)
     auto* restoreButton = button(this, "restoreButton", QStringLiteral("恢复清除的照片"));
     restoreButton->setToolTip(
         QStringLiteral("把最近一次“清除所有照片”移到备份文件夹的照片和名单放回来"));
+    m_rowChangeButtons = {editPictureButton, deleteOneButton, clearAllButton, renameButton,
+                          restoreButton};
     auto* buttons = new QGridLayout;
     buttons->addWidget(searchButton, 0, 0);
     buttons->addWidget(showAllButton, 0, 1);
@@ -117,6 +119,12 @@ void RosterPage::presetSearch(const QDate& today) {
     m_nameEdit->clear();
     m_fromDateEdit->setText(ProgramFormats::dateText(today.addDays(-30)));
     m_toDateEdit->setText(ProgramFormats::dateText(today));
+}
+
+void RosterPage::setRowChangesEnabled(bool enabled) {
+    m_rowChangesEnabled = enabled;
+    for (QPushButton* b : m_rowChangeButtons)
+        b->setEnabled(enabled);
 }
 
 bool RosterPage::hasRows() const {
@@ -166,7 +174,7 @@ void RosterPage::rowsChanged() {
 }
 
 void RosterPage::onEditPictureClicked() {
-    if (!hasRows())
+    if (!hasRows() || !m_rowChangesEnabled)
         return;
     const QString path = current("pzpath").toString();
     m_ctx.state.editedPicturePath = path;
@@ -181,7 +189,7 @@ void RosterPage::onEditPictureClicked() {
 }
 
 void RosterPage::onDeleteOneClicked() {
-    if (!hasRows())
+    if (!hasRows() || !m_rowChangesEnabled)
         return;
     if (!m_ctx.hooks.confirm(QStringLiteral("您确定要删除姓名为：") + current("xm").toString() +
                              QStringLiteral(" 照片吗？")))
@@ -192,6 +200,8 @@ void RosterPage::onDeleteOneClicked() {
 }
 
 void RosterPage::onClearAllClicked() {
+    if (!m_rowChangesEnabled)
+        return;
     m_ctx.attempt([&] {
         const qint64 people = RosterStore(m_ctx.db).count();
         if (people == 0)
@@ -212,6 +222,8 @@ void RosterPage::onClearAllClicked() {
 }
 
 void RosterPage::onRestoreClicked() {
+    if (!m_rowChangesEnabled)
+        return;
     const QStringList backups = RosterClear::Backups(m_ctx.installDir);
     if (backups.isEmpty()) {
         m_ctx.hooks.info(QStringLiteral("没有可以恢复的备份。"));
@@ -233,7 +245,7 @@ void RosterPage::onRestoreClicked() {
 }
 
 void RosterPage::onRenameClicked() {
-    if (!hasRows())
+    if (!hasRows() || !m_rowChangesEnabled)
         return;
     const qint64 iid = current("iid").toLongLong();
     m_renamedIidEdit->setText(QString::number(iid));

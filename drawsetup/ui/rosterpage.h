@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 struct SetupContext;
@@ -24,6 +25,12 @@ public:
 
     // The search fields at start: no name, the last 30 days up to today.
     void presetSearch(const QDate& today);
+
+    // Off while an import runs: the buttons that add, remove, rename or
+    // change people (and their photos) are disabled and their handlers do
+    // nothing; searching stays.
+    void setRowChangesEnabled(bool enabled);
+    bool rowChangesEnabled() const { return m_rowChangesEnabled; }
 
     void onSearchClicked();
     void onShowAllClicked();
@@ -58,4 +65,6 @@ private:
     QPushButton* m_fromDateButton = nullptr;
     QPushButton* m_toDateButton = nullptr;
     QLineEdit* m_renamedIidEdit = nullptr;
+    QList<QPushButton*> m_rowChangeButtons;
+    bool m_rowChangesEnabled = true;
 };

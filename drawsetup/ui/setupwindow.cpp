@@ -69,6 +69,15 @@ SetupWindow::SetupWindow(DbSession& db, SetupState& state, const QString& instal
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
     connect(m_pages, &QTabWidget::currentChanged, this, &SetupWindow::onPageChanged);
+    // While an import adds people, nothing else adds or removes any.
+    const auto allowRowChanges = [this](bool allowed) {
+        m_rosterPage->setRowChangesEnabled(allowed);
+        m_capturePage->setRowChangesEnabled(allowed);
+    };
+    connect(m_importPage, &ImportPage::importStarted, this,
+            [allowRowChanges] { allowRowChanges(false); });
+    connect(m_importPage, &ImportPage::importFinished, this,
+            [allowRowChanges] { allowRowChanges(true); });
 
     centreOnScreen();
 }
@@ -149,9 +158,7 @@ void SetupWindow::onPageChanged() {
     QWidget* active = m_pages->currentWidget();
     m_ctx.attempt([&] {
         if (active == m_rosterPage) {
-            m_ctx.roster->showAll();
-            m_importPage->countLabel()->setText(QStringLiteral("总数：") +
-                                                QString::number(m_ctx.roster->rowCount()));
+            m_ctx.roster->showAll(); // the import page's count follows
         } else if (active == m_importPage) {
             m_importPage->refreshThumbnails();
         } else if (active == m_systemPage) {

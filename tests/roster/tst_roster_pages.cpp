@@ -235,6 +235,18 @@ private slots:
         QVERIFY(!page->thumbnails()->item(1)->icon().isNull());
     }
 
+    // The roster count is on the import page's bar as soon as the window is
+    // up, whichever page is shown first.
+    void countLabelRightAtStart() {
+        TestInstall inst;
+        inst.addPhotos(4);
+        Setup s(inst, new FakeCaptureDevice);
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        QCOMPARE(s.window.importPage()->countLabel()->text(), QStringLiteral("总数：4"));
+        clickTab(s.window.pages(), "导入现有照片");
+        QCOMPARE(s.window.importPage()->countLabel()->text(), QStringLiteral("总数：4"));
+    }
+
     void conversionChoiceFillsOnRequest() {
         ConversionChoiceDialog d;
         if (!qEnvironmentVariableIsEmpty("VANTEO_SHOTS"))
