@@ -12,7 +12,10 @@ void refresh(QLabel* label, DbSession& db) {
     try {
         const DrawLogReport r = DrawLogCheck::run(db);
         text = r.summary();
-        problem = r.problem;
+        problem = r.ok ? QString() : r.problem;
+        if (!r.ok && problem.isEmpty())
+            problem =
+                QStringLiteral("missing trigger: ") + r.missingGuards.join(QStringLiteral(", "));
         head = r.head;
     } catch (const DbError& e) {
         text = DrawLogReport::kUnreadable;

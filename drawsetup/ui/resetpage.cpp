@@ -3,6 +3,7 @@
 #include "drawlog/core/clearundo.h"
 
 #include "datastore/dberror.h"
+#include "datastore/rosterstore.h"
 #include "drawlog/ui/exportprompt.h"
 #include "drawlog/ui/logheadlabel.h"
 #include "drawsetup/core/drawreset.h"
@@ -51,15 +52,39 @@ ResetPage::ResetPage(SetupContext& context, QWidget* parent) : QWidget(parent), 
     connect(m_launchDrawButton, &QPushButton::clicked, this, &ResetPage::onLaunchDrawClicked);
     connect(m_check, &Readiness::Check::finished, this, &ResetPage::launchChecked);
     connect(m_exportButton, &QPushButton::clicked, this, &ResetPage::onExportClicked);
+    m_headPoll.setInterval(kHeadPollMs);
+    connect(&m_headPoll, &QTimer::timeout, this, &ResetPage::refreshLogHeadIfChanged);
 }
 
 void ResetPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     showLogHead();
+    m_headPoll.start();
+}
+
+void ResetPage::hideEvent(QHideEvent* event) {
+    m_headPoll.stop();
+    QWidget::hideEvent(event);
 }
 
 void ResetPage::showLogHead() {
+    // The stamp first: a commit landing during the check is seen next time.
+    try {
+        m_headStamp = RosterStore(m_ctx.db).changeStamp();
+    } catch (const DbError&) {
+        m_headStamp = DataStamp(); // no database: the label says so
+    }
     LogHeadLabel::refresh(m_logHead, m_ctx.db);
+}
+
+void ResetPage::refreshLogHeadIfChanged() {
+    DataStamp now;
+    try {
+        now = RosterStore(m_ctx.db).changeStamp();
+    } catch (const DbError&) {
+    }
+    if (now != m_headStamp)
+        showLogHead();
 }
 
 void ResetPage::onExportClicked() {

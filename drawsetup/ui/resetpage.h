@@ -1,7 +1,9 @@
 #pragma once
 
+#include "datastore/datastamp.h"
 #include "drawsetup/core/readiness.h"
 
+#include <QTimer>
 #include <QWidget>
 
 struct SetupContext;
@@ -22,9 +24,17 @@ public:
     void onLaunchDrawClicked();
     void onExportClicked();
     QLabel* logHeadLabel() const { return m_logHead; }
+    // The head label follows draws made by the draw screen while the page
+    // is shown: every kHeadPollMs a cheap look at whether anything was
+    // committed (SQLite's data version), and the log is checked again only
+    // then. The timer calls this; tests call it directly.
+    void refreshLogHeadIfChanged();
+    static constexpr int kHeadPollMs = 2000;
+    bool isFollowingDraws() const { return m_headPoll.isActive(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void showLogHead();
@@ -37,4 +47,6 @@ private:
     QPushButton* m_launchDrawButton = nullptr;
     QPushButton* m_exportButton = nullptr;
     QLabel* m_logHead = nullptr;
+    QTimer m_headPoll;
+    DataStamp m_headStamp; // the database as of the label's last check
 };

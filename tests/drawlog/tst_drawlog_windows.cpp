@@ -75,6 +75,7 @@ private slots:
     void winnersListShowsTheHeadAndExports();
     void winnersListShowsABrokenLogInRed();
     void resetPageShowsTheHeadAndExports();
+    void resetPageFollowsDrawsOfTheDrawScreen();
 };
 
 void TestDrawLogWindows::winnersListShowsTheHeadAndExports() {
@@ -109,7 +110,9 @@ void TestDrawLogWindows::winnersListShowsTheHeadAndExports() {
     QCOMPARE(a.messages.takeLast(), ExportPrompt::kDone + QDir::toNativeSeparators(csv));
     QFile f(csv);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll().count("\r\n"), 1 + 2 + 2); // captions, two winners, head
+    // Captions, two winners; the voided one's section (a blank line, its
+    // caption, columns and row); the head.
+    QCOMPARE(f.readAll().count("\r\n"), 1 + 2 + 4 + 2);
 
     // A name typed without a suffix takes the chosen filter's.
     a.files << inst.dir() + QStringLiteral("名单");
@@ -165,6 +168,36 @@ void TestDrawLogWindows::resetPageShowsTheHeadAndExports() {
     QCOMPARE(a.messages.takeLast(), QStringLiteral("清除成功，可以进行抽奖了！"));
     QCOMPARE(entries(inst.db()).last().event, DrawLogEvents::kReset);
     QCOMPARE(page.logHeadLabel()->text(), headLine(inst.db()));
+}
+
+// The draw screen draws (another program, another connection) while the
+// settings program shows the reset page: the head follows without a change
+// of tab.
+void TestDrawLogWindows::resetPageFollowsDrawsOfTheDrawScreen() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    prepare(inst, 8, kPrizes);
+    draw(inst.db(), 1);
+    Answers a;
+    SetupState global;
+    SetupContext ctx{inst.db(), global, inst.dir(), inst.dir(), a.hooks()};
+    ResetPage page(ctx);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(page.isFollowingDraws());
+    const QString before = page.logHeadLabel()->text();
+
+    std::unique_ptr<DbSession> screen = inst.openAnother();
+    QCOMPARE(draw(*screen, 2).size(), 2);
+    QCOMPARE(page.logHeadLabel()->text(), before); // not yet looked
+    page.refreshLogHeadIfChanged();
+    QCOMPARE(page.logHeadLabel()->text(), headLine(*screen));
+    QVERIFY(page.logHeadLabel()->text().startsWith(QStringLiteral("共 3 名中奖者")));
+    page.refreshLogHeadIfChanged(); // nothing new: the same line
+    QCOMPARE(page.logHeadLabel()->text(), headLine(*screen));
+
+    page.hide();
+    QVERIFY(!page.isFollowingDraws()); // no polling behind another tab
 }
 
 QTEST_MAIN(TestDrawLogWindows)
