@@ -1,5 +1,6 @@
 #include "tools/demoinstall.h"
 
+#include "datastore/checkinstore.h"
 #include "datastore/database.h"
 #include "datastore/dberror.h"
 #include "datastore/dbsettings.h"
@@ -18,9 +19,11 @@
 #include "tools/demoart.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -199,6 +202,14 @@ bool makeDemoInstallation(const DemoOptions& o, QString* message) {
         OptionsStore(db).setRebased();
         if (o.checkinCode)
             SettingsStore(db).setFlag(SettingKeys::kCheckinCodeOnScreen, true);
+        if (o.signinWall >= 0) {
+            SettingsStore(db).setFlag(SettingKeys::kSigninWall, true);
+            const QVector<RosterRow> rows = RosterStore(db).list();
+            const QDateTime at = QDateTime::currentDateTimeUtc();
+            for (int i = 0; i < std::min<qsizetype>(o.signinWall, rows.size()); ++i)
+                CheckinStore(db).add({rows[i].iid, QStringLiteral("demo-%1").arg(i),
+                                      QStringLiteral("127.0.0.1"), at.addSecs(i), rows[i].pzpath});
+        }
         tx.commit();
     } catch (const DbError& e) {
         *message = e.message();

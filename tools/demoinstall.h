@@ -16,6 +16,7 @@ struct DemoOptions {
     QString title;            // the draw screen's title; empty: the demo's own
     QString firstPrize;       // the first prize's name; empty: the demo's own
     bool checkinCode = false; // the draw screen shows a running check-in's code
+    int signinWall = -1;      // >= 0: the wall is on and this many participants checked in
     int perPress = 1;         // the first prize draws this many at a press (and has as many)
 };
 

@@ -24,7 +24,10 @@ int main(int argc, char* argv[]) {
                                    "the draw screen shows a running check-in's code");
     QCommandLineOption perPress("per-press", "the first prize draws N winners at a press", "N",
                                 "1");
-    cli.addOptions({participants, photoSize, force, title, firstPrize, checkinCode, perPress});
+    QCommandLineOption signinWall("signin-wall",
+                                  "the idle screen shows the sign-in wall, N checked in", "N");
+    cli.addOptions(
+        {participants, photoSize, force, title, firstPrize, checkinCode, perPress, signinWall});
     cli.process(app);
     if (cli.positionalArguments().size() != 1)
         cli.showHelp(2);
@@ -45,6 +48,8 @@ int main(int argc, char* argv[]) {
     o.title = cli.value(title);
     o.firstPrize = cli.value(firstPrize);
     o.checkinCode = cli.isSet(checkinCode);
+    if (cli.isSet(signinWall))
+        o.signinWall = std::max(0, cli.value(signinWall).toInt());
     o.perPress = std::clamp(cli.value(perPress).toInt(), 1, 50);
     QString message;
     const bool made = makeDemoInstallation(o, &message);

@@ -15,6 +15,7 @@
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/photogrid.h"
 #include "drawscreen/ui/picturelabel.h"
+#include "drawscreen/ui/signinwall.h"
 #include "drawscreen/ui/stagetext.h"
 #include "drawscreen/ui/winnersound.h"
 #include "imaging/artwork.h"
@@ -115,6 +116,7 @@ DrawScreen::DrawScreen(DbSession& db, const QString& installDir, QWidget* parent
     m_music = new PlayerPanel(PlayerPanel::Host::DrawScreen, nullptr, this);
     m_music->hide();
     m_checkinBadge = new CheckinBadge(db, this);
+    m_signinWall = new SigninWall(this);
 }
 
 DrawScreen::~DrawScreen() = default;
@@ -248,6 +250,7 @@ void DrawScreen::onFirstShow() {
             }
         },
         [](const QString&) {});
+    refreshSigninWall();
 }
 
 void DrawScreen::applyLook() {
@@ -326,6 +329,7 @@ void DrawScreen::relayout() {
     m_statusLabel->setFont(status);
     m_nameLabel->setGeometry(g.frame.x(), g.frame.bottom() - band, g.frame.width(), band);
     layoutEndPanel();
+    placeSigninWall();
     if (m_checkinBadge)
         m_checkinBadge->setSpot(
             g.freeSpot(80, std::clamp(height() / 4, 120, 320), std::max(18, height() / 40)));
@@ -380,6 +384,7 @@ void DrawScreen::showEndScreen() {
     m_gridWinners.clear();
     m_grid->clearCells();
     m_grid->hide();
+    m_signinWall->hide();
     m_startButton->hide();          // nothing is left to start
     m_checkinBadge->setIdle(false); // one code on the screen: the draw log's
     setStatus(QString());
@@ -453,6 +458,7 @@ void DrawScreen::idleCheck() {
         !IsDatabaseOpen(m_db))
         return;
     prepareNextDraw();
+    refreshSigninWall(); // someone who checked in meanwhile joins the wall
 }
 
 void DrawScreen::requestUpcoming() {

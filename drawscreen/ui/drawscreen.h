@@ -18,6 +18,7 @@ class QLabel;
 class QMenu;
 class QAction;
 class CheckinBadge;
+class SigninWall;
 class PhotoFrame;
 class PhotoGrid;
 class PictureLabel;
@@ -83,6 +84,10 @@ public:
     void startCacheWork(); // prepares the display cache while the screen is idle
     PlayerPanel* musicPanel() const { return m_music; }
     CheckinBadge* checkinBadge() const { return m_checkinBadge; }
+    SigninWall* signinWall() const { return m_signinWall; }
+    // The sign-in wall's setting and arrivals read again; it shows while the
+    // draw is idle (nothing rolling, no winner on the screen, not the end).
+    void refreshSigninWall();
     // After the winners list closed: the caption, and the stage when the
     // winner on the screen was voided or the results cleared.
     void refreshAfterList();
@@ -150,6 +155,8 @@ private:
     // The winners in the cells, each photo as soon as it is read.
     void showGridWinners();
     bool gridMode() const;
+    bool signinWallMayShow() const;
+    void placeSigninWall();
 
     DbSession& m_db;
     QString m_installDir;
@@ -196,6 +203,7 @@ private:
     WinnerSound* m_sound = nullptr;
     PlayerPanel* m_music = nullptr;
     CheckinBadge* m_checkinBadge = nullptr; // the phone check-in's code while idle
+    SigninWall* m_signinWall = nullptr;     // who checked in, while idle
 
     bool m_shown = false;
     bool m_quitting = false; // closing was decided: the close event goes through

@@ -10,6 +10,7 @@
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/photogrid.h"
 #include "drawscreen/ui/picturelabel.h"
+#include "drawscreen/ui/signinwall.h"
 #include "drawscreen/ui/winnersound.h"
 
 #include <QCloseEvent>
@@ -167,9 +168,11 @@ void DrawScreen::giveUpSave() {
     m_grid->clearCells();
     m_photoFrame->blank();
     m_nameLabel->clear();
+    refreshSigninWall();
 }
 
 void DrawScreen::startRolling(const DrawEngine::PressResult& r) {
+    m_signinWall->hide(); // gone before the first photo rolls
     hideEndScreen();
     setCaption(r.caption);
     setStatus(r.note); // fewer than the prize's setting: why
@@ -220,6 +223,7 @@ void DrawScreen::slowDown(const DrawEngine::PressResult& r) {
     // comes to rest on it.
     setStatus(QString());
     m_startButton->hide();
+    m_signinWall->hide();
     m_finishWinner = r.winner;
     m_shownWinner = r.winner;
     m_gridWinners = r.winners;
@@ -235,10 +239,12 @@ void DrawScreen::showSaving() {
     m_nameLabel->clear();
     m_grid->clearCells(); // the rolling people are no winners either
     m_startButton->hide();
+    m_signinWall->hide();
     setStatus(DrawEngine::kSavingCaption);
 }
 
 void DrawScreen::showWinner(const DrawEngine::PressResult& r) {
+    m_signinWall->hide();
     setStatus(QString());
     setCaption(r.caption);
     m_shownWinner = r.winner;
@@ -283,6 +289,7 @@ void DrawScreen::warn(const QString& message) {
         m_photoFrame->blank();
         m_nameLabel->clear();
     }
+    refreshSigninWall();
     hooks.error(message);
 }
 
@@ -386,12 +393,15 @@ void DrawScreen::refreshAfterList() {
             setCaption(caption);
         },
         hooks.showError);
+    refreshSigninWall();
 }
 
 void DrawScreen::setStatus(const QString& text) {
     m_statusLabel->setText(text);
     m_statusLabel->setVisible(!text.isEmpty());
     m_statusLabel->raise();
+    if (m_signinWall && m_signinWall->isVisible())
+        placeSigninWall(); // around the line, or over the room it left
 }
 
 void DrawScreen::showLastWinner() {
