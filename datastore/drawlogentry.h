@@ -55,6 +55,8 @@ inline const QString kGoods = QStringLiteral("goods");     // prize goods
 inline const QString kWinners = QStringLiteral("winners"); // the prize's number of winners
 inline const QString kHighest = QStringLiteral("highest"); // start: numbers 1..highest drawn
 inline const QString kRemoved = QStringLiteral("removed"); // prizes: its records went too
+inline const QString kRenamed =
+    QStringLiteral("renamed"); // prizes: [old name, new name], its records follow
 inline const QString kPrizes = QStringLiteral("prizes");   // prizes: [name, winners, goods]...
 inline const QString kRecords = QStringLiteral("records"); // begin, reset: the winner records
 inline const QString kProgress =

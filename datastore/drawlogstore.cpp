@@ -227,13 +227,16 @@ std::optional<ClearedResults> DrawLogStore::lastClear() {
     return std::nullopt;
 }
 
-void DrawLogStore::appendPrizes(const QVector<PrizeDef>& prizes, const QString& removed) {
+void DrawLogStore::appendPrizes(const QVector<PrizeDef>& prizes, const QString& removed,
+                                const QStringList& renamed) {
     QJsonArray list;
     for (const PrizeDef& p : prizes)
         list.append(QJsonArray{p.mc, p.rs, p.zxnr});
     QJsonObject detail{{DrawLogKeys::kPrizes, list}};
     if (!removed.isEmpty())
         detail.insert(DrawLogKeys::kRemoved, removed);
+    if (renamed.size() == 2)
+        detail.insert(DrawLogKeys::kRenamed, QJsonArray::fromStringList(renamed));
     DrawLogEntry e;
     e.event = DrawLogEvents::kPrizes;
     e.prize = removed;

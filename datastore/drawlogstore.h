@@ -46,7 +46,10 @@ public:
     std::optional<ClearedResults> lastClear();
     // The prize tables rewritten from `prizes`; `removed`, when not empty,
     // names the prize whose winner records went in the same step.
-    void appendPrizes(const QVector<PrizeDef>& prizes, const QString& removed);
+    // removed: a prize whose records went too; renamed: {old, new} when a
+    // prize's records now carry its new name.
+    void appendPrizes(const QVector<PrizeDef>& prizes, const QString& removed,
+                      const QStringList& renamed = {});
 
     // The triggers that refuse to change or delete an entry, by name, and
     // those of them the database lacks or that no longer refuse (dropped, or

@@ -203,3 +203,16 @@ void PrizeStore::removeAndRewrite(const QString& deletedMc, const QVector<PrizeD
     DrawLogStore(m_db).appendPrizes(remaining, removed ? deletedMc : QString());
     tx.commit();
 }
+
+void PrizeStore::renameAndRewrite(const QString& oldMc, const QString& newMc,
+                                  const QVector<PrizeDef>& prizes) {
+    Transaction tx(m_db);
+    Query q = statement(m_db);
+    q.setSql(QStringLiteral("update cjjlmxb set mc= :newmc where mc= :oldmc "));
+    q.setParam(QStringLiteral("newmc"), newMc);
+    q.setParam(QStringLiteral("oldmc"), oldMc);
+    q.execSql();
+    writeTables(prizes);
+    DrawLogStore(m_db).appendPrizes(prizes, QString(), {oldMc, newMc});
+    tx.commit();
+}

@@ -58,6 +58,11 @@ public:
     // named deletedMc go first (a failure of that delete alone is logged).
     void removeAndRewrite(const QString& deletedMc, const QVector<PrizeDef>& remaining);
 
+    // The same, and in the same transaction the winner records of the prize
+    // named oldMc take the name newMc, so a renamed prize keeps its winners.
+    void renameAndRewrite(const QString& oldMc, const QString& newMc,
+                          const QVector<PrizeDef>& prizes);
+
 private:
     qint64 winnerRecords(const QString& mc);
     void writeTables(const QVector<PrizeDef>& prizes);

@@ -148,6 +148,15 @@ qint64 ResultsReplay::recordsOf(const QString& mc) const {
 }
 
 bool ResultsReplay::prizes(const QJsonObject& detail, QString* problem) {
+    if (detail.contains(kRenamed)) {
+        const QJsonArray names = detail.value(kRenamed).toArray();
+        if (names.size() != 2)
+            return fail(problem, QStringLiteral("its renamed prize is not readable"));
+        for (WinnerRow& r : m_records) {
+            if (r.mc == names[0].toString())
+                r.mc = names[1].toString();
+        }
+    }
     if (detail.contains(kRemoved)) {
         const QString removed = detail.value(kRemoved).toString();
         m_records.erase(std::remove_if(m_records.begin(), m_records.end(),

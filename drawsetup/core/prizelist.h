@@ -34,6 +34,7 @@ inline const QString kNoWinners =
 inline const QString kPerPressCaption = QStringLiteral("每次抽取人数");
 inline const QString kPerPressRange = QStringLiteral("每次抽取人数必须是 1 到 50 之间的整数！");
 inline const QString kPerPressOverCount = QStringLiteral("每次抽取人数不能超过奖项人数！");
+inline const QString kNoneSelected = QStringLiteral("请先在列表中选中要修改的奖项！");
 inline const QString kDuplicate =
     QStringLiteral("存在相册的奖项名称,需要保存的话，先把以前的记录先删除,再保存！");
 } // namespace PrizeTexts

@@ -27,6 +27,26 @@ QString PrizeSettings::add(const PrizeEntry& entry) {
     return QString();
 }
 
+QString PrizeSettings::update(int index, const PrizeEntry& entry) {
+    if (index < 0 || index >= m_list.size())
+        return PrizeTexts::kNoneSelected;
+    const QString refused = PrizeInputError(entry);
+    if (!refused.isEmpty())
+        return refused;
+    const QString oldMc = m_list[index].caption;
+    const bool renamed = entry.caption != oldMc;
+    if (renamed && PrizeNameStored(m_db, entry.caption))
+        return PrizeTexts::kDuplicate;
+    PrizeList next = m_list;
+    next[index] = entry;
+    if (renamed)
+        RenamePrizeAndRewrite(m_db, oldMc, entry.caption, next);
+    else
+        RewritePrizeTables(m_db, next);
+    m_list = next;
+    return QString();
+}
+
 QString PrizeSettings::removeQuestion(int index) {
     if (index < 0 || index >= m_list.size())
         return QString();

@@ -20,6 +20,11 @@ public:
     // count that is no number of winners, name already stored), or an empty
     // text when it was added.
     QString add(const PrizeEntry& entry);
+    // Replaces the entry at index in place: it keeps its place in the drawing
+    // order and its progress; a new name takes its winner records along.
+    // Returns the refusing message as add() does (also for no entry at index),
+    // or an empty text when it was changed.
+    QString update(int index, const PrizeEntry& entry);
     // What to tell the organiser about an entry that was added: a prize of no
     // winners is passed over by the draw. Empty when there is nothing to say.
     static QString warningFor(const PrizeEntry& entry);

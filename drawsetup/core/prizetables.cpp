@@ -40,3 +40,8 @@ void RewritePrizeTables(DbSession& db, const PrizeList& list) {
 void RemovePrizeAndRewrite(DbSession& db, const QString& deletedMc, const PrizeList& remaining) {
     PrizeStore(db).removeAndRewrite(deletedMc, checkedDefinitions(remaining));
 }
+
+void RenamePrizeAndRewrite(DbSession& db, const QString& oldMc, const QString& newMc,
+                           const PrizeList& list) {
+    PrizeStore(db).renameAndRewrite(oldMc, newMc, checkedDefinitions(list));
+}

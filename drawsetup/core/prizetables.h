@@ -25,3 +25,8 @@ void RewritePrizeTables(DbSession& db, const PrizeList& list);
 // The same rewrite, and in the same transaction the winner records of the
 // prize named deletedMc go first (a failure of that delete alone is ignored).
 void RemovePrizeAndRewrite(DbSession& db, const QString& deletedMc, const PrizeList& remaining);
+
+// The same rewrite, and in the same transaction the winner records of oldMc
+// take the name newMc.
+void RenamePrizeAndRewrite(DbSession& db, const QString& oldMc, const QString& newMc,
+                           const PrizeList& list);

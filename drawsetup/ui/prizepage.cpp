@@ -30,6 +30,10 @@ PrizePage::PrizePage(SetupContext& context, QWidget* parent)
     connect(m_nameEdit, &QLineEdit::returnPressed, this, [this] { m_countEdit->setFocus(); });
 
     m_addButton = button(this, "addButton", QStringLiteral("新增"));
+    m_changeButton = button(this, "changeButton", QStringLiteral("修改"));
+    m_changeButton->setToolTip(
+        QStringLiteral("把选中的奖项改成上面填写的内容，抽奖顺序和已抽出的中奖者不变"));
+    m_changeButton->setEnabled(false);
     m_deleteButton = button(this, "deleteButton", QStringLiteral("删除"));
     m_moveUpButton = button(this, "moveUpButton", QStringLiteral("上移"));
     m_moveDownButton = button(this, "moveDownButton", QStringLiteral("下移"));
@@ -63,7 +67,8 @@ PrizePage::PrizePage(SetupContext& context, QWidget* parent)
     fields->addWidget(label(this, QStringLiteral("奖品名称")));
     fields->addWidget(m_goodsEdit, 2);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {m_addButton, m_deleteButton, m_moveUpButton, m_moveDownButton})
+    for (QPushButton* b :
+         {m_addButton, m_changeButton, m_deleteButton, m_moveUpButton, m_moveDownButton})
         buttons->addWidget(b);
     buttons->addStretch();
     auto* page = new QVBoxLayout(this);
@@ -73,6 +78,9 @@ PrizePage::PrizePage(SetupContext& context, QWidget* parent)
 
     connect(m_prizeList, &QTableWidget::cellClicked, this, &PrizePage::onListClicked);
     connect(m_addButton, &QPushButton::clicked, this, &PrizePage::onAddClicked);
+    connect(m_changeButton, &QPushButton::clicked, this, &PrizePage::onChangeClicked);
+    connect(m_prizeList, &QTableWidget::itemSelectionChanged, this,
+            [this] { m_changeButton->setEnabled(selectedRow() >= 0); });
     connect(m_deleteButton, &QPushButton::clicked, this, &PrizePage::onDeleteClicked);
     connect(m_moveUpButton, &QPushButton::clicked, this, &PrizePage::onMoveUpClicked);
     connect(m_moveDownButton, &QPushButton::clicked, this, &PrizePage::onMoveDownClicked);
@@ -105,6 +113,7 @@ void PrizePage::showList(int selectRow) {
 }
 
 void PrizePage::clearFields() {
+    m_editedRow = -1;
     m_goodsEdit->clear();
     m_nameEdit->clear();
     m_countEdit->clear();
@@ -116,6 +125,7 @@ void PrizePage::onListClicked() {
     const int row = selectedRow();
     if (row < 0)
         return;
+    m_editedRow = row;
     m_nameEdit->setText(m_prizeList->item(row, 0)->text());
     m_countEdit->setText(m_prizeList->item(row, 1)->text());
     m_goodsEdit->setText(m_prizeList->item(row, 2)->text());
@@ -123,12 +133,36 @@ void PrizePage::onListClicked() {
 }
 
 void PrizePage::onAddClicked() {
-    saveEdits();
+    addTyped();
+}
+
+PrizeEntry PrizePage::typedEntry() const {
+    return {m_nameEdit->text(), m_countEdit->text(), m_goodsEdit->text(), m_perPressBox->value()};
+}
+
+void PrizePage::onChangeClicked() {
+    changeRow(selectedRow());
+}
+
+bool PrizePage::changeRow(int row) {
+    const PrizeEntry entry = typedEntry();
+    QString refused;
+    if (!m_ctx.attempt([&] { refused = m_prizes.update(row, entry); }))
+        return false;
+    if (!refused.isEmpty()) {
+        m_ctx.hooks.info(refused);
+        return false;
+    }
+    showList(row);
+    clearFields();
+    const QString warning = PrizeSettings::warningFor(entry);
+    if (!warning.isEmpty())
+        m_ctx.hooks.info(warning);
+    return true;
 }
 
 bool PrizePage::hasUnsavedEdits() const {
-    const PrizeEntry typed{m_nameEdit->text(), m_countEdit->text(), m_goodsEdit->text(),
-                           m_perPressBox->value()};
+    const PrizeEntry typed = typedEntry();
     if (typed.caption.isEmpty() && typed.count.isEmpty() && typed.goods.isEmpty())
         return false;
     for (const PrizeEntry& e : m_prizes.list()) {
@@ -139,9 +173,15 @@ bool PrizePage::hasUnsavedEdits() const {
 }
 
 bool PrizePage::saveEdits() {
+    // Fields filled from a listed prize and then edited change that prize.
+    if (m_editedRow >= 0 && m_editedRow == selectedRow())
+        return changeRow(m_editedRow);
+    return addTyped();
+}
+
+bool PrizePage::addTyped() {
     const int keep = selectedRow();
-    const PrizeEntry entry{m_nameEdit->text(), m_countEdit->text(), m_goodsEdit->text(),
-                           m_perPressBox->value()};
+    const PrizeEntry entry = typedEntry();
     QString refused;
     if (!m_ctx.attempt([&] { refused = m_prizes.add(entry); }))
         return false;

@@ -21,10 +21,12 @@ public:
     void loadPage(); // the inner page was entered
     void onListClicked();
     void onAddClicked();
+    void onChangeClicked(); // the selected prize takes the fields, in place
     void onDeleteClicked();
     void onMoveUpClicked();
     void onMoveDownClicked();
-    // A prize typed into the fields that is not in the list: saved by 新增.
+    // A prize typed into the fields that is not in the list: saved by 新增,
+    // or by 修改 when the fields were filled from a listed prize.
     bool hasUnsavedEdits() const override;
     bool saveEdits() override;
 
@@ -39,6 +41,9 @@ private:
     int selectedRow() const;
     void showList(int selectRow);
     void clearFields();
+    PrizeEntry typedEntry() const;
+    bool addTyped();
+    bool changeRow(int row);
     void moveSelected(MoveDirection direction);
 
     SetupContext& m_ctx;
@@ -48,7 +53,9 @@ private:
     QLineEdit* m_countEdit = nullptr;
     QLineEdit* m_goodsEdit = nullptr;
     QSpinBox* m_perPressBox = nullptr;
+    int m_editedRow = -1; // the listed prize the fields were filled from
     QPushButton* m_addButton = nullptr;
+    QPushButton* m_changeButton = nullptr;
     QPushButton* m_deleteButton = nullptr;
     QPushButton* m_moveUpButton = nullptr;
     QPushButton* m_moveDownButton = nullptr;

@@ -49,9 +49,17 @@ bool SystemPage::leaveEditedPage(QWidget* left) {
     if (!edited || !edited->hasUnsavedEdits())
         return true;
     const QString caption = m_innerPages->tabText(m_innerPages->indexOf(left));
-    if (!m_ctx.hooks.ask(QStringLiteral("“%1”页有修改还没有保存，要保存吗？").arg(caption)))
+    switch (m_ctx.hooks.choose(
+        QStringLiteral("“%1”页有修改还没有保存，要保存吗？\n（选“取消”留在这一页继续修改）")
+            .arg(caption))) {
+    case MessageHooks::Choice::Yes:
+        return edited->saveEdits();
+    case MessageHooks::Choice::No:
         return true; // the edits are dropped; the page reloads when entered again
-    return edited->saveEdits();
+    case MessageHooks::Choice::Cancel:
+        break;
+    }
+    return false;
 }
 
 void SystemPage::onInnerPageChanged() {

@@ -2,9 +2,11 @@
 // winner records and the progress each prize keeps.
 #include "datastore/dberror.h"
 #include "datastore/dbsession.h"
+#include "drawlog/core/drawlogcheck.h"
 #include "drawsetup/core/prizesettings.h"
 #include "drawsetup/core/prizetables.h"
 #include "tests/common/testinstall.h"
+#include "tests/drawlog/logfixtures.h"
 
 #include <QTest>
 
@@ -74,6 +76,9 @@ private slots:
     void deleteWithoutSelectionRewrites();
     void deleteRemovesOnlyItsWinnerRecords();
     void editKeepsEachPrizesProgress();
+    void changeInPlace_data();
+    void changeInPlace();
+    void renamedPrizeKeepsItsWinnersInTheLog();
     void rewriteChecksEveryCountFirst();
     void failedRewriteLeavesTablesAndList();
     void loadReadsStoredOrder();
@@ -239,6 +244,72 @@ void TestPrizes::editKeepsEachPrizesProgress() {
     QCOMPARE(progressRows(inst), (QStringList{"Z:0:N", "Y:1:N", "W:0:N"}));
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
     QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='Y'"), 4); // marks stay
+}
+
+void TestPrizes::changeInPlace_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QStringList>("progress"); // after the change
+    QTest::addColumn<int>("recordsOfNewName");
+    // Y has one winner of two.
+    QTest::newRow("more winners") << 1 << "Y"
+                                  << "5" << QString() << QStringList{"X:0:N", "Y:1:N", "Z:0:N"}
+                                  << 1;
+    QTest::newRow("fewer winners finishes it")
+        << 1 << "Y"
+        << "1" << QString() << QStringList{"X:0:N", "Y:1:Y", "Z:0:N"} << 1;
+    QTest::newRow("renamed keeps place and winners")
+        << 1 << "特等奖"
+        << "2" << QString() << QStringList{"X:0:N", "特等奖:1:N", "Z:0:N"} << 1;
+    QTest::newRow("name of another prize")
+        << 1 << "Z"
+        << "2" << PrizeTexts::kDuplicate << QStringList{"X:0:N", "Y:1:N", "Z:0:N"} << 0;
+    QTest::newRow("count out of range")
+        << 1 << "Y"
+        << "100001" << PrizeTexts::kCountInvalid << QStringList{"X:0:N", "Y:1:N", "Z:0:N"} << 1;
+    QTest::newRow("nothing selected")
+        << -1 << "Y"
+        << "2" << PrizeTexts::kNoneSelected << QStringList{"X:0:N", "Y:1:N", "Z:0:N"} << 1;
+}
+
+void TestPrizes::changeInPlace() {
+    QFETCH(int, row);
+    QFETCH(QString, name);
+    QFETCH(QString, count);
+    QFETCH(QString, refused);
+    QFETCH(QStringList, progress);
+    QFETCH(int, recordsOfNewName);
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    PrizeSettings p = threePrizes(inst);
+    addWinners(inst, "Y", 1);
+    p.move(0, MoveDirection::Up); // rewrites the progress from the records
+
+    QCOMPARE(p.update(row, {name, count, "新奖品"}), refused);
+    QCOMPARE(progressRows(inst), progress);
+    QCOMPARE(captions(p.list()), captions(LoadPrizeList(inst.db())));
+    QCOMPARE(inst.scalar(QString("select count(*) from cjjlmxb where mc='%1'").arg(name)),
+             recordsOfNewName);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 1);
+}
+
+void TestPrizes::renamedPrizeKeepsItsWinnersInTheLog() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    LogFixtures::prepare(inst, 10, {{"一等奖", 2, "电脑"}, {"二等奖", 3, "手机"}});
+    QCOMPARE(LogFixtures::draw(inst.db(), 3).size(), 3); // 一等奖 done, 二等奖 1 of 3
+    PrizeSettings p(inst.db());
+    p.load();
+    QCOMPARE(p.update(1, {"幸运奖", "3", "手机"}), QString());
+    QCOMPARE(progressRows(inst), (QStringList{"一等奖:2:Y", "幸运奖:1:N"}));
+    const DrawLogReport r = DrawLogCheck::run(inst.db());
+    QVERIFY2(r.ok, qPrintable(r.problem));
+    // The next draw goes on with the renamed prize.
+    QCOMPARE(LogFixtures::draw(inst.db(), 1).size(), 1);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb where mc='幸运奖'"), 2);
+    QVERIFY(DrawLogCheck::run(inst.db()).ok);
 }
 
 void TestPrizes::rewriteChecksEveryCountFirst() {

@@ -251,6 +251,13 @@ void TestSetupWindow::operatorWalksThePages() {
     QCOMPARE(QApplication::focusWidget(), list);
     QCOMPARE(inst.scalar("select rs from zxb order by iid limit 1"), 12);
 
+    // Changed in place: 纪念奖 keeps its place below 一等奖.
+    clickRow(list, 1);
+    retype(prizes->countField(), "6");
+    clickButton(prizes, "changeButton");
+    QCOMPARE(listRows(list), (QStringList{"一等奖:12:电视", "纪念奖:6:杯子"}));
+    QVERIFY(prizes->nameField()->text().isEmpty());
+
     // Delete the other one: asked first, by name, No keeps it.
     clickRow(list, 1);
     clickButton(prizes, "deleteButton");
@@ -394,7 +401,8 @@ void TestSetupWindow::leavingUnsavedEditsAsks() {
     QTabWidget* inner = s.window.systemPage()->innerPages();
     clickTab(inner, "其它选项设置");
     OptionsPage* options = s.window.systemPage()->optionsPage();
-    const QString asked = QStringLiteral("“其它选项设置”页有修改还没有保存，要保存吗？");
+    const QString asked = QStringLiteral("“其它选项设置”页有修改还没有保存，要保存吗？\n"
+                                         "（选“取消”留在这一页继续修改）");
 
     clickTab(inner, "奖项设置"); // nothing changed: no question
     QVERIFY(s.questions.isEmpty());
@@ -431,6 +439,22 @@ void TestSetupWindow::leavingUnsavedEditsAsks() {
     typeText(prizes->countField(), "1");
     typeText(prizes->goodsField(), "汽车");
     clickTab(inner, "背景图设置");
-    QCOMPARE(s.questions.last(), QStringLiteral("“奖项设置”页有修改还没有保存，要保存吗？"));
+    QVERIFY(
+        s.questions.last().startsWith(QStringLiteral("“奖项设置”页有修改还没有保存，要保存吗？")));
     QCOMPARE(inst.scalar("select count(*) from zxb where mc='特等奖'"), 1);
+
+    // 取消 stays on the page, the edits as typed; a prize picked from the list
+    // and edited is changed in place when saved.
+    clickTab(inner, "奖项设置");
+    clickRow(prizes->list(), 0);
+    retype(prizes->goodsField(), "跑车");
+    s.cancel = true;
+    QTest::mouseClick(inner->tabBar(), Qt::LeftButton, {},
+                      inner->tabBar()->tabRect(0).center()); // 背景图设置
+    QCOMPARE(inner->currentWidget(), prizes);
+    QCOMPARE(prizes->goodsField()->text(), QStringLiteral("跑车"));
+    s.cancel = false;
+    clickTab(inner, "背景图设置");
+    QCOMPARE(inst.scalar("select count(*) from zxb"), 1);
+    QCOMPARE(inst.scalar("select count(*) from zxb where zxnr='跑车'"), 1);
 }
