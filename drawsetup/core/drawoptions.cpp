@@ -11,6 +11,15 @@ QString OptionTexts::notAnInteger(const QString& text) {
     return QStringLiteral("“%1”不是有效的整数！").arg(text);
 }
 
+QStringList OptionTexts::outOfRange(qint64 cjjg, qint64 gdjg) {
+    QStringList lines;
+    if (cjjg < kIntervalMin || cjjg > kIntervalMax)
+        lines << QStringLiteral("自动停止的间隔时间是 %1 秒，应在 1 到 3600 秒之间。").arg(cjjg);
+    if (gdjg < kRollIntervalMin || gdjg > kRollIntervalMax)
+        lines << QStringLiteral("滚动间隔是 %1 毫秒，应在 20 到 2000 毫秒之间。").arg(gdjg);
+    return lines;
+}
+
 DrawOptions LoadDrawOptions(DbSession& db) {
     DrawOptions o;
     if (const std::optional<DrawTiming> t = OptionsStore(db).load()) {
@@ -35,6 +44,10 @@ OptionsSaveResult SaveDrawOptions(DbSession& db, const DrawOptions& options) {
     const auto gdjg = ParseInteger(options.rollInterval);
     if (!gdjg)
         return {Kind::ConversionFailed, OptionTexts::notAnInteger(options.rollInterval)};
+    if (*cjjg < OptionTexts::kIntervalMin || *cjjg > OptionTexts::kIntervalMax)
+        return {Kind::Refused, OptionTexts::kIntervalRange};
+    if (*gdjg < OptionTexts::kRollIntervalMin || *gdjg > OptionTexts::kRollIntervalMax)
+        return {Kind::Refused, OptionTexts::kRollIntervalRange};
 
     Transaction tx(db);
     OptionsStore(db).save({*cjjg, *gdjg, options.playBackground, options.playWinnerSound});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class DbSession;
 
@@ -21,6 +22,16 @@ namespace OptionTexts {
 inline const QString kIntervalEmpty = QStringLiteral("间隔时间不能为空！");
 inline const QString kRollIntervalEmpty = QStringLiteral("滚动间隔时间不能为空！");
 inline const QString kSaved = QStringLiteral("设置成功！");
+// What the draw screen can honour: it stops by itself within an hour, and it
+// shows at most one photo a frame and at least one every two seconds.
+inline constexpr int kIntervalMin = 1, kIntervalMax = 3600;          // seconds
+inline constexpr int kRollIntervalMin = 20, kRollIntervalMax = 2000; // milliseconds
+inline const QString kIntervalRange = QStringLiteral("间隔时间必须是 1 到 3600 之间的整数（秒）！");
+inline const QString kRollIntervalRange =
+    QStringLiteral("滚动间隔必须是 20 到 2000 之间的整数（毫秒）！");
+// The stored values the draw screen cannot honour, one line each; empty when
+// both are in range.
+QStringList outOfRange(qint64 cjjg, qint64 gdjg);
 // The conversion error of a text that is not a 32-bit integer.
 QString notAnInteger(const QString& text);
 } // namespace OptionTexts
@@ -38,6 +49,6 @@ struct OptionsSaveResult {
     QString message;
 };
 
-// Checks the two intervals (empty, then not a 32-bit integer) before the one
+// Checks the two intervals (empty, not a 32-bit integer, then out of range) before the one
 // update of qtcsb runs; nothing is written when a check fails. Throws DbError.
 OptionsSaveResult SaveDrawOptions(DbSession& db, const DrawOptions& options);

@@ -1,5 +1,7 @@
 #include "drawsetup/core/readiness.h"
 
+#include "drawsetup/core/drawoptions.h"
+
 #include "datastore/lookstore.h"
 #include "datastore/mediastore.h"
 #include "datastore/optionsstore.h"
@@ -68,6 +70,12 @@ QVector<Problem> CheckSetup(DbSession& db, const QString& programDir) {
                             QStringLiteral("在“奖项字体设置”页重新选择照片背景，或清空它。")});
 
     const std::optional<DrawTiming> options = OptionsStore(db).load();
+    if (options) {
+        const QStringList range = OptionTexts::outOfRange(options->cjjg, options->gdjg);
+        if (!range.isEmpty())
+            problems.push_back(
+                {range.join('\n'), QStringLiteral("在“其它选项设置”页改成范围内的值并保存。")});
+    }
     MediaStore media(db);
     if (options && options->playBackground) {
         const QStringList music = media.playlistPaths();

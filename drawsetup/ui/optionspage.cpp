@@ -46,6 +46,8 @@ OptionsPage::OptionsPage(SetupContext& context, QWidget* parent) : QWidget(paren
                                      "显示抽奖结果"),
                       Qt::black),
                  0, 0, 1, 2);
+    m_intervalEdit->setToolTip(QStringLiteral("1 到 3600 秒"));
+    m_rollIntervalEdit->setToolTip(QStringLiteral("20 到 2000 毫秒"));
     g->addWidget(label(this, QStringLiteral("间隔时间(秒)")), 1, 0);
     g->addWidget(m_intervalEdit, 1, 1, Qt::AlignLeft);
     g->addWidget(hint(this,

@@ -66,10 +66,10 @@ void TestOptions::saveStoresFieldsAndFlags_data() {
                                     << "250" << false << false << "15 250 N N";
     QTest::newRow("both checked") << "8"
                                   << "100" << true << true << "8 100 Y Y";
-    QTest::newRow("interval 0 accepted") << "0"
-                                         << "0" << true << false << "0 0 Y N";
-    QTest::newRow("largest 32-bit") << "2147483647"
-                                    << "500" << false << true << "2147483647 500 N Y";
+    QTest::newRow("shortest") << "1"
+                              << "20" << true << false << "1 20 Y N";
+    QTest::newRow("longest") << "3600"
+                             << "2000" << false << true << "3600 2000 N Y";
 }
 
 void TestOptions::saveStoresFieldsAndFlags() {
@@ -106,6 +106,22 @@ void TestOptions::saveRefusesBeforeWriting_data() {
                                            << "100" << conversion << "“2147483648”不是有效的整数！";
     QTest::newRow("roll pasted text") << "10"
                                       << "1e3" << conversion << "“1e3”不是有效的整数！";
+    // Numbers the draw screen cannot honour.
+    const QString interval = OptionTexts::kIntervalRange, roll = OptionTexts::kRollIntervalRange;
+    QTest::newRow("interval 0") << "0"
+                                << "100" << refused << interval;
+    QTest::newRow("interval an hour and a second") << "3601"
+                                                   << "100" << refused << interval;
+    QTest::newRow("largest 32-bit") << "2147483647"
+                                    << "100" << refused << interval;
+    QTest::newRow("roll 1 ms") << "10"
+                               << "1" << refused << roll;
+    QTest::newRow("roll 0") << "10"
+                            << "0" << refused << roll;
+    QTest::newRow("roll negative") << "10"
+                                   << "-100" << refused << roll;
+    QTest::newRow("roll 2001") << "10"
+                               << "2001" << refused << roll;
 }
 
 void TestOptions::saveRefusesBeforeWriting() {

@@ -102,6 +102,10 @@ private slots:
                                            << "中奖音乐" << false;
         QTest::newRow("draw program gone") << "program"
                                            << "抽奖界面程序" << true;
+        QTest::newRow("roll interval out of range") << "roll interval"
+                                                    << "滚动间隔是 1 毫秒" << false;
+        QTest::newRow("no automatic stop") << "stop interval"
+                                           << "自动停止的间隔时间是 0 秒" << false;
         QTest::newRow("nobody") << "roster"
                                 << "名单里还没有人" << false;
     }
@@ -132,6 +136,10 @@ private slots:
             QVERIFY(QFile::remove(Paths::workFile(t.dir(), "zjmusic", "win.wav")));
         } else if (broken == "program") {
             QVERIFY(QFile::remove(Launcher::programPath(t.dir(), Launcher::kDrawProgram)));
+        } else if (broken == "roll interval") {
+            t.exec("update qtcsb set gdjg=1");
+        } else if (broken == "stop interval") {
+            t.exec("update qtcsb set cjjg=0");
         } else if (broken == "roster") {
             t.exec("delete from pztpb");
         }
