@@ -11,7 +11,7 @@ class DbSession;
 struct Look {
     int ztdx = 40;   // font size (points) of title and prize caption
     QString ztlx;    // font name
-    int ztys = 1;    // colour index 0..15
+    int ztys = 11;   // colour index 0..15 (yellow)
     QString btmc;    // title
     int leftr = 144; // title position
     int topr = 15;

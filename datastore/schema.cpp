@@ -150,7 +150,7 @@ create table yyb (
 );
 create table backyyb (yypath text, wjm text, pxid integer);
 
-insert into ztb values (40, '黑体', 1, 'Tavro软件公司年终大会抽奖活动', 144, 15, 130, 100, 791, 513, 1, '');
+insert into ztb values (40, '黑体', 11, 'Tavro软件公司年终大会抽奖活动', 144, 15, 130, 100, 791, 513, 1, '');
 insert into backb values ('');
 insert into qtcsb values (10, 100, 'Y', 'Y', 0);
 insert into backyyb values ('', '', 0);

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 
 StagePreview::StagePreview(QWidget* parent) : QWidget(parent) {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -124,6 +125,8 @@ void StagePreview::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     m_dragged = partAt(event->position());
+    if (m_dragged == Part::Trophy)
+        m_dragged = Part::None; // it follows the frame: nothing of its own to move
     m_pressAt = event->position();
     m_atPress = m_look;
     if (m_dragged != Part::None)
@@ -132,7 +135,10 @@ void StagePreview::mousePressEvent(QMouseEvent* event) {
 
 void StagePreview::mouseMoveEvent(QMouseEvent* event) {
     if (m_dragged == Part::None) {
-        setCursor(partAt(event->position()) == Part::None ? Qt::ArrowCursor : Qt::OpenHandCursor);
+        const Part under = partAt(event->position());
+        setCursor(under == Part::None || under == Part::Trophy ? Qt::ArrowCursor
+                                                               : Qt::OpenHandCursor);
+        setToolTip(under == Part::Trophy ? kTrophyTip : QString());
         return;
     }
     const qreal s = scale();
@@ -143,19 +149,23 @@ void StagePreview::mouseMoveEvent(QMouseEvent* event) {
     const QPointF moved = (event->position() - m_pressAt) / s;
     const int dx = qRound(moved.x() / g.scaleX());
     const int dy = qRound(moved.y() / g.scaleY());
+    // A part stays on the screen: its left and top edges keep within it (the
+    // frame wholly, where it fits), or at least no further out than they were.
+    const auto within = [](int from, int by, int lowest, int highest) {
+        return std::clamp(from + by, std::min(lowest, from), std::max(highest, from));
+    };
+    const int w = StageGeometry::kDesignWidth, h = StageGeometry::kDesignHeight;
     Look l = m_atPress;
     switch (m_dragged) {
     case Part::Title:
-        l.leftr += dx;
-        l.topr += dy;
+        l.leftr = within(l.leftr, dx, 0, w - kTitleGrip);
+        l.topr = within(l.topr, dy, 0, h - kTitleGrip);
         break;
     case Part::Frame:
-        l.zpleft += dx;
-        l.zptop += dy;
+        l.zpleft = within(l.zpleft, dx, 0, std::max(0, w - l.zpcd));
+        l.zptop = within(l.zptop, dy, 0, std::max(0, h - l.zpkd));
         break;
-    case Part::Trophy: // its place is the frame's plus a fixed distance
-        l.zpleft += dx;
-        break;
+    case Part::Trophy:
     case Part::None:
         break;
     }

@@ -7,13 +7,14 @@
 
 // The draw screen to scale, as a look would show it on a screen of a given
 // size: laid out by StageGeometry and painted by StagePainter, as the draw
-// screen lays out and paints itself. The title, the frame and the trophy can
-// be dragged; the look follows in design units (the trophy has no place of
-// its own: it moves the frame with it).
+// screen lays out and paints itself. The title and the frame can be dragged,
+// and stay on the screen; the look follows in design units. The trophy has
+// no place of its own (it follows the frame): it does not move, and says so.
 class StagePreview : public QWidget {
     Q_OBJECT
 public:
     enum class Part { None, Title, Frame, Trophy };
+    static inline const QString kTrophyTip = QStringLiteral("奖杯跟着照片框走：拖动照片框来移动它");
 
     explicit StagePreview(QWidget* parent = nullptr);
 
@@ -53,6 +54,8 @@ protected:
 
 private:
     qreal scale() const;
+
+    static constexpr int kTitleGrip = 40; // design units of the title kept on the screen
 
     Look m_look;
     QSize m_screen;

@@ -22,7 +22,7 @@ struct FrameFields {
 struct LookFields {
     QString ztdx = QStringLiteral("40");   // font size of title and prize caption
     QString ztlx = QStringLiteral("黑体"); // font name
-    int ztys = 1;                          // colour index 0..15
+    int ztys = 11;                         // colour index 0..15 (yellow)
     TitleFields title;
     FrameFields frame;
     bool stretch = true; // sflx: photos are enlarged to the frame

@@ -12,6 +12,11 @@ constexpr int kCell = 20;
 
 ColorGrid::ColorGrid(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // both rows, always whole
+}
+
+QSize ColorGrid::minimumSizeHint() const {
+    return sizeHint();
 }
 
 QSize ColorGrid::sizeHint() const {

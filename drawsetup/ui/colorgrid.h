@@ -12,6 +12,7 @@ public:
     void setForegroundIndex(int index); // outside 0..15: none chosen
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void changed(int index);

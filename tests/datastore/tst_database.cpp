@@ -124,7 +124,7 @@ void TestDatabase::oneRowTablesHoldOneRow() {
     QCOMPARE(q.intField("gdjg"), 100);
     q.setSql(QStringLiteral("select * from ztb"));
     q.open();
-    QCOMPARE(q.intField("ztys"), 1);
+    QCOMPARE(q.intField("ztys"), 11); // yellow: readable on the red backdrops
     QCOMPARE(q.intField("sflx"), 1);
     QCOMPARE(q.textField("btmc"), QStringLiteral("Tavro软件公司年终大会抽奖活动"));
 }

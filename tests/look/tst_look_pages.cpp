@@ -36,6 +36,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <climits>
 
 using namespace SetupActions;
 
@@ -204,6 +205,8 @@ void TestLookPages::fontPageSavesRestoresAndChecks() {
     QCOMPARE(field(page, "photoWidthEdit")->text(), QString("80-0"));
     retype(field(page, "photoWidthEdit"), "800");
 
+    // Both rows of colours show at the window's first size.
+    QCOMPARE(page->colours()->size(), page->colours()->sizeHint());
     // Red, stretched, the photo background chosen, saved.
     QTest::mouseClick(page->colours(), Qt::LeftButton, {},
                       QPoint(30, 30)); // second row, second cell
@@ -272,13 +275,24 @@ void TestLookPages::fontPagePreviewDrags_data() {
     QTest::addColumn<QString>("yField"); // empty: the drag moves x only
     QTest::addColumn<int>("x0");
     QTest::addColumn<int>("y0");
-    QTest::newRow("frame") << QPointF(400, 400) << QPoint(-60, 35) << "photoLeftEdit"
-                           << "photoTopEdit" << 130 << 100;
-    QTest::newRow("title") << QPointF(500, 40) << QPoint(-50, 90) << "titleLeftEdit"
-                           << "titleTopEdit" << 144 << 15;
-    // The trophy's place is the frame's plus a fixed distance.
+    QTest::addColumn<QPoint>("stop"); // where the drag must end, when not where it went
+    const QPoint free(INT_MIN, INT_MIN);
+    QTest::newRow("frame") << QPointF(400, 400) << QPoint(-20, 35) << "photoLeftEdit"
+                           << "photoTopEdit" << 130 << 100 << free;
+    QTest::newRow("title") << QPointF(500, 40) << QPoint(-30, 90) << "titleLeftEdit"
+                           << "titleTopEdit" << 144 << 15 << free;
+    // The trophy follows the frame: dragging it moves nothing.
     QTest::newRow("trophy") << QPointF(945, 48) << QPoint(-80, 20) << "photoLeftEdit"
-                            << "" << 130 << 100;
+                            << "photoTopEdit" << 130 << 100 << QPoint(130, 100);
+    // Far past the edges: the frame stops at the screen's edge.
+    QTest::newRow("frame off the left")
+        << QPointF(400, 400) << QPoint(-900, -400) << "photoLeftEdit"
+        << "photoTopEdit" << 130 << 100 << QPoint(0, 0);
+    QTest::newRow("frame off the right")
+        << QPointF(400, 400) << QPoint(900, 900) << "photoLeftEdit"
+        << "photoTopEdit" << 130 << 100 << QPoint(995 - 791, 720 - 513);
+    QTest::newRow("title off the top") << QPointF(500, 40) << QPoint(-900, -300) << "titleLeftEdit"
+                                       << "titleTopEdit" << 144 << 15 << QPoint(0, 0);
 }
 
 void TestLookPages::fontPagePreviewDrags() {
@@ -288,6 +302,7 @@ void TestLookPages::fontPagePreviewDrags() {
     QFETCH(QString, yField);
     QFETCH(int, x0);
     QFETCH(int, y0);
+    QFETCH(QPoint, stop);
     TestInstall inst;
     QVERIFY(inst.isValid());
     inst.exec("update qtcsb set one=1");
@@ -316,12 +331,16 @@ void TestLookPages::fontPagePreviewDrags() {
     const QRectF shown = stage->stageRect();
     const QPoint design(qRound(by.x() / (shown.width() / StageLayout::kDesignWidth)),
                         qRound(by.y() / (shown.height() / StageLayout::kDesignHeight)));
-    QCOMPARE(field(page, qPrintable(xField))->text().toInt(), x0 + design.x());
-    if (!yField.isEmpty())
-        QCOMPARE(field(page, qPrintable(yField))->text().toInt(), y0 + design.y());
-    else
-        QCOMPARE(field(page, "photoTopEdit")->text().toInt(), y0);
-    QVERIFY(page->hasUnsavedEdits());
+    const QPoint expected = stop.x() == INT_MIN ? QPoint(x0, y0) + design : stop;
+    QCOMPARE(field(page, qPrintable(xField))->text().toInt(), expected.x());
+    QCOMPARE(field(page, qPrintable(yField))->text().toInt(), expected.y());
+    QCOMPARE(page->hasUnsavedEdits(), expected != QPoint(x0, y0));
+    if (QString(QTest::currentDataTag()) == "trophy") { // hovering it says what moves
+        QMouseEvent hover(QEvent::MouseMove, QPointF(from), stage->mapToGlobal(QPointF(from)),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(stage, &hover);
+        QCOMPARE(stage->toolTip(), StagePreview::kTrophyTip);
+    }
     // Saved, the draw screen gets exactly these numbers.
     clickButton(page, "saveButton");
     QCOMPARE(inst.scalar("select zpleft from ztb"), field(page, "photoLeftEdit")->text().toInt());

@@ -187,7 +187,7 @@ void TestLookSettings::freshDatabaseShowsTheDefaults() {
     const LookFields defaults;
     QCOMPARE(stored.ztdx, defaults.ztdx);
     QCOMPARE(stored.ztlx, defaults.ztlx);
-    QCOMPARE(stored.ztys, 1);
+    QCOMPARE(stored.ztys, defaults.ztys);
     QCOMPARE(stored.title.btmc, defaults.title.btmc);
     QCOMPARE(stored.frame.zpkd, defaults.frame.zpkd);
     QVERIFY(stored.stretch);
