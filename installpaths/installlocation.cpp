@@ -59,7 +59,26 @@ QString InstallLocation::prepare() const {
         qCInfo(lcInstall) << "made" << dir << "from" << m_places.shippedDatabase;
     for (const char* name : Paths::kWorkFolders)
         QDir().mkpath(dir + QLatin1String(name));
+    KeepPrivate(dir);
     return dir;
+}
+
+void InstallLocation::KeepPrivate(const QString& dir) {
+    const QFile::Permissions folder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QFile::Permissions file = QFile::ReadOwner | QFile::WriteOwner;
+    const QString base = Paths::withTrailingSeparator(dir);
+    QStringList folders = {base, base + QStringLiteral("dat")};
+    for (const char* name : Paths::kWorkFolders)
+        folders << base + QLatin1String(name);
+    for (const QString& f : std::as_const(folders))
+        if (QFileInfo(f).isDir() && !QFile::setPermissions(f, folder))
+            qCWarning(lcInstall) << "cannot make" << f << "private";
+    const QString database = Paths::databaseFile(base);
+    for (const QString& f :
+         {database, database + QStringLiteral("-wal"), database + QStringLiteral("-journal"),
+          database + QStringLiteral("-shm")})
+        if (QFileInfo(f).isFile() && !QFile::setPermissions(f, file))
+            qCWarning(lcInstall) << "cannot make" << f << "private";
 }
 
 bool InstallLocation::copyShippedDatabase(const QString& target) const {
@@ -68,6 +87,10 @@ bool InstallLocation::copyShippedDatabase(const QString& target) const {
         return false;
     }
     const QString folder = QFileInfo(target).absolutePath();
+    // The suite's folder is made private before anything goes in it.
+    const QString suite = QFileInfo(folder).absolutePath();
+    if (!QFileInfo::exists(suite) && QDir().mkpath(suite))
+        QFile::setPermissions(suite, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!QDir().mkpath(folder)) {
         qCWarning(lcInstall) << "cannot make" << folder;
         return false;
@@ -77,10 +100,9 @@ bool InstallLocation::copyShippedDatabase(const QString& target) const {
     const QString part = target + QStringLiteral(".part%1").arg(QCoreApplication::applicationPid());
     QFile::remove(part);
     const bool copied = QFile::copy(m_places.shippedDatabase, part);
-    // The shipped file is read-only; the user's copy is the user's to write.
-    if (!copied ||
-        !QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                         QFile::ReadOther) ||
+    // The shipped file is read-only; the user's copy is the user's alone to
+    // read and write (it holds the roster).
+    if (!copied || !QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner) ||
         !QFile::rename(part, target)) {
         QFile::remove(part);
         if (QFileInfo::exists(target))

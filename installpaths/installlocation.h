@@ -32,10 +32,16 @@ public:
     const Places& places() const { return m_places; }
     Kind kind() const;
     // The installation folder with a trailing separator. A per-user folder is
-    // made on the way: its working folders, and dat/dzxcb.mdb copied from the
-    // shipped database when it has none yet. A failed copy is logged; opening
-    // the database then names the missing file.
+    // made on the way (kept private, see KeepPrivate): its working folders,
+    // and dat/dzxcb.mdb copied from the shipped database when it has none yet. A failed copy is
+    // logged; opening the database then names the missing file.
     QString prepare() const;
+
+    // The per-user folder holds photos of employees: the folder, dat/ and the
+    // working folders are their owner's alone (0700), the database and its
+    // journal files 0600. prepare() applies it on every start, so folders
+    // made by older versions are tightened too. Failures are logged.
+    static void KeepPrivate(const QString& dir);
 
     // Really creates (and removes) a file in `folder`: permission bits,
     // read-only media and Windows' protected folders all answer alike.

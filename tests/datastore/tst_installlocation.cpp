@@ -8,6 +8,7 @@
 #include "datastore/startup.h"
 #include "installpaths/installlocation.h"
 #include "installpaths/paths.h"
+#include "installpaths/userguide.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -43,6 +44,21 @@ QByteArray hashOf(const QString& file) {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// A file's or folder's mode as chmod writes it (Qt adds the bits of the user
+// running the test).
+int modeOf(const QString& path) {
+    const QFile::Permissions p = QFileInfo(path).permissions();
+    int mode = 0;
+    const std::pair<QFile::Permission, int> bits[] = {
+        {QFile::ReadOwner, 0400}, {QFile::WriteOwner, 0200}, {QFile::ExeOwner, 0100},
+        {QFile::ReadGroup, 040},  {QFile::WriteGroup, 020},  {QFile::ExeGroup, 010},
+        {QFile::ReadOther, 04},   {QFile::WriteOther, 02},   {QFile::ExeOther, 01}};
+    for (const auto& [flag, value] : bits)
+        if (p & flag)
+            mode |= value;
+    return mode;
 }
 
 constexpr QFile::Permissions kReadOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
@@ -149,6 +165,89 @@ private slots:
         QCOMPARE(location.prepare(), Paths::withTrailingSeparator(named));
         QVERIFY(!QFileInfo::exists(named));
         QVERIFY(!QFileInfo::exists(l.perUser));
+    }
+
+    void perUserFolderIsItsOwnersAlone_data() {
+        QTest::addColumn<bool>("older");
+        QTest::newRow("first start") << false;
+        QTest::newRow("folder of an older version") << true;
+    }
+
+    // The user's folder holds photos of employees: nobody else reads it.
+    // Found the way the programs find it, under XDG_DATA_HOME.
+    void perUserFolderIsItsOwnersAlone() {
+        QFETCH(bool, older);
+        Layout l(false);
+        const QString dataHome = l.tmp.filePath(QStringLiteral("home/用户/.local/share"));
+        const QByteArray before = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+        QStandardPaths::setTestModeEnabled(false);
+        InstallLocation::Places places = InstallLocation::forThisProgram().places();
+        qputenv("XDG_DATA_HOME", before);
+        QCOMPARE(places.perUserDir, QDir(dataHome).filePath(QStringLiteral("Vanteo")));
+        places.programDir = Paths::withTrailingSeparator(l.programs);
+        places.shippedDatabase = l.shipped;
+        places.namedDir.clear();
+        const QString dir = Paths::withTrailingSeparator(places.perUserDir);
+        const QString photo = dir + QStringLiteral("photo/1.jpg");
+        if (older) { // as versions before made it: open to everyone
+            QVERIFY(QDir().mkpath(dir + "dat"));
+            QVERIFY(QDir().mkpath(dir + "photo"));
+            QVERIFY(QFile::copy(l.shipped, Paths::databaseFile(dir)));
+            QFile f(photo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            for (const QString& folder : {dir, dir + "dat", dir + "photo"})
+                QVERIFY(QFile::setPermissions(folder, kReadOnly | QFile::WriteOwner));
+            QVERIFY(QFile::setPermissions(Paths::databaseFile(dir),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::ReadOther));
+            QCOMPARE(modeOf(dir), 0755);
+        }
+        QCOMPARE(InstallLocation(places, canCreateFilesAsUser).prepare(), dir);
+
+        QCOMPARE(modeOf(dir), 0700);
+        QCOMPARE(modeOf(dir + "dat"), 0700);
+        for (const char* name : Paths::kWorkFolders)
+            QCOMPARE(modeOf(dir + QLatin1String(name)), 0700);
+        QCOMPARE(modeOf(Paths::databaseFile(dir)), 0600);
+        QVERIFY(!canCreateFilesAsUser(dir)); // another user gets nowhere
+        if (older)
+            QVERIFY(QFileInfo::exists(photo)); // tightened, nothing removed
+        DbSession db;
+        QString why;
+        QVERIFY2(OpenDrawDatabase(db, dir, &why), qPrintable(why));
+        PrizeStore(db).rewrite({{QStringLiteral("一等奖"), 3, QStringLiteral("电脑")}});
+        db.connection.close();
+        QCOMPARE(modeOf(Paths::databaseFile(dir)), 0600); // writes keep the mode
+    }
+
+    void guideIsFoundBesideTheProgramsOrInstalled_data() {
+        QTest::addColumn<QString>("guide"); // under the temporary root; empty: none
+        QTest::newRow("portable folder") << "usr/lib/vanteo/doc/guide.html";
+        QTest::newRow("installed") << "usr/share/doc/vanteo/guide.html";
+        QTest::newRow("nowhere") << QString();
+    }
+
+    // The help button's guide, for programs installed in <root>/usr/lib/vanteo.
+    void guideIsFoundBesideTheProgramsOrInstalled() {
+        QFETCH(QString, guide);
+        QTemporaryDir root;
+        const QString programs = root.filePath("usr/lib/vanteo");
+        QVERIFY(QDir().mkpath(programs));
+        const QStringList where = UserGuide::candidates(programs);
+        QCOMPARE(where.value(0), root.filePath("usr/lib/vanteo/doc/guide.html"));
+        QCOMPARE(where.value(1), root.filePath("usr/share/doc/vanteo/guide.html"));
+        if (guide.isEmpty()) {
+            if (!QFileInfo::exists("/usr/share/doc/vanteo/guide.html"))
+                QCOMPARE(UserGuide::find(programs), QString());
+            return;
+        }
+        QVERIFY(QDir().mkpath(QFileInfo(root.filePath(guide)).path()));
+        QFile f(root.filePath(guide));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QCOMPARE(UserGuide::find(programs), root.filePath(guide));
     }
 
     void theRunningProgramsPlaces() {
