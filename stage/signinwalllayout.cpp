@@ -115,8 +115,8 @@ SigninWallLayout SigninWallLayout::of(const QRect& frame, const QVector<QRect>& 
     const int top = grid.top() + std::max(0, (grid.height() - usedHeight) / 2);
     w.cells.reserve(shown);
     for (int i = 0; i < shown; ++i)
-        w.cells << QRect(left + (i % columns) * (cell + w.gap), top + (i / columns) * (cell + w.gap),
-                         cell, cell);
+        w.cells << QRect(left + (i % columns) * (cell + w.gap),
+                         top + (i / columns) * (cell + w.gap), cell, cell);
     return w;
 }
 

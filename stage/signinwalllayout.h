@@ -19,8 +19,8 @@ struct SigninWallLayout {
     static QString welcomeText(const QString& name) { return kWelcome.arg(name); }
     static QString countText(int people) { return kCount.arg(people); }
 
-    QRect area;       // the part of the frame the wall uses; empty: no room
-    QRect countBox;   // "已签到 N 人"
+    QRect area;     // the part of the frame the wall uses; empty: no room
+    QRect countBox; // "已签到 N 人"
     int countPixels = 0;
     QRect bigPhoto;   // the newest arrival; empty when nobody came yet
     QRect welcomeBox; // "欢迎 <name>" under it

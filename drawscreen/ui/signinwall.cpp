@@ -121,13 +121,13 @@ void SigninWall::request(const QString& path, int side) {
             image = PhotoLoader::loadFitted(path, QSize(side * 2, side * 2), false);
         image = covering(image, side);
         QMetaObject::invokeMethod(
-            this, [this, generation, path, side, image] { delivered(generation, path, side, image); },
+            this,
+            [this, generation, path, side, image] { delivered(generation, path, side, image); },
             Qt::QueuedConnection);
     });
 }
 
-void SigninWall::delivered(quint64 generation, const QString& path, int side,
-                           const QImage& image) {
+void SigninWall::delivered(quint64 generation, const QString& path, int side, const QImage& image) {
     if (generation != m_generation)
         return;
     if (m_pending.value(path) == side)
@@ -156,8 +156,8 @@ void SigninWall::paintFace(QPainter& p, const QRect& box, const Person& person, 
     const Picture picture = m_pictures.value(person.photo);
     if (!picture.image.isNull()) {
         // Cut around the centre to the square.
-        const QSizeF s = QSizeF(picture.image.size()).scaled(QSizeF(box.size()),
-                                                             Qt::KeepAspectRatioByExpanding);
+        const QSizeF s =
+            QSizeF(picture.image.size()).scaled(QSizeF(box.size()), Qt::KeepAspectRatioByExpanding);
         const QRectF target(box.center().x() + 1 - s.width() / 2,
                             box.center().y() + 1 - s.height() / 2, s.width(), s.height());
         p.drawImage(target, picture.image);

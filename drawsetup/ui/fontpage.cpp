@@ -4,6 +4,7 @@
 
 #include "datastore/dberror.h"
 #include "datastore/mediastore.h"
+#include "datastore/settingsstore.h"
 #include "drawsetup/look/backgroundpicture.h"
 #include "drawsetup/look/looksettings.h"
 #include "drawsetup/ui/colorgrid.h"
@@ -14,6 +15,7 @@
 #include "stage/stagelayout.h"
 #include "stage/stagepreview.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
@@ -127,6 +129,11 @@ FontPage::FontPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_
     auto* s = new QHBoxLayout(stretchBox);
     s->addWidget(m_stretchRadio);
     s->addWidget(m_noStretchRadio);
+    // Read by the draw screen while it is open: stored at the click.
+    m_signinWallBox = new QCheckBox(QStringLiteral("待机时显示签到墙"), this);
+    m_signinWallBox->setObjectName(QStringLiteral("signinWallBox"));
+    m_signinWallBox->setToolTip(
+        QStringLiteral("未开始抽奖时，在照片区显示已签到人员的照片、最新签到者和签到人数"));
 
     auto* backBox = new QGroupBox(QStringLiteral("抽奖界面照片背景图片所在目录"), this);
     m_frameBackgroundEdit = edit(backBox, "frameBackgroundEdit");
@@ -153,6 +160,7 @@ FontPage::FontPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_
     auto* left = new QVBoxLayout;
     left->addWidget(fontGroup);
     left->addWidget(stretchBox);
+    left->addWidget(m_signinWallBox);
     left->addWidget(m_stage, 1);
     left->addWidget(hint);
     auto* right = new QVBoxLayout;
@@ -170,6 +178,7 @@ FontPage::FontPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_
     page->addWidget(m_sampleLabel);
 
     connect(m_saveButton, &QPushButton::clicked, this, &FontPage::onSaveClicked);
+    connect(m_signinWallBox, &QCheckBox::clicked, this, &FontPage::onSigninWallClicked);
     connect(m_titleDefaultsButton, &QPushButton::clicked, this, &FontPage::onTitleDefaultsClicked);
     connect(m_frameDefaultsButton, &QPushButton::clicked, this, &FontPage::onFrameDefaultsClicked);
     connect(m_frameBackgroundButton, &QPushButton::clicked, this,
@@ -215,6 +224,13 @@ void FontPage::loadPage() {
         showLook(f);
         showPreview(f);
         m_loaded = fields();
+        m_signinWallBox->setChecked(SettingsStore(m_ctx.db).flag(SettingKeys::kSigninWall, false));
+    });
+}
+
+void FontPage::onSigninWallClicked() {
+    m_ctx.attempt([&] {
+        SettingsStore(m_ctx.db).setFlag(SettingKeys::kSigninWall, m_signinWallBox->isChecked());
     });
 }
 

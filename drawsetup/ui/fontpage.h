@@ -8,6 +8,7 @@
 
 struct SetupContext;
 class ColorGrid;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -33,12 +34,14 @@ public:
     QLineEdit* titleField() const { return m_titleEdit; }
     QLabel* preview() const { return m_sampleLabel; }
     StagePreview* stage() const { return m_stage; }
+    QCheckBox* signinWallBox() const { return m_signinWallBox; }
 
     void loadPage(); // the inner page was entered
     void onSaveClicked();
     void onTitleDefaultsClicked();
     void onFrameDefaultsClicked();
     void onFrameBackgroundClicked();
+    void onSigninWallClicked(); // the draw screen's sign-in wall, stored at once
     bool hasUnsavedEdits() const override;
     bool saveEdits() override;
 
@@ -57,6 +60,7 @@ private:
     std::optional<LookFields> m_loaded; // the fields when last loaded or stored
     bool m_showing = false;             // fields are being filled, not edited
     StagePreview* m_stage = nullptr;
+    QCheckBox* m_signinWallBox = nullptr;
     QLabel* m_sizeNote = nullptr;
     QComboBox* m_sizeBox = nullptr;
     QComboBox* m_fontBox = nullptr;

@@ -6,10 +6,15 @@
 #include "drawscreen/ui/drawscreen.h"
 #include "drawscreen/ui/picturelabel.h"
 #include "drawscreen/ui/signinwall.h"
+#include "drawsetup/ui/fontpage.h"
+#include "drawsetup/ui/systempage.h"
 #include "installpaths/paths.h"
 #include "stage/signinwalllayout.h"
 #include "stage/stagegeometry.h"
+#include "tests/common/setupdriver.h"
 #include "tests/common/testinstall.h"
+
+#include <QCheckBox>
 
 #include <QImage>
 #include <QTest>
@@ -62,6 +67,7 @@ private slots:
     void layoutKeepsTitleAndStartInSight_data();
     void layoutKeepsTitleAndStartInSight();
     void offByDefault();
+    void settingsCheckboxTurnsTheWallOn();
     void idleScreenShowsEveryoneCheckedIn();
     void latecomerJoinsTheWall();
     void startPressRemovesTheWallAtOnce();
@@ -71,8 +77,8 @@ void TestSigninWall::layoutKeepsTitleAndStartInSight_data() {
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<int>("people");
     QTest::addColumn<bool>("overlapped"); // a look whose frame runs under title and button
-    for (const QSize& size :
-         {QSize(1920, 1080), QSize(1366, 768), QSize(1024, 768), QSize(800, 600), QSize(1080, 1920)})
+    for (const QSize& size : {QSize(1920, 1080), QSize(1366, 768), QSize(1024, 768),
+                              QSize(800, 600), QSize(1080, 1920)})
         for (int people : {0, 1, 7, 200})
             for (bool overlapped : {false, true})
                 QTest::addRow("%dx%d, %d, %s", size.width(), size.height(), people,
@@ -133,6 +139,37 @@ void TestSigninWall::offByDefault() {
     s.window.refreshSigninWall();
     QVERIFY(!s.window.signinWall()->isVisible());
     QVERIFY(s.window.startButton()->isVisible());
+}
+
+void TestSigninWall::settingsCheckboxTurnsTheWallOn() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    writePhotos(inst, 2);
+    inst.addPhotos(2);
+    inst.addPrize("一等奖", 1);
+    arrive(inst, 2);
+    Screen screen(inst);
+    QVERIFY(!screen.window.signinWall()->isVisible());
+
+    // The operator ticks the box on the look page while the screen is open.
+    SetupDriver setup(inst);
+    setup.window.show();
+    SetupActions::clickTab(setup.window.pages(), "系统参数设置");
+    SetupActions::clickTab(setup.window.systemPage()->innerPages(), "奖项字体设置");
+    QCheckBox* box = setup.window.systemPage()->fontPage()->signinWallBox();
+    QCOMPARE(box->text(), QStringLiteral("待机时显示签到墙"));
+    QVERIFY(!box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    QVERIFY(box->isChecked());
+    QVERIFY(SettingsStore(inst.db()).flag(SettingKeys::kSigninWall, false));
+    screen.window.refreshSigninWall(); // the idle check's step
+    QVERIFY(screen.window.signinWall()->isVisible());
+    QCOMPARE(screen.window.signinWall()->countText(), QStringLiteral("已签到 1 人"));
+
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    screen.window.refreshSigninWall();
+    QVERIFY(!screen.window.signinWall()->isVisible());
+    QVERIFY(setup.errors.isEmpty());
 }
 
 void TestSigninWall::idleScreenShowsEveryoneCheckedIn() {
