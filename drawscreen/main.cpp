@@ -10,6 +10,7 @@
 
 int main(int argc, char* argv[]) {
     PreferGStreamerMedia(); // before any media object exists
+    UseChineseDates();
     QApplication app(argc, argv);
     UseChineseLanguage(app);
     QApplication::setApplicationName(QStringLiteral("Lorvenix"));

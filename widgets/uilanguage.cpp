@@ -14,6 +14,14 @@ QStringList QtTranslationFolders() {
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"))};
 }
 
+void UseChineseDates() {
+    // LC_ALL wins over LC_TIME wherever it is set.
+    const char* variable = qEnvironmentVariableIsEmpty("LC_ALL") ? "LC_TIME" : "LC_ALL";
+    const QString set = qEnvironmentVariable(variable, qEnvironmentVariable("LANG"));
+    if (!set.startsWith(QLatin1String("zh")))
+        qputenv(variable, "zh_CN.UTF-8");
+}
+
 bool UseChineseLanguage(QCoreApplication& app) {
     const QLocale chinese(QLocale::Chinese, QLocale::SimplifiedHanScript, QLocale::China);
     QLocale::setDefault(chinese);

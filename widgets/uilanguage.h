@@ -12,6 +12,12 @@ class QCoreApplication;
 // was found.
 bool UseChineseLanguage(QCoreApplication& app);
 
+// Dates in Qt's file dialogs follow the system locale, which Qt reads from
+// the environment once: called by every program's main before the
+// application object exists, it asks for Chinese dates unless the
+// environment already gives them.
+void UseChineseDates();
+
 // Where Qt's catalogues are looked for, in this order: Qt's own translations
 // folder, then "translations" beside the program (where a Windows deployment
 // puts them).

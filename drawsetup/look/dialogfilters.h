@@ -7,19 +7,17 @@
 // pairs with patterns separated by ";", and their form for a Qt file dialog.
 namespace DialogFilters {
 
-// The picture dialog of the look pages (shared with the photo import).
+// The picture dialog of the look pages.
 inline const QString kPictures = QStringLiteral(
-    "All (*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.gif;*.jpg;*.png;*.jpeg;*.bmp;*.ico;*.emf;"
-    "*.wmf|GIF Image (*.gif)|*.gif|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|"
-    "Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles "
-    "(*.wmf)|*.wmf|png|*.png|tif|*.tif");
+    "所有图片|*.gif;*.jpg;*.jpeg;*.png;*.bmp;*.ico;*.emf;*.wmf;*.tif|GIF 图片|*.gif|"
+    "JPEG 图片|*.jpg;*.jpeg|PNG 图片|*.png|位图|*.bmp|图标|*.ico|增强型图元文件|*.emf|"
+    "图元文件|*.wmf|TIFF 图片|*.tif");
 
-// The photo import's dialog: the picture types the import takes, TIFF among
-// those it shows first (a camera or scanner often gives TIFF).
+// The photo import's dialog: the picture types the import takes, and every
+// file (the import knows a picture by its content, not by its name).
 inline const QString kImportPictures = QStringLiteral(
-    "All (*.gif;*.jpg;*.jpeg;*.bmp;*.png;*.tif)|*.gif;*.jpg;*.png;*.jpeg;*.bmp;*.tif|GIF Image "
-    "(*.gif)|*.gif|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps "
-    "(*.bmp)|*.bmp|png|*.png|tif|*.tif");
+    "所有图片|*.gif;*.jpg;*.jpeg;*.png;*.bmp;*.tif;*.tiff|GIF 图片|*.gif|JPEG 图片|*.jpg;*.jpeg|"
+    "PNG 图片|*.png|位图|*.bmp|TIFF 图片|*.tif;*.tiff|所有文件|*");
 
 // The music dialog of the music page, and its title.
 inline const QString kMusic = QStringLiteral(

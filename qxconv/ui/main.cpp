@@ -36,6 +36,7 @@ int runBatch(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
     if (argc > 1)
         return runBatch(argc, argv);
+    UseChineseDates();
     QApplication app(argc, argv);
     UseChineseLanguage(app);
     auto splash = std::make_unique<SplashScreen>();

@@ -151,8 +151,8 @@ void TestLookPages::backgroundPageStoresTheChosenPicture() {
     QCOMPARE(
         s.folders.last(),
         QDir::toNativeSeparators(QDir(Paths::workFolder(inst.dir(), "backphoto")).absolutePath()));
-    QVERIFY(s.filters.last().first().startsWith("All ("));
-    QVERIFY(s.filters.last().contains("png (*.png)"));
+    QVERIFY(s.filters.last().first().startsWith("所有图片 ("));
+    QVERIFY(s.filters.last().contains("PNG 图片 (*.png)"));
     QVERIFY(!s.multiple.last());
     QVERIFY(s.messages.isEmpty());
     SaveShot(&s.window, "background");

@@ -332,13 +332,13 @@ void TestLookSettings::dialogFiltersKeepTheirPatterns() {
                           "mid (*.mid)", "wav(*.wav)", "mp3(*.mp3)", "wma(*.wma)", "ogg(*.ogg)",
                           "m4a(*.m4a)", "flac(*.flac)"}));
     const QStringList pictures = DialogFilters::toNameFilters(DialogFilters::kPictures);
-    QCOMPARE(pictures.size(), 10);
-    // The first description names fewer patterns than the filter has: the
-    // patterns are added, png included.
-    QCOMPARE(pictures.first(), QString("All (*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf) "
-                                       "(*.gif *.jpg *.png *.jpeg *.bmp *.ico *.emf *.wmf)"));
-    QCOMPARE(pictures[1], QString("GIF Image (*.gif)"));
-    QCOMPARE(pictures.last(), QString("tif (*.tif)"));
+    QCOMPARE(pictures.size(), 9);
+    // Chinese descriptions, each followed by its patterns.
+    QCOMPARE(pictures.first(), QString("所有图片 (*.gif *.jpg *.jpeg *.png *.bmp *.ico *.emf *.wmf "
+                                       "*.tif)"));
+    QCOMPARE(pictures[2], QString("JPEG 图片 (*.jpg *.jpeg)"));
+    QCOMPARE(DialogFilters::toNameFilters(DialogFilters::kImportPictures).last(),
+             QString("所有文件 (*)"));
 }
 
 QTEST_GUILESS_MAIN(TestLookSettings)

@@ -6,11 +6,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -87,6 +90,26 @@ private slots:
         dialog.reject();
     }
 
+    // The file dialog's date column, as the dialog's model writes it.
+    void fileDatesAreChinese() {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("a.jpg")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QFileSystemModel model;
+        model.setRootPath(dir.path());
+        const QString path = file.fileName();
+        QTRY_VERIFY(model.index(path).isValid());
+        const QModelIndex name = model.index(path);
+        const QString date = model.index(name.row(), 3, name.parent()).data().toString();
+        const QDateTime modified = QFileInfo(path).lastModified();
+        QVERIFY2(date.startsWith(QString::number(modified.date().year()) + '/'), qPrintable(date));
+        QVERIFY2(
+            !date.contains(
+                QLocale(QLocale::English).monthName(modified.date().month(), QLocale::ShortFormat)),
+            qPrintable(date));
+    }
+
     void calendarSpeaksChinese() {
         QCalendarWidget calendar;
         calendar.setCurrentPage(2025, 1);
@@ -99,5 +122,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUiLanguage)
+int main(int argc, char* argv[]) {
+    UseChineseDates(); // as the programs do, before the application exists
+    QApplication app(argc, argv);
+    TestUiLanguage test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_uilanguage.moc"
