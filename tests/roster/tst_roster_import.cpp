@@ -12,6 +12,8 @@
 
 #include <Magick++.h>
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QProcess>
 #include <QScopeGuard>
@@ -40,17 +42,49 @@ ImportFile::Options copying() {
     return o;
 }
 
+using SamePicture = PhotoImport::SamePicture;
+
 // Starts the import and lets the test's event loop run until it has finished.
-const ImportSummary& runToEnd(PhotoImport& job, const QStringList& files) {
-    job.start(files);
+const ImportSummary& runToEnd(PhotoImport& job, const QStringList& files,
+                              SamePicture rule = SamePicture::LeaveOut) {
+    job.start(files, rule);
     if (!QTest::qWaitFor([&] { return !job.isRunning(); }, 600000))
         qWarning("the import did not finish");
     return job.summary();
 }
 
-ImportSummary import(TestInstall& t, const QStringList& files, const ImportFile::Options& o) {
+ImportSummary import(TestInstall& t, const QStringList& files, const ImportFile::Options& o,
+                     SamePicture rule = SamePicture::LeaveOut) {
     PhotoImport job(t.db(), t.dir(), o);
-    return runToEnd(job, files);
+    return runToEnd(job, files, rule);
+}
+
+// Pictures written as "name=X" (a path under `folder` without its extension,
+// and a letter): files of the same letter have the same bytes.
+QStringList writeLettered(const QString& folder, const QStringList& specs, const char* suffix) {
+    QStringList files;
+    for (const QString& spec : specs) {
+        const QString name = spec.section(QLatin1Char('='), 0, 0);
+        const QChar letter = spec.section(QLatin1Char('='), 1).at(0);
+        const QString master = folder + QStringLiteral("/.letters/") + letter + suffix;
+        if (!QFile::exists(master)) {
+            const int hue = (letter.unicode() - 'A') * 47 % 360;
+            writePicture(master, QSize(24, 16), QColor::fromHsv(hue, 255, 255), Qt::black);
+        }
+        files << folder + QLatin1Char('/') + name + suffix;
+        QDir().mkpath(QFileInfo(files.last()).absolutePath());
+        QFile::copy(master, files.last());
+    }
+    return files;
+}
+
+// "file>matched name>matched file of the batch" of each file left out for its content.
+QStringList sameContentTexts(const ImportSummary& s) {
+    QStringList list;
+    for (const SameContent& same : s.sameContent)
+        list << PhotoNames::FileName(same.source) + '>' + same.matchedName + '>' +
+                    PhotoNames::FileName(same.matchedSource);
+    return list;
 }
 
 QString photo(TestInstall& t, const QString& name) {
@@ -490,6 +524,151 @@ private slots:
         QCOMPARE(got[1].size(), QSize(20, 10));
         QVERIFY(got[2].isNull());
         QVERIFY(got[3].isNull());
+    }
+
+    // Files left out because their picture is in the roster already (before
+    // the batch, or from an earlier file of it) are named with the entry they
+    // equal; imported anyway, each becomes a person of their own.
+    void sameContentNamedAndImportedAnyway_data() {
+        QTest::addColumn<bool>("convert");
+        QTest::addColumn<QStringList>("roster"); // imported first
+        QTest::addColumn<QStringList>("batch");
+        QTest::addColumn<QStringList>("leftOut");      // file>matched name>matched batch file
+        QTest::addColumn<QStringList>("anywayPhotos"); // the photo files they get anyway
+        QTest::newRow("two names, one picture")
+            << false << QStringList() << QStringList{"张三=A", "李四=A"}
+            << QStringList{"李四.png>张三>张三.png"} << QStringList{"李四.png"};
+        QTest::newRow("a picture the roster has")
+            << false << QStringList{"张三=A"} << QStringList{"王五=A", "赵六=B"}
+            << QStringList{"王五.png>张三>"} << QStringList{"王五.png"};
+        QTest::newRow("in the roster and in the batch")
+            << false << QStringList{"张三=A"} << QStringList{"赵六=A", "钱七=B", "孙八=B", "周九=C"}
+            << QStringList{"赵六.png>张三>", "孙八.png>钱七>钱七.png"}
+            << QStringList{"赵六.png", "孙八.png"};
+        QTest::newRow("same file name from another folder")
+            << false << QStringList{"张三=A"} << QStringList{"别处/张三=A"}
+            << QStringList{"张三.png>张三>"} << QStringList{"张三_2.png"};
+        QTest::newRow("shared avatar, converted")
+            << true << QStringList() << QStringList{"张三=A", "李四=A", "王五=A"}
+            << QStringList{"李四.png>张三>张三.png", "王五.png>张三>张三.png"}
+            << QStringList{"李四.jpg", "王五.jpg"};
+    }
+
+    void sameContentNamedAndImportedAnyway() {
+        QFETCH(bool, convert);
+        QFETCH(QStringList, roster);
+        QFETCH(QStringList, batch);
+        QFETCH(QStringList, leftOut);
+        QFETCH(QStringList, anywayPhotos);
+        TestInstall t;
+        QTemporaryDir in;
+        const ImportFile::Options o = convert ? converting() : copying();
+        const QStringList before = writeLettered(in.filePath("before"), roster, ".png");
+        QCOMPARE(import(t, before, o).imported, roster.size());
+        const QStringList files = writeLettered(in.filePath("batch"), batch, ".png");
+
+        const ImportSummary s = import(t, files, o);
+        QCOMPARE(sameContentTexts(s), leftOut);
+        QCOMPARE(s.alreadyThere, leftOut.size());
+        QCOMPARE(s.imported, batch.size() - leftOut.size());
+        const QVector<Row> stored = rows(t.db());
+        for (const SameContent& same : s.sameContent) // the entry is that person and photo
+            QVERIFY(std::any_of(stored.begin(), stored.end(), [&](const Row& r) {
+                return r.pzpath == same.matchedPath && r.xm == same.matchedName;
+            }));
+        const ImportReport::Text report = ImportReport::Summarize(s);
+        QVERIFY(report.offerAnyway);
+        QVERIFY(report.text.contains(ImportReport::kImportAnyway));
+        for (const SameContent& same : s.sameContent) {
+            QVERIFY2(report.text.contains(ImportReport::SameContentLine(same)),
+                     qPrintable(report.text));
+            QVERIFY(report.details.contains(ImportReport::SameContentLine(same)));
+        }
+
+        // Anyway: exactly those files, each a new row with a photo of its own.
+        const int rowsBefore = int(stored.size());
+        const ImportSummary anyway =
+            import(t, ImportReport::SameContentFiles(s), o, SamePicture::ImportAnyway);
+        QCOMPARE(anyway.imported, leftOut.size());
+        QVERIFY(anyway.sameContent.isEmpty());
+        const QVector<Row> after = rows(t.db());
+        QCOMPARE(after.size(), rowsBefore + leftOut.size());
+        QCOMPARE(numbers(t.db()), oneToN(int(after.size())));
+        QStringList added, addedNames, expectedNames;
+        for (int i = rowsBefore; i < after.size(); ++i) {
+            added << PhotoNames::FileName(after[i].pzpath);
+            addedNames << after[i].xm;
+            QVERIFY(QFile::exists(after[i].pzpath));
+        }
+        for (const SameContent& same : s.sameContent)
+            expectedNames << PhotoNames::NameFromFile(same.source);
+        QCOMPARE(added, anywayPhotos);
+        QCOMPARE(addedNames, expectedNames);
+        QCOMPARE(QDir(Paths::workFolder(t.dir(), "photo")).entryList(QDir::Files).size(),
+                 after.size());
+        // Their pictures are known now: the same batch again adds nobody.
+        QCOMPARE(import(t, files, o).imported, 0);
+        QCOMPARE(rows(t.db()).size(), after.size());
+    }
+
+    // Many files of one picture: the text names the first few, the details all.
+    void sameContentTextNamesTheFirstFew() {
+        TestInstall t;
+        QTemporaryDir in;
+        QStringList specs{"张三=A"};
+        for (int i = 1; i <= ImportReport::kSameContentInText + 2; ++i)
+            specs << QStringLiteral("员工%1=A").arg(i);
+        const ImportSummary s = import(t, writeLettered(in.path(), specs, ".jpg"), copying());
+        QCOMPARE(s.imported, 1);
+        QCOMPARE(s.sameContent.size(), ImportReport::kSameContentInText + 2);
+        const ImportReport::Text report = ImportReport::Summarize(s);
+        QVERIFY(report.text.contains(QStringLiteral("已在名单中 7 张")));
+        QVERIFY(report.text.contains(ImportReport::SameContentLine(s.sameContent[4])));
+        QVERIFY(!report.text.contains(ImportReport::SameContentLine(s.sameContent[5])));
+        QVERIFY(report.text.contains(QStringLiteral("另有 2 张，见详细信息")));
+        QCOMPARE(report.details.split('\n').size(), 7);
+        QVERIFY(report.details.contains(ImportReport::SameContentLine(s.sameContent[6])));
+        QVERIFY(report.details.contains(
+            QStringLiteral("员工7.jpg：与本次导入的 张三.jpg（姓名：张三）")));
+    }
+
+    // A cancel stops after the file being written: every row has its photo,
+    // nothing is left half done, and the summary counts what was imported.
+    void cancelStopsAfterTheFileInProgress() {
+        TestInstall t;
+        QTemporaryDir in;
+        QStringList files;
+        for (int i = 0; i < 200; ++i) {
+            files << in.filePath(QStringLiteral("p%1.png").arg(i));
+            QVERIFY(writePicture(files.last(), QSize(8, 8), QColor(i, 255 - i, (i * 7) % 256),
+                                 Qt::white));
+        }
+        PhotoImport job(t.db(), t.dir(), converting());
+        connect(&job, &PhotoImport::progress, &job, [&job](int done) {
+            if (done == 50)
+                job.cancel();
+        });
+        const ImportSummary s = runToEnd(job, files);
+        QVERIFY(s.cancelled);
+        QCOMPARE(s.handled, 50);
+        QCOMPARE(s.imported, 50);
+        const QVector<Row> list = rows(t.db());
+        QCOMPARE(list.size(), s.imported);
+        QStringList stored;
+        for (const Row& r : list) {
+            QVERIFY(QFile::exists(r.pzpath));
+            stored << PhotoNames::FileName(r.pzpath);
+        }
+        stored.sort();
+        QStringList photos = QDir(Paths::workFolder(t.dir(), "photo")).entryList(QDir::Files);
+        photos.sort();
+        QCOMPARE(photos, stored);
+        QVERIFY(QDir(Paths::workFolder(t.dir(), "phototmp"))
+                    .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        const QString text = ImportReport::Summarize(s).text;
+        QVERIFY2(text.startsWith(QStringLiteral(
+                     "导入已取消：选择了 200 个文件，取消前导入 50 张，其余 150 个文件没有处理。")),
+                 qPrintable(text));
     }
 
     void databaseFailureStopsWithoutHalfWrittenFiles() {

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -77,6 +78,13 @@ struct Setup : SetupDriver {
             p->calendar->setSelectedDate(pickedDate);
             return p->okButton->click();
         }
+        if (auto* box = qobject_cast<QMessageBox*>(&d)) { // the import's summary
+            boxes << box->text();
+            boxDetails << box->detailedText();
+            auto* anyway = box->findChild<QPushButton*>("importAnywayButton");
+            if (importAnyway && anyway && anyway->text() == ImportReport::kImportAnyway)
+                return anyway->click();
+        }
         d.reject(); // the picture editor and the preview
     }
 
@@ -93,11 +101,22 @@ struct Setup : SetupDriver {
         f.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
     }
 
-    QStringList dialogs, typed, filters;
+    QStringList dialogs, typed, filters, boxes, boxDetails;
+    bool importAnyway = false; // the summary's "仍然导入这些人" is clicked
     QList<QStringList> files;
     QString conversion = QStringLiteral("size640Radio");
     QDate pickedDate;
 };
+
+// `count` small pictures of different content in `folder`.
+QStringList writeDistinct(const QString& folder, int count) {
+    QStringList files;
+    for (int i = 0; i < count; ++i) {
+        files << folder + QStringLiteral("/人员%1.png").arg(i + 1);
+        writePicture(files.last(), QSize(8, 8), QColor(i, 255 - i, (i * 7) % 256), Qt::white);
+    }
+    return files;
+}
 
 // Clicks the name cell of a grid row.
 void clickCell(RosterGrid* grid, int row) {
@@ -245,6 +264,108 @@ private slots:
         QCOMPARE(s.window.importPage()->countLabel()->text(), QStringLiteral("总数：4"));
         clickTab(s.window.pages(), "导入现有照片");
         QCOMPARE(s.window.importPage()->countLabel()->text(), QStringLiteral("总数：4"));
+    }
+
+    // Two files of one picture under two names: the summary names the second
+    // and the person it equals, and "仍然导入这些人" makes them two people.
+    void sameContentImportedAnywayFromTheSummary() {
+        TestInstall inst;
+        QTemporaryDir in;
+        QVERIFY(writePicture(in.filePath("张三.jpg"), QSize(60, 40)));
+        QVERIFY(QFile::copy(in.filePath("张三.jpg"), in.filePath("李四.jpg")));
+        QVERIFY(writePicture(in.filePath("王五.jpg"), QSize(60, 40), Qt::green, Qt::green));
+        Setup s(inst, new FakeCaptureDevice);
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        clickTab(s.window.pages(), "导入现有照片");
+        ImportPage* page = s.window.importPage();
+        s.files << QStringList{in.filePath("张三.jpg"), in.filePath("李四.jpg"),
+                               in.filePath("王五.jpg")};
+        s.importAnyway = true;
+        QSignalSpy done(page, &ImportPage::importFinished);
+        clickButton(page, "importButton");
+        QVERIFY(QTest::qWaitFor([&] { return done.count() == 2; }, 20000));
+        QCOMPARE(s.boxes.size(), 1);
+        QVERIFY2(s.boxes[0].contains(
+                     QStringLiteral("李四.jpg：与本次导入的 张三.jpg（姓名：张三）是同一张照片")),
+                 qPrintable(s.boxes[0]));
+        QVERIFY(s.boxDetails[0].contains(QStringLiteral("李四.jpg")));
+        // The second import's summary is a plain one: one more person.
+        QCOMPARE(s.messages.size(), 1);
+        QVERIFY2(s.messages[0].startsWith(QStringLiteral("导入完成：选择了 1 个文件，导入 1 张。")),
+                 qPrintable(s.messages[0]));
+        QCOMPARE(names(inst.db()), QStringList({"张三", "王五", "李四"}));
+        QCOMPARE(page->countLabel()->text(), QStringLiteral("总数：3"));
+        QCOMPARE(s.window.roster()->rowCount(), 3);
+    }
+
+    // 取消 or Esc stops an import after the file being written; meanwhile the
+    // actions that change people are off; the count is right at the end and
+    // in a new window.
+    void importCancelledHoldsRowChanges_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("取消") << false;
+        QTest::newRow("Esc") << true;
+    }
+
+    void importCancelledHoldsRowChanges() {
+        QFETCH(bool, escape);
+        TestInstall inst;
+        inst.addPhotos(2);
+        QTemporaryDir in;
+        const QStringList files = writeDistinct(in.path(), 200);
+        int rowsAdded = 0;
+        {
+            Setup s(inst, new FakeCaptureDevice);
+            QVERIFY(QTest::qWaitForWindowActive(&s.window));
+            clickTab(s.window.pages(), "导入现有照片");
+            ImportPage* page = s.window.importPage();
+            auto* clearAll = s.window.rosterPage()->findChild<QPushButton*>("clearAllButton");
+            auto* deleteOne = s.window.rosterPage()->findChild<QPushButton*>("deleteOneButton");
+            auto* takePhoto = s.window.capturePage()->findChild<QPushButton*>("takePhotoButton");
+            QVERIFY(!page->cancelButton()->isVisible());
+            QVERIFY(clearAll->isEnabled());
+
+            s.files << files;
+            QSignalSpy done(page, &ImportPage::importFinished);
+            bool heldWhileRunning = false;
+            auto* bar = page->findChild<QProgressBar*>("progressBar");
+            connect(bar, &QProgressBar::valueChanged, page, [&](int value) {
+                if (value != 30)
+                    return;
+                heldWhileRunning = !clearAll->isEnabled() && !deleteOne->isEnabled() &&
+                                   !takePhoto->isEnabled() && page->cancelButton()->isVisible();
+                if (escape)
+                    QTest::keyClick(&s.window, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(page->cancelButton(), Qt::LeftButton);
+            });
+            clickButton(page, "importButton");
+            QVERIFY(page->importRunning());
+            QVERIFY(!clearAll->isEnabled());
+            // Its handler does nothing either: nobody is asked, nobody removed.
+            s.window.rosterPage()->onClearAllClicked();
+            QVERIFY(s.questions.isEmpty());
+            QVERIFY(done.wait(60000));
+            QVERIFY(heldWhileRunning);
+
+            rowsAdded = int(rows(inst.db()).size()) - 2;
+            QCOMPARE(rowsAdded, 30); // stopped after the file being written
+            QCOMPARE(s.messages.size(), 1);
+            QVERIFY2(s.messages[0].startsWith(
+                         QStringLiteral("导入已取消：选择了 200 个文件，取消前导入 %1 张，")
+                             .arg(rowsAdded)),
+                     qPrintable(s.messages[0]));
+            QCOMPARE(QDir(Paths::workFolder(inst.dir(), "photo")).entryList(QDir::Files).size(),
+                     rowsAdded);
+            QCOMPARE(page->countLabel()->text(), QStringLiteral("总数：%1").arg(rowsAdded + 2));
+            QVERIFY(clearAll->isEnabled());
+            QVERIFY(takePhoto->isEnabled());
+            QVERIFY(!page->cancelButton()->isVisible());
+        }
+        Setup again(inst, new FakeCaptureDevice); // the program started anew
+        QVERIFY(QTest::qWaitForWindowActive(&again.window));
+        QCOMPARE(again.window.importPage()->countLabel()->text(),
+                 QStringLiteral("总数：%1").arg(rowsAdded + 2));
     }
 
     void conversionChoiceFillsOnRequest() {
