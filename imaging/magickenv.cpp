@@ -125,7 +125,9 @@ QString plainReason(const QString& magickText) {
     for (const auto& p : kPlain)
         if (text.contains(QLatin1String(p.phrase), Qt::CaseInsensitive))
             return QString::fromUtf8(p.plain);
-    return text.isEmpty() ? QStringLiteral("无法读取图片") : text;
+    // What the table does not know keeps its words, after a plain lead.
+    return text.isEmpty() ? QStringLiteral("无法读取图片")
+                          : QStringLiteral("图片处理出错（%1）").arg(text);
 }
 
 QString magickReason(const Magick::Exception& e) {

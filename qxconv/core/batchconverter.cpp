@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <new>
 
 #include <exception>
 #include <optional>
@@ -35,9 +36,12 @@ FileOutcome encodeJob(const Job& job, const Imaging::ConvertOptions& options) {
         f.result = Imaging::encodePicture(job.source, options);
         if (f.result.ok())
             f.info = Imaging::describePicture(f.result.data, f.result.format);
-    } catch (const std::exception& e) { // e.g. out of memory on a huge picture
+    } catch (const std::bad_alloc&) { // a huge picture
         f.result.status = Status::ReadFailed;
-        f.result.reason = QString::fromLocal8Bit(e.what());
+        f.result.reason = Imaging::plainReason(QStringLiteral("memory allocation failed"));
+    } catch (const std::exception& e) {
+        f.result.status = Status::ReadFailed;
+        f.result.reason = Imaging::plainReason(QString::fromLocal8Bit(e.what()));
     }
     return f;
 }

@@ -203,7 +203,10 @@ private slots:
             << "qxconv: cache resources exhausted `' @ error/cache.c/OpenPixelCache/1"
             << "内存不足，无法处理这么大的图片";
         QTest::newRow("unknown kept") << "qxconv: something new `a.tga' @ error/tga.c/Read/9"
-                                      << "something new";
+                                      << "图片处理出错（something new）";
+        QTest::newRow("not a JPEG")
+            << "qxconv: Not a JPEG file: starts with 0x89 0x50 `a.jpg' @ error/jpeg.c/Read/1"
+            << "文件内容不是 JPEG 图片";
     }
 
     void plainReasons() {
