@@ -24,7 +24,7 @@ void DrawScreen::placeSigninWall() {
     if (!m_signinWall)
         return;
     const StageGeometry& g = m_geometry;
-    QVector<QRect> keepClear{g.title, g.startButton, g.trophy, g.hint};
+    QVector<QRect> keepClear{g.title, g.startButton, g.trophy, g.hint, g.caption};
     if (m_statusLabel->isVisible())
         keepClear << m_statusLabel->geometry();
     m_signinWall->setPlace(g.frame, keepClear);

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 
 #include <algorithm>
 
@@ -37,10 +38,27 @@ SigninWall::~SigninWall() {
     m_work.waitForDone();
 }
 
+void SigninWall::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_work.cancelPending();
+    m_pending.clear();
+}
+
+void SigninWall::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    requestPictures();
+}
+
 void SigninWall::setPeople(const QVector<Person>& people) {
     if (people == m_people)
         return;
     m_people = people;
+    // Faces of people no longer on the list (deleted from the roster) go.
+    QSet<QString> wanted;
+    for (const Person& p : m_people)
+        wanted.insert(p.photo);
+    for (auto it = m_pictures.begin(); it != m_pictures.end();)
+        it = wanted.contains(it.key()) ? std::next(it) : m_pictures.erase(it);
     relayout();
 }
 
@@ -107,11 +125,10 @@ void SigninWall::request(const QString& path, int side) {
     if (m_pending.value(path) >= side)
         return;
     m_pending.insert(path, side);
-    const quint64 generation = m_generation;
     const QString folder = m_cacheFolder;
     const QSize box = m_cacheBox;
     const bool enlarge = m_cacheEnlarge;
-    m_work.start([this, generation, path, side, folder, box, enlarge] {
+    m_work.start([this, path, side, folder, box, enlarge] {
         // The display cache's picture at the frame's size is small and read
         // fast; without it the photo is decoded scaled down while reading.
         QImage image;
@@ -121,17 +138,17 @@ void SigninWall::request(const QString& path, int side) {
             image = PhotoLoader::loadFitted(path, QSize(side * 2, side * 2), false);
         image = covering(image, side);
         QMetaObject::invokeMethod(
-            this,
-            [this, generation, path, side, image] { delivered(generation, path, side, image); },
+            this, [this, path, side, image] { delivered(path, side, image); },
             Qt::QueuedConnection);
     });
 }
 
-void SigninWall::delivered(quint64 generation, const QString& path, int side, const QImage& image) {
-    if (generation != m_generation)
-        return;
+void SigninWall::delivered(const QString& path, int side, const QImage& image) {
     if (m_pending.value(path) == side)
         m_pending.remove(path);
+    if (!std::any_of(m_people.cbegin(), m_people.cend(),
+                     [&path](const Person& p) { return p.photo == path; }))
+        return; // left the list meanwhile
     Picture& picture = m_pictures[path];
     if (picture.image.isNull() || side > picture.side) {
         picture.image = image;

@@ -49,6 +49,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Hidden (a roll starts): faces not yet begun are dropped, so the roll
+    // has the display lane to itself; shown again, they are asked for again.
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Picture {
@@ -58,7 +62,7 @@ private:
     void relayout();
     void requestPictures();
     void request(const QString& path, int side);
-    void delivered(quint64 generation, const QString& path, int side, const QImage& image);
+    void delivered(const QString& path, int side, const QImage& image);
     void paintFace(QPainter& p, const QRect& box, const Person& person, bool large);
 
     QVector<Person> m_people;
@@ -72,6 +76,5 @@ private:
     bool m_cacheEnlarge = true;
     QHash<QString, Picture> m_pictures;
     QHash<QString, int> m_pending; // path -> side asked for
-    quint64 m_generation = 0;
     Imaging::WorkGroup m_work{Imaging::ThreadBudget::Lane::Display, 2};
 };

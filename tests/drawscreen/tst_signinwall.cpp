@@ -100,7 +100,7 @@ void TestSigninWall::layoutKeepsTitleAndStartInSight() {
         look.zpkd = StageGeometry::kDesignHeight;
     }
     const StageGeometry g = StageGeometry::of(look, screen, QStringLiteral("一等奖(1/3)"));
-    const QVector<QRect> keepClear{g.title, g.startButton, g.trophy, g.hint};
+    const QVector<QRect> keepClear{g.title, g.startButton, g.trophy, g.hint, g.caption};
     const SigninWallLayout w = SigninWallLayout::of(g.frame, keepClear, people);
     QVERIFY(w.area.isValid());
     QVERIFY(g.frame.contains(w.area));
