@@ -97,6 +97,7 @@ bool CheckinServer::start(const CheckinServerOptions& options, QString* error) {
     limits.maxBodyBytes = CheckinService::HardBodyLimit(options.service.maxPhotoBytes);
     m_run->front = std::make_unique<Checkin::HttpFront>(limits);
     Checkin::HttpFront& front = *m_run->front;
+    front.setCrowdedReply(CheckinService::crowded());
     front.setGate([service](const Checkin::HttpRequest& r) { return service->gate(r); });
     front.onGet(QStringLiteral("/"),
                 [service](const Checkin::HttpRequest& r) { return service->page(r); });
@@ -140,7 +141,7 @@ void CheckinServer::stop() {
     if (!m_run)
         return;
     if (m_run->front)
-        m_run->front->stop(); // waits for the requests being served
+        m_run->front->stop(); // waits for the answers being written
     if (m_run->service)
         publish(false);
     m_run.reset();

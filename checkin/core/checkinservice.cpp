@@ -122,6 +122,12 @@ HttpReply CheckinService::notFound(const HttpRequest&) {
     return html(404, PhonePage::Message(CheckinTexts::kNotFound));
 }
 
+HttpReply CheckinService::crowded() {
+    HttpReply r = error(503, CheckinTexts::kBusy);
+    r.addHeader("Retry-After", "2");
+    return r;
+}
+
 QString CheckinService::cleanedName(const QString& name) {
     // Direction controls turn a name around on the screen (or hide it): they go.
     QString cleaned;

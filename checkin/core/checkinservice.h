@@ -38,6 +38,8 @@ public:
     Checkin::HttpReply page(const Checkin::HttpRequest& request);
     Checkin::HttpReply registration(const Checkin::HttpRequest& request, Checkin::BodyReader& body);
     Checkin::HttpReply notFound(const Checkin::HttpRequest& request);
+    // The answer to a connection over its address's cap.
+    static Checkin::HttpReply crowded();
 
     // Called on a serving thread for every participant stored.
     std::function<void(const Arrival&)> onArrival;

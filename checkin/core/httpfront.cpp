@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <QHash>
 #include <QLoggingCategory>
 #include <QSet>
 
@@ -12,15 +13,19 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <thread>
 
 #ifdef _WIN32
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #else
+#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 #endif
 
@@ -58,8 +63,19 @@ IoSize transmit(socket_t s, const char* p, size_t n) {
 void endWriting(socket_t s) {
     ::shutdown(s, SD_SEND);
 }
+void endReading(socket_t s) {
+    ::shutdown(s, SD_RECEIVE);
+}
 void closeSocket(socket_t s) {
     ::closesocket(s);
+}
+void setBlocking(socket_t s, bool blocking) {
+    u_long nonBlocking = blocking ? 0 : 1;
+    ::ioctlsocket(s, FIONBIO, &nonBlocking);
+}
+void setSendTimeout(socket_t s, int seconds) {
+    const DWORD ms = DWORD(seconds) * 1000;
+    ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&ms), sizeof(ms));
 }
 #else
 using IoSize = ssize_t;
@@ -88,8 +104,20 @@ IoSize transmit(socket_t s, const char* p, size_t n) {
 void endWriting(socket_t s) {
     ::shutdown(s, SHUT_WR);
 }
+void endReading(socket_t s) {
+    ::shutdown(s, SHUT_RD);
+}
 void closeSocket(socket_t s) {
     ::close(s);
+}
+void setBlocking(socket_t s, bool blocking) {
+    const int flags = ::fcntl(s, F_GETFL, 0);
+    ::fcntl(s, F_SETFL, blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK);
+    ::fcntl(s, F_SETFD, FD_CLOEXEC);
+}
+void setSendTimeout(socket_t s, int seconds) {
+    timeval tv{seconds, 0};
+    ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
 }
 #endif
 
@@ -110,14 +138,49 @@ void addressOf(socket_t s, bool peer, std::string& ip, int& port) {
     port = std::atoi(serv);
 }
 
-// A connection's stream with a deadline: the request line and headers must
-// come within the header time, then the body must keep the minimum pace;
-// silence longer than the idle time ends it too. Reads are buffered (the
-// request line is read a byte at a time).
+// A listening socket on host:port (0: any free port) that does not block
+// the accepting loop, with a backlog for a crowd arriving at once.
+socket_t listenOn(const std::string& host, int port, int& bound) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port);
+    if (::getaddrinfo(host.empty() ? nullptr : host.c_str(), service.c_str(), &hints, &found) != 0)
+        return INVALID_SOCKET;
+    socket_t sock = INVALID_SOCKET;
+    for (addrinfo* a = found; a && sock == INVALID_SOCKET; a = a->ai_next) {
+        sock = ::socket(a->ai_family, a->ai_socktype, a->ai_protocol);
+        if (sock == INVALID_SOCKET)
+            continue;
+        const int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes),
+                     sizeof(yes));
+        if (::bind(sock, a->ai_addr, socklen_t(a->ai_addrlen)) != 0 ||
+            ::listen(sock, SOMAXCONN) != 0) {
+            closeSocket(sock);
+            sock = INVALID_SOCKET;
+        }
+    }
+    ::freeaddrinfo(found);
+    if (sock == INVALID_SOCKET)
+        return sock;
+    setBlocking(sock, false);
+    std::string ip;
+    addressOf(sock, false, ip, bound);
+    return sock;
+}
+
+// A connection's stream with deadlines, counted from its acceptance: the
+// request line and headers must come within the header time, then the body
+// must keep the minimum pace, and all of it must come within the request
+// time; silence longer than the idle time ends it too. Reads are buffered
+// (the request line is read a byte at a time).
 class DeadlineStream final : public httplib::Stream {
 public:
-    DeadlineStream(socket_t sock, const HttpLimits& limits)
-        : m_sock(sock), m_limits(limits), m_start(Clock::now()) {}
+    DeadlineStream(socket_t sock, const HttpLimits& limits, Clock::time_point accepted)
+        : m_sock(sock), m_limits(limits), m_start(accepted) {}
 
     bool is_readable() const override {
         return m_pos < m_len || (readWaitMs() > 0 && pollOne(m_sock, POLLIN, readWaitMs()) > 0);
@@ -141,6 +204,7 @@ public:
         if (size >= sizeof(m_buf)) {
             const IoSize n = receive(m_sock, ptr, size);
             m_received += std::max<qint64>(0, n);
+            seeHeaderEnd(ptr, n);
             return ssize_t(n);
         }
         const IoSize n = receive(m_sock, m_buf, sizeof(m_buf));
@@ -150,6 +214,7 @@ public:
         m_len = size_t(n);
         m_pos = std::min(size, m_len);
         std::memcpy(ptr, m_buf, m_pos);
+        seeHeaderEnd(m_buf, n);
         return ssize_t(m_pos);
     }
 
@@ -189,14 +254,30 @@ public:
     }
 
 private:
+    // Follows the bytes received until the blank line that ends the headers.
+    void seeHeaderEnd(const char* p, IoSize n) {
+        for (IoSize i = 0; i < n && m_headerEnd < 4; ++i) {
+            const bool cr = p[i] == '\r';
+            if (cr && (m_headerEnd == 0 || m_headerEnd == 2))
+                ++m_headerEnd;
+            else if (p[i] == '\n' && (m_headerEnd == 1 || m_headerEnd == 3))
+                ++m_headerEnd;
+            else
+                m_headerEnd = cr ? 1 : 0;
+        }
+    }
+
     // How long the next read may wait: up to the idle time, and never past
-    // the moment the client falls behind its pace.
+    // the header time (until the headers are in), the moment the client
+    // falls behind its pace, or the request time.
     int readWaitMs() const {
         const qint64 paceMs = m_limits.minBytesPerSecond > 0
                                   ? m_received * 1000 / m_limits.minBytesPerSecond
                                   : qint64(24) * 3600 * 1000;
-        const auto deadline = m_start + std::chrono::seconds(m_limits.headerSeconds) +
-                              std::chrono::milliseconds(paceMs);
+        auto deadline = m_start + std::chrono::seconds(m_limits.headerSeconds);
+        if (m_headerEnd == 4)
+            deadline = std::min(deadline + std::chrono::milliseconds(paceMs),
+                                m_start + std::chrono::seconds(m_limits.requestSeconds));
         const qint64 left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         return int(std::clamp<qint64>(left, 0, qint64(m_limits.idleSeconds) * 1000));
@@ -209,6 +290,7 @@ private:
     char m_buf[4096];
     size_t m_pos = 0;
     size_t m_len = 0;
+    int m_headerEnd = 0; // how much of "\r\n\r\n" was last seen; 4: the headers are in
     bool m_timedOut = false;
 };
 
@@ -216,15 +298,15 @@ private:
 // read; set on the serving thread.
 thread_local bool t_refusedUnread = false;
 
-// cpp-httplib's server with its connections served through DeadlineStream,
-// one request per connection.
+// cpp-httplib's request handling on connections HttpFront accepted, served
+// through DeadlineStream, one request per connection.
 class DeadlineServer final : public httplib::Server {
 public:
     explicit DeadlineServer(const HttpLimits& limits) : m_limits(limits) {}
 
-private:
-    bool process_and_close_socket(socket_t sock) override {
-        DeadlineStream stream(sock, m_limits);
+    // Serves one request on sock; the caller closes it.
+    bool serve(socket_t sock, Clock::time_point accepted) {
+        DeadlineStream stream(sock, m_limits, accepted);
         bool closed = true;
         t_refusedUnread = false;
         const bool ok = process_request(stream, true, closed, nullptr);
@@ -232,10 +314,10 @@ private:
             stream.drain();
         if (stream.timedOut())
             qCInfo(lcHttp) << "a slow client was cut off";
-        closeSocket(sock);
         return ok;
     }
 
+private:
     HttpLimits m_limits;
 };
 
@@ -311,6 +393,18 @@ private:
     bool m_complete = false;
 };
 
+// The answer bytes of a reply sent without a request read.
+QByteArray rawReply(const HttpReply& reply) {
+    QByteArray raw = "HTTP/1.1 " + QByteArray::number(reply.status) +
+                     (reply.status == 503 ? " Service Unavailable" : " Refused") +
+                     "\r\nContent-Type: " + reply.contentType +
+                     "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+                     "\r\nConnection: close\r\n";
+    for (const auto& [name, value] : reply.headers)
+        raw += name + ": " + value + "\r\n";
+    return raw + "\r\n" + reply.body;
+}
+
 } // namespace
 
 struct HttpFront::Impl {
@@ -319,9 +413,18 @@ struct HttpFront::Impl {
     HttpLimits limits;
     DeadlineServer server;
     Gate gate;
-    Imaging::WorkGroup loop{Imaging::ThreadBudget::Lane::Service, 1}; // the server's accept loop
+    QByteArray crowded = rawReply({503, "text/plain; charset=utf-8", "busy\n", {}});
+    Imaging::WorkGroup loop{Imaging::ThreadBudget::Lane::Service, 1}; // accepts connections
+    std::unique_ptr<httplib::ThreadPool> workers;                     // serves them
+    socket_t listener = INVALID_SOCKET;
     std::atomic<int> port{0};
     std::atomic<bool> listening{false};
+    std::atomic<bool> stopping{false};
+
+    std::mutex mutex;
+    QHash<QString, int> perAddress; // open connections by client address
+    QSet<socket_t> open;            // the connections accepted and not closed yet
+    int turnedAway = 0;             // over the cap (counted on the accepting thread)
 
     // The gate's reply, if it refuses.
     bool refused(const httplib::Request& req, httplib::Response& res) {
@@ -334,12 +437,69 @@ struct HttpFront::Impl {
         t_refusedUnread = true;
         return true;
     }
+
+    void acceptLoop() {
+        while (!stopping) {
+            if (pollOne(listener, POLLIN, 200) <= 0)
+                continue;
+            const socket_t sock = ::accept(listener, nullptr, nullptr);
+            if (sock == INVALID_SOCKET) {
+                // Out of descriptors, or the client left before it was taken.
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
+            admit(sock);
+        }
+    }
+
+    // Hands the connection to a thread, or turns it away at once when its
+    // address has its share open already.
+    void admit(socket_t sock) {
+        const Clock::time_point accepted = Clock::now();
+        std::string ip;
+        int peerPort = 0;
+        addressOf(sock, true, ip, peerPort);
+        const QString address = QString::fromStdString(ip);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            const int already = perAddress.value(address);
+            if (limits.connectionsPerAddress > 0 && already >= limits.connectionsPerAddress) {
+                turnAway(sock);
+                return;
+            }
+            perAddress.insert(address, already + 1);
+            open.insert(sock);
+        }
+        setBlocking(sock, true);
+        setSendTimeout(sock, limits.idleSeconds);
+        workers->enqueue([this, sock, accepted, address] {
+            server.serve(sock, accepted);
+            std::lock_guard<std::mutex> lock(mutex);
+            open.remove(sock);
+            if (--perAddress[address] <= 0)
+                perAddress.remove(address);
+            closeSocket(sock); // under the lock: stop() never meets a reused number
+        });
+    }
+
+    // Answers 503 without waiting for anything. What the client has sent so
+    // far is dropped first, so the close does not reset the connection
+    // before the client reads the answer.
+    void turnAway(socket_t sock) {
+        if (++turnedAway % 100 == 1)
+            qCInfo(lcHttp) << "connections over an address's cap turned away:" << turnedAway;
+        setBlocking(sock, false);
+        char sink[4096];
+        for (int i = 0; i < 16 && receive(sock, sink, sizeof(sink)) > 0; ++i) {
+        }
+        transmit(sock, crowded.constData(), size_t(crowded.size()));
+        endWriting(sock);
+        closeSocket(sock);
+    }
 };
 
 HttpFront::HttpFront(const HttpLimits& limits) : d(std::make_unique<Impl>(limits)) {
     httplib::Server& s = d->server;
-    const int threads = std::max(1, limits.threads);
-    s.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
     s.set_payload_max_length(size_t(limits.maxBodyBytes));
     s.set_read_timeout(limits.idleSeconds, 0);
     s.set_write_timeout(limits.idleSeconds, 0);
@@ -375,6 +535,10 @@ void HttpFront::setGate(Gate gate) {
     d->gate = std::move(gate);
 }
 
+void HttpFront::setCrowdedReply(const HttpReply& reply) {
+    d->crowded = rawReply(reply);
+}
+
 void HttpFront::onGet(const QString& path, GetHandler handler) {
     d->server.Get(path.toStdString(),
                   [handler](const httplib::Request& req, httplib::Response& res) {
@@ -396,24 +560,21 @@ void HttpFront::onPost(const QString& path, PostHandler handler) {
 bool HttpFront::listen(const QString& address, int port, QString* error) {
     if (d->listening)
         return true;
-    const std::string host = address.toStdString();
     int bound = 0;
-    if (port == 0) {
-        bound = d->server.bind_to_any_port(host);
-    } else if (d->server.bind_to_port(host, port)) {
-        bound = port;
-    }
-    if (bound <= 0) {
+    d->listener = listenOn(address.toStdString(), port, bound);
+    if (d->listener == INVALID_SOCKET || bound <= 0) {
+        if (d->listener != INVALID_SOCKET)
+            closeSocket(d->listener);
+        d->listener = INVALID_SOCKET;
         if (error)
             *error = QStringLiteral("cannot listen on %1:%2").arg(address).arg(port);
         return false;
     }
     d->port = bound;
+    d->stopping = false;
+    d->workers = std::make_unique<httplib::ThreadPool>(size_t(std::max(1, d->limits.threads)));
     d->listening = true;
-    d->loop.start([this] { d->server.listen_after_bind(); });
-    // stop() only reaches a server that has started running.
-    while (!d->server.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    d->loop.start([this] { d->acceptLoop(); });
     return true;
 }
 
@@ -428,8 +589,18 @@ bool HttpFront::isListening() const {
 void HttpFront::stop() {
     if (!d->listening)
         return;
-    d->server.stop();
+    d->stopping = true;
     d->loop.waitForDone();
+    closeSocket(d->listener);
+    d->listener = INVALID_SOCKET;
+    {
+        // A request still arriving ends now; an answer being written is finished.
+        std::lock_guard<std::mutex> lock(d->mutex);
+        for (const socket_t sock : std::as_const(d->open))
+            endReading(sock);
+    }
+    d->workers->shutdown();
+    d->workers.reset();
     d->listening = false;
 }
 

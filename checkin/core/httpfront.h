@@ -64,19 +64,26 @@ public:
 
 // What a connection may cost. A client is cut off when its request line and
 // headers take longer than headerSeconds, when it is silent for idleSeconds,
-// or when its body falls behind minBytesPerSecond (counted after the header
-// time): a slow client cannot hold a thread for long.
+// when its body falls behind minBytesPerSecond (counted after the header
+// time), or when the whole request takes longer than requestSeconds, however
+// the bytes trickle in: a slow client cannot hold a thread for long. One
+// address has at most connectionsPerAddress connections open; more are
+// answered 503 and closed as soon as they are accepted, so one guest cannot
+// take every thread. Phones behind one NAT share an address: keep it well
+// above what one venue's phones send at once, and below threads.
 struct HttpLimits {
     int headerSeconds = 10;
     int idleSeconds = 10;
     qint64 minBytesPerSecond = 16 * 1024;
-    qint64 maxBodyBytes = 0; // larger bodies are refused unread; the service sets it
-    int threads = 24;        // connections served at once
+    int requestSeconds = 120;
+    qint64 maxBodyBytes = 0;        // larger bodies are refused unread; the service sets it
+    int threads = 32;               // connections served at once
+    int connectionsPerAddress = 16; // 0: no cap
 };
 
 // The HTTP side of the check-in: a small server on one address and port,
-// one request per connection, serving on threads of its own. Handlers run on
-// those threads.
+// one request per connection. Its own loop accepts connections and counts
+// them per address; threads of its own serve them, and handlers run there.
 class HttpFront {
 public:
     // Runs before anything else, before any body is read: a reply refuses.
@@ -92,13 +99,16 @@ public:
     void setGate(Gate gate);
     void onGet(const QString& path, GetHandler handler);
     void onPost(const QString& path, PostHandler handler);
+    // The answer to a connection over its address's cap (before listen()).
+    void setCrowdedReply(const HttpReply& reply);
 
     // Binds (port 0: any free port) and starts serving. False (and why) when
     // the address cannot be bound.
     bool listen(const QString& address, int port, QString* error = nullptr);
     int port() const;
     bool isListening() const;
-    // Stops accepting and waits for the requests being served.
+    // Stops accepting, ends the reading of requests still arriving, and
+    // waits for the answers being written.
     void stop();
 
 private:

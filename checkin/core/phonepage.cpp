@@ -70,18 +70,60 @@ const char kForm[] = R"HTML(<form id="form" novalidate%HIDDEN%>
     preview.hidden = false;
     say('', true);
   });
-  form.addEventListener('submit', function (e) {
-    e.preventDefault();
-    var name = document.getElementById('name').value;
-    var f = photo.files[0];
-    if (!name.trim()) { say('请填写姓名', false); return; }
-    if (!f) { say('请先拍照或选择一张照片', false); return; }
-    if (f.size > maxBytes) { say(document.body.getAttribute('data-too-large'), false); return; }
+  // The photo as sent: decoded with its orientation applied, drawn at most
+  // maxSide pixels on its long side and encoded as JPEG, so a phone sends a
+  // few hundred KB instead of its camera's megabytes. Where the browser
+  // cannot (or the photo is small already), the file goes as it is and the
+  // server shrinks and turns it.
+  var maxSide = 1600;
+  function shrink(f, done) {
+    var finished = false;
+    function give(blob, name) { if (!finished) { finished = true; done(blob, name); } }
+    function original() { give(f, f.name || 'photo.jpg'); }
+    function draw(source, w, h, release) {
+      try {
+        var scale = Math.min(1, maxSide / Math.max(w, h));
+        var canvas = document.createElement('canvas');
+        canvas.width = Math.max(1, Math.round(w * scale));
+        canvas.height = Math.max(1, Math.round(h * scale));
+        var g = canvas.getContext('2d');
+        g.fillStyle = '#fff';
+        g.fillRect(0, 0, canvas.width, canvas.height);
+        g.drawImage(source, 0, 0, canvas.width, canvas.height);
+        release();
+        canvas.toBlob(function (blob) {
+          if (blob && blob.size > 0 && (scale < 1 || blob.size < f.size)) give(blob, 'photo.jpg');
+          else original();
+        }, 'image/jpeg', 0.85);
+      } catch (x) { release(); original(); }
+    }
+    function viaImage() {
+      var url = URL.createObjectURL(f);
+      var img = new Image();
+      img.onload = function () {
+        draw(img, img.naturalWidth, img.naturalHeight, function () { URL.revokeObjectURL(url); });
+      };
+      img.onerror = function () { URL.revokeObjectURL(url); original(); };
+      img.src = url;
+    }
+    try {
+      if (!window.HTMLCanvasElement || !HTMLCanvasElement.prototype.toBlob) { original(); return; }
+      if (!window.createImageBitmap) { viaImage(); return; }
+      createImageBitmap(f, {imageOrientation: 'from-image'}).then(function (bitmap) {
+        draw(bitmap, bitmap.width, bitmap.height, function () { if (bitmap.close) bitmap.close(); });
+      }, viaImage);
+    } catch (x) { original(); }
+  }
+  function send(name, photoBlob, fileName) {
+    if (photoBlob.size > maxBytes) {
+      submit.disabled = false;
+      say(document.body.getAttribute('data-too-large'), false);
+      return;
+    }
     var data = new FormData();
     data.append('t', token);
     data.append('name', name);
-    data.append('photo', f, f.name || 'photo.jpg');
-    submit.disabled = true;
+    data.append('photo', photoBlob, fileName);
     say('正在上传，请稍候……', true);
     var xhr = new XMLHttpRequest();
     xhr.open('POST', '/register');
@@ -105,6 +147,16 @@ const char kForm[] = R"HTML(<form id="form" novalidate%HIDDEN%>
       say('网络连接失败，请确认连上了现场的无线网络，然后重试', false);
     };
     xhr.send(data);
+  }
+  form.addEventListener('submit', function (e) {
+    e.preventDefault();
+    var name = document.getElementById('name').value;
+    var f = photo.files[0];
+    if (!name.trim()) { say('请填写姓名', false); return; }
+    if (!f) { say('请先拍照或选择一张照片', false); return; }
+    submit.disabled = true;
+    say('正在处理照片……', true);
+    shrink(f, function (blob, fileName) { send(name, blob, fileName); });
   });
 })();
 </script>

@@ -1,4 +1,5 @@
 // checkin <installation folder> [--port N] [--bind ADDRESS] [--allow-repeat] [--new-token]
+//         [--uploads-per-address N] [--connections-per-address N]
 //
 // Runs the phone check-in without a window. The first line it prints is
 // "checkin url http://ADDRESS:PORT/?t=TOKEN"; then one line per participant
@@ -52,7 +53,12 @@ int main(int argc, char** argv) {
         QStringLiteral("uploads-per-address"),
         QStringLiteral("registrations one address may send at once (0: no limit)"),
         QStringLiteral("N"), QStringLiteral("10"));
-    parser.addOptions({portOption, bindOption, repeatOption, renewOption, uploadsOption});
+    const QCommandLineOption connectionsOption(
+        QStringLiteral("connections-per-address"),
+        QStringLiteral("connections one address may have open at once (0: no limit)"),
+        QStringLiteral("N"), QString::number(Checkin::HttpLimits().connectionsPerAddress));
+    parser.addOptions(
+        {portOption, bindOption, repeatOption, renewOption, uploadsOption, connectionsOption});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
@@ -75,6 +81,14 @@ int main(int argc, char** argv) {
     if (!uploadsOk || options.service.uploadBurst < 0) {
         std::fprintf(stderr, "checkin: not a number of registrations: %s\n",
                      qPrintable(parser.value(uploadsOption)));
+        return 2;
+    }
+
+    bool connectionsOk = false;
+    options.http.connectionsPerAddress = parser.value(connectionsOption).toInt(&connectionsOk);
+    if (!connectionsOk || options.http.connectionsPerAddress < 0) {
+        std::fprintf(stderr, "checkin: not a number of connections: %s\n",
+                     qPrintable(parser.value(connectionsOption)));
         return 2;
     }
 

@@ -2,12 +2,18 @@
 // page, picks a file that is no photo and is told what to fix, then a photo:
 // sees its preview, submits, and is welcomed with its photo number; the
 // roster has the row with the photo. Opened again, the page says it is in.
+// A camera-sized photo reaches the server shrunk (at most 1600 px on its long
+// side, under 1 MB, JPEG) and upright when its EXIF says it is turned.
 #include "checkin/core/checkinserver.h"
 #include "tests/checkin/checkinfixtures.h"
 #include "tests/checkin/webdriver.h"
 #include "tests/roster/rosterfixtures.h"
 
+#include <QBuffer>
 #include <QImageReader>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 using namespace CheckinFixtures;
@@ -19,6 +25,76 @@ void keepShot(const QByteArray& png, const QString& name) {
     const QString folder = qEnvironmentVariable("CHECKIN_SHOTS");
     if (!folder.isEmpty())
         writeBytes(QDir(folder).filePath(name), png);
+}
+
+// Passes the browser's connections on to the check-in server and keeps what
+// each one sent: what arrives at the server.
+class Recorder : public QObject {
+public:
+    explicit Recorder(quint16 target) : m_target(target) {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* in = m_server.nextPendingConnection()) {
+                const int index = int(sent.size());
+                sent << QByteArray();
+                auto* out = new QTcpSocket(in);
+                connect(out, &QTcpSocket::connected, in, [this, in, out, index] {
+                    auto pass = [this, in, out, index] {
+                        const QByteArray bytes = in->readAll();
+                        sent[index] += bytes;
+                        out->write(bytes);
+                    };
+                    connect(in, &QTcpSocket::readyRead, out, pass);
+                    pass();
+                });
+                connect(out, &QTcpSocket::readyRead, in, [in, out] { in->write(out->readAll()); });
+                connect(out, &QTcpSocket::disconnected, in, [in] { in->disconnectFromHost(); });
+                connect(in, &QTcpSocket::disconnected, in, &QObject::deleteLater);
+                out->connectToHost(QHostAddress::LocalHost, m_target);
+            }
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+    // The file part of the registration that was sent, and its file name.
+    QByteArray uploadedPhoto(QString* fileName) const {
+        for (const QByteArray& request : sent) {
+            if (!request.startsWith("POST /register"))
+                continue;
+            const qsizetype headEnd = request.indexOf("\r\n\r\n");
+            const QByteArray head = request.left(headEnd);
+            QByteArray boundary = head.mid(head.indexOf("boundary=") + 9);
+            boundary = boundary.left(boundary.indexOf("\r\n")).trimmed();
+            const qsizetype part = request.indexOf("name=\"photo\"", headEnd);
+            const qsizetype start = request.indexOf("\r\n\r\n", part) + 4;
+            const QByteArray partHead = request.mid(part, start - part);
+            const qsizetype named = partHead.indexOf("filename=\"") + 10;
+            *fileName =
+                QString::fromUtf8(partHead.mid(named, partHead.indexOf('"', named) - named));
+            return request.mid(start, request.indexOf("\r\n--" + boundary, start) - start);
+        }
+        return {};
+    }
+
+    QList<QByteArray> sent;
+
+private:
+    QTcpServer m_server;
+    quint16 m_target;
+};
+
+// A 12-megapixel camera photo: smooth light with sensor noise, several MB.
+QByteArray cameraPhoto() {
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int n = int(random.bounded(40));
+            line[x] = qRgb(90 + x / 40 + n, 120 + n, 200 - y / 30 + n / 2);
+        }
+    }
+    return encode(image, "JPEG", 92);
 }
 
 } // namespace
@@ -85,6 +161,60 @@ private slots:
         QVERIFY(browser.waitFor("return document.getElementById('already') !== null"));
         QCOMPARE(browser.text("#already"), QStringLiteral("你已经签到过了：王小明，照片号 1。"));
         QVERIFY(browser.run("return document.getElementById('form').hidden").toBool());
+    }
+
+    void photosAreShrunkBeforeSending_data() {
+        QTest::addColumn<QByteArray>("photo");
+        QTest::addColumn<QSize>("arrives");
+        QTest::addColumn<bool>("redOnTop");
+        QTest::newRow("camera") << cameraPhoto() << QSize(1600, 1200) << false;
+        // Stored 4000x3000 with its left half red, marked to be turned a
+        // quarter clockwise: upright it stands, red on top.
+        QTest::newRow("turned") << turnedJpeg({4000, 3000}) << QSize(1200, 1600) << true;
+    }
+
+    void photosAreShrunkBeforeSending() {
+        QFETCH(QByteArray, photo);
+        QFETCH(QSize, arrives);
+        QFETCH(bool, redOnTop);
+        if (!WebDriver::available())
+            QSKIP("chromium and chromedriver are not installed");
+        TestInstall t;
+        CheckinServer server(t.dir());
+        QVERIFY(server.start(loopback()));
+        Recorder recorder(quint16(server.port()));
+        QTemporaryDir files;
+        const QString path = files.filePath("IMG_2041.JPG");
+        QVERIFY(writeBytes(path, photo));
+
+        WebDriver browser;
+        QVERIFY2(browser.open(), qPrintable(browser.error()));
+        browser.go(QStringLiteral("http://127.0.0.1:%1/?t=%2")
+                       .arg(recorder.port())
+                       .arg(tokenOf(server.url())));
+        QVERIFY(!browser.find("#photo").isEmpty());
+        browser.type(browser.find("#name"), QStringLiteral("李四"));
+        browser.type(browser.find("#photo"), path);
+        browser.click(browser.find("#submit"));
+        QVERIFY(browser.waitFor("return document.getElementById('result').className === 'done'"));
+        QCOMPARE(names(t.db()), QStringList{"李四"});
+
+        QString fileName;
+        const QByteArray sent = recorder.uploadedPhoto(&fileName);
+        QVERIFY2(sent.size() > 0 && sent.size() < 1000 * 1000,
+                 qPrintable(QString::number(sent.size())));
+        QVERIFY(sent.size() < photo.size());
+        QVERIFY(fileName.endsWith(QLatin1String(".jpg")));
+        QBuffer buffer;
+        buffer.setData(sent);
+        QImageReader reader(&buffer, "jpeg");
+        reader.setAutoTransform(false); // the pixels as they are, whatever a tag says
+        const QImage image = reader.read();
+        QCOMPARE(image.size(), arrives);
+        if (redOnTop) {
+            QVERIFY(qRed(image.pixel(600, 200)) > 200 && qBlue(image.pixel(600, 200)) < 60);
+            QVERIFY(qBlue(image.pixel(600, 1400)) > 200 && qRed(image.pixel(600, 1400)) < 60);
+        }
     }
 };
 
