@@ -34,6 +34,9 @@ foreach(program Vanteo drawsetup qxconv makedb makedemo drawsim drawlog checkin)
   expect("${files}" "-rwx[^\n]* \\./usr/lib/vanteo/${program}\n" "program")
 endforeach()
 expect("${files}" "-rw-r--r--[^\n]* \\./usr/share/vanteo/dat/dzxcb\\.mdb\n" "database")
+foreach(doc guide\\.html copyright)
+  expect("${files}" "-rw-r--r--[^\n]* \\./usr/share/doc/vanteo/${doc}\n" "documentation")
+endforeach()
 foreach(link vanteo=Vanteo vanteo-setup=drawsetup vanteo-qxconv=qxconv vanteo-makedb=makedb
              vanteo-makedemo=makedemo vanteo-drawsim=drawsim vanteo-drawlog=drawlog
              vanteo-checkin=checkin)
@@ -78,5 +81,13 @@ file(COPY ${root}/usr/share/vanteo/dat/dzxcb.mdb DESTINATION ${OUT_DIR}/home/dat
 run(${CMAKE_COMMAND} -E env --unset=VANTEO_DB_KEY ${root}/usr/bin/vanteo-drawsim ${OUT_DIR}/home 0)
 run(${CMAKE_COMMAND} -E env --unset=VANTEO_DB_KEY ${root}/usr/bin/vanteo-drawlog verify ${OUT_DIR}/home)
 expect("${out}" "^ok 0 0+\n$" "the draw log of the packaged database")
+# The guide is the Chinese guide, and the copyright file is machine-readable.
+file(READ ${root}/usr/share/doc/vanteo/guide.html guide)
+expect("${guide}" "<html lang=\"zh-CN\">" "the guide")
+expect("${guide}" "vanteo-drawlog verify" "the guide")
+file(READ ${root}/usr/share/doc/vanteo/copyright copyright)
+expect("${copyright}" "^Format: https://www\\.debian\\.org/doc/packaging-manuals/copyright-format/1\\.0/\n"
+       "the copyright file")
+expect("${copyright}" "\nLicense: " "the copyright file")
 file(REMOVE_RECURSE ${OUT_DIR})
 message(STATUS "package checked")

@@ -18,4 +18,11 @@ QString programPath(const QString& folder, const QString& program);
 // then, so callers only log it.
 bool LaunchProgram(const QString& folder, const QString& program, QString* why = nullptr);
 
+// Waits for the started programs that have ended and are this process's own
+// children (it adopts them where it is a subreaper, e.g. the first process
+// of a container), so none stays <defunct>; forgets those that are another
+// process's. A timer calls it every kReapIntervalMs while any may be ours.
+void ReapEndedPrograms();
+constexpr int kReapIntervalMs = 500;
+
 } // namespace Launcher

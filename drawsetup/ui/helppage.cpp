@@ -4,6 +4,9 @@
 #include "drawsetup/ui/setupcontext.h"
 #include "drawsetup/ui/supportdialog.h"
 #include "drawsetup/ui/widgetkit.h"
+#include "installpaths/userguide.h"
+
+#include <QDesktopServices>
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -11,7 +14,8 @@
 
 using namespace WidgetKit;
 
-HelpPage::HelpPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_ctx(context) {
+HelpPage::HelpPage(SetupContext& context, QWidget* parent)
+    : QWidget(parent), openUrl(&QDesktopServices::openUrl), m_ctx(context) {
     m_supportButton = button(this, "supportButton", QStringLiteral("在线帮助"));
     m_converterButton = button(this, "converterButton", QStringLiteral("照片格式转换小工具"));
     auto* page = new QVBoxLayout(this);
@@ -47,7 +51,13 @@ HelpPage::HelpPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_
 }
 
 void HelpPage::onSupportClicked() {
-    SupportDialog dialog(this);
+    const QString guide = UserGuide::find(m_ctx.programDir);
+    if (!guide.isEmpty() && openUrl(QUrl::fromLocalFile(guide)))
+        return;
+    SupportDialog dialog(guide.isEmpty()
+                             ? SupportDialog::notFoundText(UserGuide::candidates(m_ctx.programDir))
+                             : SupportDialog::notOpenedText(guide),
+                         this);
     m_ctx.hooks.showModal(dialog);
 }
 

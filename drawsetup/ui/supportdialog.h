@@ -1,10 +1,21 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
-// The support dialog of the help page: the maker's contact data.
+class QLabel;
+
+// What the help button says when it cannot open the user's guide: where it
+// was looked for, or where it is when no program opened it.
 class SupportDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit SupportDialog(QWidget* parent = nullptr);
+    SupportDialog(const QString& text, QWidget* parent = nullptr);
+
+    static QString notFoundText(const QStringList& lookedIn);
+    static QString notOpenedText(const QString& guide);
+    QString text() const;
+
+private:
+    QLabel* m_text = nullptr;
 };
