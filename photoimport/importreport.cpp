@@ -17,14 +17,15 @@ QString PlainReason(const QString& reason) {
 
 QString SameContentLine(const SameContent& same) {
     const QString file = Paths::fileNamePart(same.source);
-    const QString photo = Paths::fileNamePart(same.matchedPath);
-    if (!same.matchedSource.isEmpty())
-        return QStringLiteral("%1：与本次导入的 %2（姓名：%3）是同一张照片")
-            .arg(file, Paths::fileNamePart(same.matchedSource), same.matchedName);
     if (same.matchedPath.isEmpty())
         return QStringLiteral("%1：与名单中的一张照片相同").arg(file);
-    return QStringLiteral("%1：与名单中的 %2（照片：%3）是同一张照片")
-        .arg(file, same.matchedName.isEmpty() ? QStringLiteral("无名") : same.matchedName, photo);
+    const QString who = same.matchedName.isEmpty() ? QStringLiteral("无名") : same.matchedName;
+    // The person first, then the file they came from in this batch, or their photo.
+    if (!same.matchedSource.isEmpty())
+        return QStringLiteral("%1：与本次导入的 %2（%3）照片相同")
+            .arg(file, who, Paths::fileNamePart(same.matchedSource));
+    return QStringLiteral("%1：与名单中的 %2（%3）照片相同")
+        .arg(file, who, Paths::fileNamePart(same.matchedPath));
 }
 
 QStringList SameContentFiles(const ImportSummary& s) {

@@ -247,6 +247,8 @@ bool ImportPage::showSummary(const ImportSummary& summary) {
                     QApplication::applicationName(), report.text, QMessageBox::NoButton, this);
     box.setObjectName(QStringLiteral("importSummaryBox"));
     box.setDetailedText(report.details); // every file, in a scrolling area
+    box.setStyleSheet(
+        QStringLiteral("QLabel#qt_msgbox_label { min-width: 420px; }")); // a file a line
     QPushButton* anyway = box.addButton(ImportReport::kImportAnyway, QMessageBox::ActionRole);
     anyway->setObjectName(QStringLiteral("importAnywayButton"));
     QPushButton* close = box.addButton(QMessageBox::Ok);

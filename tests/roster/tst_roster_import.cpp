@@ -629,7 +629,7 @@ private slots:
         QCOMPARE(report.details.split('\n').size(), 7);
         QVERIFY(report.details.contains(ImportReport::SameContentLine(s.sameContent[6])));
         QVERIFY(report.details.contains(
-            QStringLiteral("员工7.jpg：与本次导入的 张三.jpg（姓名：张三）")));
+            QStringLiteral("员工7.jpg：与本次导入的 张三（张三.jpg）照片相同")));
     }
 
     // A cancel stops after the file being written: every row has its photo,

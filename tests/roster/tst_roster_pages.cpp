@@ -82,6 +82,10 @@ struct Setup : SetupDriver {
             boxes << box->text();
             boxDetails << box->detailedText();
             auto* anyway = box->findChild<QPushButton*>("importAnywayButton");
+            if (!qEnvironmentVariableIsEmpty("VANTEO_SHOTS")) {
+                box->show();
+                SaveShot(box, "setup-import-same-content");
+            }
             if (importAnyway && anyway && anyway->text() == ImportReport::kImportAnyway)
                 return anyway->click();
         }
@@ -272,30 +276,40 @@ private slots:
         TestInstall inst;
         QTemporaryDir in;
         QVERIFY(writePicture(in.filePath("张三.jpg"), QSize(60, 40)));
-        QVERIFY(QFile::copy(in.filePath("张三.jpg"), in.filePath("李四.jpg")));
         QVERIFY(writePicture(in.filePath("王五.jpg"), QSize(60, 40), Qt::green, Qt::green));
+        QStringList chosen{in.filePath("张三.jpg"), in.filePath("王五.jpg")};
+        QStringList avatars{QStringLiteral("李四")}; // the same picture as 张三's
+        for (int i = 1; i <= 6; ++i)
+            avatars << QStringLiteral("员工%1").arg(i);
+        for (const QString& name : avatars) {
+            chosen << in.filePath(name + ".jpg");
+            QVERIFY(QFile::copy(in.filePath("张三.jpg"), chosen.last()));
+        }
         Setup s(inst, new FakeCaptureDevice);
         QVERIFY(QTest::qWaitForWindowActive(&s.window));
         clickTab(s.window.pages(), "导入现有照片");
         ImportPage* page = s.window.importPage();
-        s.files << QStringList{in.filePath("张三.jpg"), in.filePath("李四.jpg"),
-                               in.filePath("王五.jpg")};
+        s.files << chosen;
         s.importAnyway = true;
         QSignalSpy done(page, &ImportPage::importFinished);
         clickButton(page, "importButton");
         QVERIFY(QTest::qWaitFor([&] { return done.count() == 2; }, 20000));
+        // One summary naming the first few files and what they equal, every one in the details.
         QCOMPARE(s.boxes.size(), 1);
-        QVERIFY2(s.boxes[0].contains(
-                     QStringLiteral("李四.jpg：与本次导入的 张三.jpg（姓名：张三）是同一张照片")),
-                 qPrintable(s.boxes[0]));
-        QVERIFY(s.boxDetails[0].contains(QStringLiteral("李四.jpg")));
-        // The second import's summary is a plain one: one more person.
+        const QString same = QStringLiteral("%1.jpg：与本次导入的 张三（张三.jpg）照片相同");
+        QVERIFY2(s.boxes[0].contains(same.arg("李四")), qPrintable(s.boxes[0]));
+        QVERIFY(s.boxes[0].contains(same.arg("员工4")));
+        QVERIFY(!s.boxes[0].contains(same.arg("员工5")));
+        QVERIFY(s.boxes[0].contains(QStringLiteral("另有 2 张")));
+        for (const QString& name : avatars)
+            QVERIFY2(s.boxDetails[0].contains(same.arg(name)), qPrintable(name));
+        // Imported anyway: seven more people, and a plain summary of that import.
         QCOMPARE(s.messages.size(), 1);
-        QVERIFY2(s.messages[0].startsWith(QStringLiteral("导入完成：选择了 1 个文件，导入 1 张。")),
+        QVERIFY2(s.messages[0].startsWith(QStringLiteral("导入完成：选择了 7 个文件，导入 7 张。")),
                  qPrintable(s.messages[0]));
-        QCOMPARE(names(inst.db()), QStringList({"张三", "王五", "李四"}));
-        QCOMPARE(page->countLabel()->text(), QStringLiteral("总数：3"));
-        QCOMPARE(s.window.roster()->rowCount(), 3);
+        QCOMPARE(names(inst.db()), QStringList({"张三", "王五"}) + avatars);
+        QCOMPARE(page->countLabel()->text(), QStringLiteral("总数：9"));
+        QCOMPARE(s.window.roster()->rowCount(), 9);
     }
 
     // 取消 or Esc stops an import after the file being written; meanwhile the
