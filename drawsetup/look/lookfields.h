@@ -43,6 +43,11 @@ inline const QString kFontEmpty = QStringLiteral("字体类型不能为空！");
 inline const QString kSaved = QStringLiteral("设置成功，要使设置生效，请重新开启抽奖界面软件！");
 // The conversion error of a text that is not a 32-bit integer.
 QString notAnInteger(const QString& text);
+// The message of a number outside what the draw screen can show, e.g.
+// "照片长度必须是 20 到 1990 之间的整数！"; empty when every number is in range.
+// Positions may reach one design screen past either edge; sizes are at most
+// two design screens.
+QString outOfRange(int ztdx, int leftr, int topr, int zpleft, int zptop, int zpcd, int zpkd);
 } // namespace LookTexts
 
 // The preview label's font: name, size and colour as the fields give them.

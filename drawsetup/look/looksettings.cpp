@@ -44,6 +44,10 @@ LookSaveResult SaveLook(DbSession& db, const LookFields& f) {
             return {Kind::ConversionFailed, LookTexts::notAnInteger(*text)};
         *field = *v;
     }
+    const QString range =
+        LookTexts::outOfRange(l.ztdx, l.leftr, l.topr, l.zpleft, l.zptop, l.zpcd, l.zpkd);
+    if (!range.isEmpty())
+        return {Kind::Refused, range};
     l.ztlx = f.ztlx;
     l.ztys = f.ztys;
     l.btmc = f.title.btmc;

@@ -70,8 +70,8 @@ void TestLookSettings::savedLookReadsBack_data() {
                                                         << "-1";
     QTest::newRow("black, stretched") << 0 << true << "0"
                                       << "0";
-    QTest::newRow("white, largest numbers") << 15 << true << "2147483647"
-                                            << "-2147483648";
+    QTest::newRow("white, a screen past the edges") << 15 << true << "995"
+                                                    << "-720";
 }
 
 void TestLookSettings::savedLookReadsBack() {
@@ -132,6 +132,20 @@ void TestLookSettings::saveRefusesBeforeWriting_data() {
                                   << "1-2" << conversion << "“1-2”不是有效的整数！";
     QTest::newRow("beyond 32 bits") << "zpcd"
                                     << "2147483648" << conversion << "“2147483648”不是有效的整数！";
+    // Numbers the draw screen cannot show, each named with its range.
+    QTest::newRow("size 0") << "ztdx"
+                            << "0" << refused << "字体大小必须是 8 到 200 之间的整数！";
+    QTest::newRow("title far left")
+        << "leftr"
+        << "-996" << refused << "标题左边距(X)必须是 -995 到 995 之间的整数！";
+    QTest::newRow("frame below the screen")
+        << "zptop"
+        << "721" << refused << "照片上边距(Y)必须是 -720 到 720 之间的整数！";
+    QTest::newRow("frame width 2147483647")
+        << "zpcd"
+        << "2147483647" << refused << "照片长度必须是 20 到 1990 之间的整数！";
+    QTest::newRow("frame height 0") << "zpkd"
+                                    << "0" << refused << "照片高度必须是 20 到 1440 之间的整数！";
 }
 
 void TestLookSettings::saveRefusesBeforeWriting() {
