@@ -150,10 +150,10 @@ FontPage::FontPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_
 
     m_stage = new StagePreview(this);
     m_stage->setObjectName(QStringLiteral("stage"));
-    auto* hint =
-        new QLabel(QStringLiteral("位置和大小以抽奖界面的设计尺寸 995×720 计，与屏幕分辨率无关，"
-                                  "抽奖界面按屏幕等比放大。可在预览中拖动标题、照片框和奖杯。"),
-                   this);
+    auto* hint = new QLabel(
+        QStringLiteral("位置和大小以抽奖界面的设计尺寸 995×720 计，与屏幕分辨率无关，"
+                       "抽奖界面按屏幕等比放大。可在预览中拖动标题和照片框；奖杯跟着照片框走。"),
+        this);
     hint->setObjectName(QStringLiteral("positionHint"));
     hint->setWordWrap(true);
 
@@ -207,7 +207,7 @@ void FontPage::showStartupAppearance(const std::optional<Look>& look) {
     };
     m_sizeBox->setCurrentText(number(&Look::ztdx));
     m_fontBox->setCurrentText(look ? look->ztlx : QString());
-    m_colours->setForegroundIndex(look ? look->ztys : 1);
+    m_colours->setForegroundIndex(look ? look->ztys : Look().ztys);
     m_titleEdit->setText(look ? look->btmc : QString());
     m_titleLeftEdit->setText(number(&Look::leftr));
     m_titleTopEdit->setText(number(&Look::topr));
