@@ -88,10 +88,24 @@ QString Question(qint64 people, qint64 winnerRecords) {
     return q;
 }
 
-Cleared ClearAll(DbSession& db, const QString& installDir, const QDateTime& now) {
+QString ChangedSinceAsked(qint64 asked, qint64 now) {
+    return QStringLiteral("询问之后名单有了变化（原来 %1 人，现在 %2 人），没有清除。\n"
+                          "请再点一次“清除所有照片”。")
+        .arg(asked)
+        .arg(now);
+}
+
+Cleared ClearAll(DbSession& db, const QString& installDir, qint64 asked, const QDateTime& now) {
     Cleared result;
     const QString photoFolder = Paths::workFolder(installDir, QStringLiteral("photo"));
+    // The list, the count and the delete under one write lock: nobody who
+    // checks in meanwhile is cleared without being listed in the backup.
+    Transaction tx(db);
     const QVector<RosterRow> rows = RosterStore(db).list();
+    if (asked >= 0 && rows.size() != asked) {
+        result.problem = ChangedSinceAsked(asked, rows.size());
+        return result;
+    }
     const QString backup = makeBackupFolder(installDir, now, &result.problem);
     if (backup.isEmpty())
         throw DbError(result.problem); // nothing cleared without a place for the files
@@ -102,6 +116,7 @@ Cleared ClearAll(DbSession& db, const QString& installDir, const QDateTime& now)
     }
     try {
         RosterStore(db).clear();
+        tx.commit();
     } catch (const DbError&) {
         QDir(backup).removeRecursively(); // our own new folder: only the list is in it
         throw;

@@ -28,8 +28,14 @@ struct Cleared {
 // the photo folder is left empty. Files outside the photo folder are never
 // touched (their rows are listed with their paths). Throws DbError, in which
 // case no file is moved and the backup folder is taken away again.
-Cleared ClearAll(DbSession& db, const QString& installDir,
+// `asked` is the number of people the question named: when the roster holds
+// another number by the time it is cleared (a phone checked in meanwhile),
+// nothing is cleared and `problem` says so; -1 clears whatever is there.
+Cleared ClearAll(DbSession& db, const QString& installDir, qint64 asked = -1,
                  const QDateTime& now = QDateTime::currentDateTime());
+
+// What a clear refused for a roster that changed since the question.
+QString ChangedSinceAsked(qint64 asked, qint64 now);
 
 // The backup folders of the installation, newest first.
 QStringList Backups(const QString& installDir);

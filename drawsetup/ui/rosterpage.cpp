@@ -209,8 +209,12 @@ void RosterPage::onClearAllClicked() {
         if (!m_ctx.hooks.confirm(
                 RosterClear::Question(people, WinnerStore(m_ctx.db).recordCount())))
             return;
-        const RosterClear::Cleared done = RosterClear::ClearAll(m_ctx.db, m_ctx.installDir);
+        const RosterClear::Cleared done = RosterClear::ClearAll(m_ctx.db, m_ctx.installDir, people);
         m_ctx.roster->reload();
+        if (done.backupFolder.isEmpty()) { // the roster changed since the question
+            m_ctx.hooks.info(done.problem);
+            return;
+        }
         m_preview->clearPicture();
         if (!done.problem.isEmpty())
             m_ctx.hooks.error(done.problem);

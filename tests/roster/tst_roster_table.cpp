@@ -230,8 +230,15 @@ private slots:
         q.setParam(QStringLiteral("p"), outside);
         q.execSql();
 
-        const RosterClear::Cleared done =
-            RosterClear::ClearAll(t.db(), t.dir(), QDateTime(QDate(2026, 12, 24), QTime(9, 5, 7)));
+        // A phone checked in after the question named five: nothing goes.
+        const RosterClear::Cleared refused = RosterClear::ClearAll(t.db(), t.dir(), 4);
+        QCOMPARE(refused.problem, RosterClear::ChangedSinceAsked(4, 5));
+        QVERIFY(refused.backupFolder.isEmpty());
+        QCOMPARE(t.scalar(QStringLiteral("select count(*) from pztpb")), 5);
+        QVERIFY(RosterClear::Backups(t.dir()).isEmpty());
+
+        const RosterClear::Cleared done = RosterClear::ClearAll(
+            t.db(), t.dir(), 5, QDateTime(QDate(2026, 12, 24), QTime(9, 5, 7)));
         QCOMPARE(done.problem, QString());
         QCOMPARE(done.people, 5);
         QCOMPARE(done.backupFolder, Paths::workFolder(t.dir(), QStringLiteral("backup")) +
