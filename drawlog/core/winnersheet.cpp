@@ -8,6 +8,7 @@
 #include "datastore/winnerstore.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -60,9 +61,16 @@ QVector<SheetVoided> voidedOf(const QVector<DrawLogEntry>& entries) {
             voided.clear();
         } else if (e.event == DrawLogEvents::kRestore) {
             voided = cleared.value(detail.value(DrawLogKeys::kUndoes).toInteger()) + voided;
-        } else if (e.event == DrawLogEvents::kPrizes && detail.contains(DrawLogKeys::kRemoved)) {
+        } else if (e.event == DrawLogEvents::kPrizes) {
             const QString removed = detail.value(DrawLogKeys::kRemoved).toString();
-            voided.removeIf([&removed](const SheetVoided& v) { return v.prize == removed; });
+            if (!removed.isEmpty())
+                voided.removeIf([&removed](const SheetVoided& v) { return v.prize == removed; });
+            // A prize renamed with its records: its voids follow the new name.
+            const QJsonArray renamed = detail.value(QStringLiteral("renamed")).toArray();
+            if (renamed.size() == 2)
+                for (SheetVoided& v : voided)
+                    if (v.prize == renamed[0].toString())
+                        v.prize = renamed[1].toString();
         }
     }
     return voided;
