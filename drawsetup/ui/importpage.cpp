@@ -2,6 +2,7 @@
 
 #include "datastore/dberror.h"
 #include "datastore/rosterstore.h"
+#include "datastore/settingsstore.h"
 #include "drawsetup/core/launcher.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/core/setupstate.h"
@@ -182,6 +183,12 @@ void ImportPage::onImportClicked() {
             m_ctx.hooks.error(tooLarge);
             return;
         }
+        // Phones that check in later join the roster at the same size.
+        m_ctx.attempt([&] {
+            SettingsStore(m_ctx.db).setText(
+                SettingKeys::kRosterPhotoSize,
+                QStringLiteral("%1x%2").arg(options.width).arg(options.height));
+        });
     }
     options.today = QDate::currentDate();
     m_options = options;

@@ -2,6 +2,7 @@
 // operator uses them, offscreen, with a fake camera.
 #include "datastore/dbsession.h"
 #include "datastore/rowtablemodel.h"
+#include "datastore/settingsstore.h"
 #include "drawsetup/core/setupstate.h"
 #include "drawsetup/roster/capturecontroller.h"
 #include "drawsetup/roster/fakecapturedevice.h"
@@ -236,6 +237,9 @@ private slots:
         QCOMPARE(s.dialogs.last(), QStringLiteral("转换提示"));
         QCOMPARE(s.state.convertWidth, QStringLiteral("320"));
         QCOMPARE(s.state.convertHeight, QStringLiteral("240"));
+        // Check-in photos follow the size chosen here.
+        QCOMPARE(SettingsStore(inst.db()).text(SettingKeys::kRosterPhotoSize),
+                 QStringLiteral("320x240"));
         QCOMPARE(names(inst.db()), QStringList({"王五", "赵六"}));
         QCOMPARE(QImage(rows(inst.db())[0].pzpath).size(), QSize(320, 240));
         QCOMPARE(QImage(rows(inst.db())[1].pzpath).size(), QSize(180, 240)); // fitted, not squashed
