@@ -104,7 +104,8 @@ void TestDrawSetupHelp::supportOpensTheGuide() {
     }
     QCOMPARE(dialogs.size(), 1);
     if (present) {
-        QCOMPARE(dialogs[0], QStringLiteral("没有能打开使用指南的程序。请用浏览器打开：\n") + guide);
+        QCOMPARE(dialogs[0],
+                 QStringLiteral("没有能打开使用指南的程序。请用浏览器打开：\n") + guide);
         return;
     }
     QVERIFY(dialogs[0].startsWith(QStringLiteral("没有找到使用指南。找过这些位置：\n")));
@@ -142,8 +143,8 @@ void TestDrawSetupHelp::startedProgramLeavesNoZombie() {
     const QString started = programs.filePath("started");
     const QString converter = programs.filePath("qxconv");
     QVERIFY(writeFile(converter, "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/started\"\n"));
-    QVERIFY(QFile::setPermissions(converter, QFile::ReadOwner | QFile::WriteOwner |
-                                                 QFile::ExeOwner));
+    QVERIFY(
+        QFile::setPermissions(converter, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     MessageLog log;
     SetupState state;
     SetupContext ctx{inst.db(), state, inst.dir(), programs.path() + "/", {}};
