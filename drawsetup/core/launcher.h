@@ -18,10 +18,15 @@ QString programPath(const QString& folder, const QString& program);
 // then, so callers only log it.
 bool LaunchProgram(const QString& folder, const QString& program, QString* why = nullptr);
 
-// Waits for the started programs that have ended and are this process's own
-// children (it adopts them where it is a subreaper, e.g. the first process
-// of a container), so none stays <defunct>; forgets those that are another
-// process's. A timer calls it every kReapIntervalMs while any may be ours.
+// Where this process adopts orphans (the first process of a container, or
+// another subreaper), the programs it starts, and the helpers others start
+// detached for it (xdg-open), become its children when their first parent
+// ends. ReapEndedPrograms waits for those that have ended so none stays
+// <defunct>: the started programs, and, while adopting, any child found
+// ended at two looks in a row (its own waiter would have taken it at once).
+// WatchChildren starts a timer that calls it every kReapIntervalMs, for as
+// long as a started program may be a child, or for good while adopting.
+void WatchChildren();
 void ReapEndedPrograms();
 constexpr int kReapIntervalMs = 500;
 

@@ -52,8 +52,10 @@ HelpPage::HelpPage(SetupContext& context, QWidget* parent)
 
 void HelpPage::onSupportClicked() {
     const QString guide = UserGuide::find(m_ctx.programDir);
-    if (!guide.isEmpty() && openUrl(QUrl::fromLocalFile(guide)))
+    if (!guide.isEmpty() && openUrl(QUrl::fromLocalFile(guide))) {
+        Launcher::WatchChildren(); // the browser's starter, should it become ours
         return;
+    }
     SupportDialog dialog(guide.isEmpty()
                              ? SupportDialog::notFoundText(UserGuide::candidates(m_ctx.programDir))
                              : SupportDialog::notOpenedText(guide),

@@ -1,6 +1,7 @@
 // The settings program's help page, offscreen: 在线帮助 opens the user's guide
 // (or says where it was looked for), and a program it starts does not stay
 // behind as a zombie once it ends.
+#include "drawsetup/core/launcher.h"
 #include "drawsetup/core/setupstate.h"
 #include "drawsetup/ui/helppage.h"
 #include "drawsetup/ui/setupcontext.h"
@@ -10,6 +11,7 @@
 #include "tests/common/testinstall.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -164,6 +166,14 @@ void TestDrawSetupHelp::startedProgramLeavesNoZombie() {
         QTRY_VERIFY(!QFileInfo::exists("/proc/" + pid + "/cmdline") ||
                     QFileInfo("/proc/" + pid + "/cmdline").size() == 0);
     }
+    QTRY_COMPARE(zombieChildren(), QStringList());
+    // A helper that other code starts detached (as Qt starts xdg-open for
+    // the guide) and that ends at once.
+    qint64 helper = 0;
+    QVERIFY(QProcess::startDetached("/bin/sh", {"-c", "exit 0"}, QString(), &helper));
+    Launcher::WatchChildren();
+    QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1/cmdline").arg(helper)) ||
+                QFileInfo(QStringLiteral("/proc/%1/cmdline").arg(helper)).size() == 0);
     QTRY_COMPARE(zombieChildren(), QStringList());
     QCOMPARE(log.errors, QStringList());
 }
