@@ -321,6 +321,7 @@ void TestSetupWindow::operatorWalksThePages() {
 
     // Help: the support dialog, and the converter from the program's own folder.
     clickTab(s.window.pages(), "帮助");
+    s.window.helpPage()->openUrl = [](const QUrl&) { return false; }; // never a real browser
     clickButton(s.window.helpPage(), "supportButton");
     QCOMPARE(s.dialogs, QStringList{"在线帮助"});
 #ifndef Q_OS_WIN
