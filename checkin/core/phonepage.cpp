@@ -97,7 +97,13 @@ const char kForm[] = R"HTML(<form id="form" novalidate%HIDDEN%>
         }, 'image/jpeg', 0.85);
       } catch (x) { release(); original(); }
     }
+    // A browser that turns pictures by their EXIF also knows the CSS for it;
+    // one that does not would draw a turned photo sideways.
     function viaImage() {
+      if (!(window.CSS && CSS.supports && CSS.supports('image-orientation', 'from-image'))) {
+        original();
+        return;
+      }
       var url = URL.createObjectURL(f);
       var img = new Image();
       img.onload = function () {

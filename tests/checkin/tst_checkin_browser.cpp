@@ -167,16 +167,20 @@ private slots:
         QTest::addColumn<QByteArray>("photo");
         QTest::addColumn<QSize>("arrives");
         QTest::addColumn<bool>("redOnTop");
-        QTest::newRow("camera") << cameraPhoto() << QSize(1600, 1200) << false;
+        QTest::addColumn<bool>("withoutBitmaps"); // a browser without createImageBitmap
+        QTest::newRow("camera") << cameraPhoto() << QSize(1600, 1200) << false << false;
         // Stored 4000x3000 with its left half red, marked to be turned a
         // quarter clockwise: upright it stands, red on top.
-        QTest::newRow("turned") << turnedJpeg({4000, 3000}) << QSize(1200, 1600) << true;
+        QTest::newRow("turned") << turnedJpeg({4000, 3000}) << QSize(1200, 1600) << true << false;
+        QTest::newRow("turned, drawn from an img element")
+            << turnedJpeg({4000, 3000}) << QSize(1200, 1600) << true << true;
     }
 
     void photosAreShrunkBeforeSending() {
         QFETCH(QByteArray, photo);
         QFETCH(QSize, arrives);
         QFETCH(bool, redOnTop);
+        QFETCH(bool, withoutBitmaps);
         if (!WebDriver::available())
             QSKIP("chromium and chromedriver are not installed");
         TestInstall t;
@@ -195,6 +199,8 @@ private slots:
         QVERIFY(!browser.find("#photo").isEmpty());
         browser.type(browser.find("#name"), QStringLiteral("李四"));
         browser.type(browser.find("#photo"), path);
+        if (withoutBitmaps)
+            browser.run("window.createImageBitmap = undefined");
         browser.click(browser.find("#submit"));
         QVERIFY(browser.waitFor("return document.getElementById('result').className === 'done'"));
         QCOMPARE(names(t.db()), QStringList{"李四"});
