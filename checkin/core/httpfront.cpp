@@ -172,15 +172,15 @@ socket_t listenOn(const std::string& host, int port, int& bound) {
     return sock;
 }
 
-// A connection's stream with deadlines, counted from its acceptance: the
+// A connection's stream with deadlines, counted from when it is taken up: the
 // request line and headers must come within the header time, then the body
 // must keep the minimum pace, and all of it must come within the request
 // time; silence longer than the idle time ends it too. Reads are buffered
 // (the request line is read a byte at a time).
 class DeadlineStream final : public httplib::Stream {
 public:
-    DeadlineStream(socket_t sock, const HttpLimits& limits, Clock::time_point accepted)
-        : m_sock(sock), m_limits(limits), m_start(accepted) {}
+    DeadlineStream(socket_t sock, const HttpLimits& limits, Clock::time_point start)
+        : m_sock(sock), m_limits(limits), m_start(start) {}
 
     bool is_readable() const override {
         return m_pos < m_len || (readWaitMs() > 0 && pollOne(m_sock, POLLIN, readWaitMs()) > 0);
@@ -305,8 +305,8 @@ public:
     explicit DeadlineServer(const HttpLimits& limits) : m_limits(limits) {}
 
     // Serves one request on sock; the caller closes it.
-    bool serve(socket_t sock, Clock::time_point accepted) {
-        DeadlineStream stream(sock, m_limits, accepted);
+    bool serve(socket_t sock, Clock::time_point start) {
+        DeadlineStream stream(sock, m_limits, start);
         bool closed = true;
         t_refusedUnread = false;
         const bool ok = process_request(stream, true, closed, nullptr);
@@ -455,7 +455,6 @@ struct HttpFront::Impl {
     // Hands the connection to a thread, or turns it away at once when its
     // address has its share open already.
     void admit(socket_t sock) {
-        const Clock::time_point accepted = Clock::now();
         std::string ip;
         int peerPort = 0;
         addressOf(sock, true, ip, peerPort);
@@ -472,8 +471,9 @@ struct HttpFront::Impl {
         }
         setBlocking(sock, true);
         setSendTimeout(sock, limits.idleSeconds);
-        workers->enqueue([this, sock, accepted, address] {
-            server.serve(sock, accepted);
+        workers->enqueue([this, sock, address] {
+            // The times count from here: a wait for a free thread is not the client's.
+            server.serve(sock, Clock::now());
             std::lock_guard<std::mutex> lock(mutex);
             open.remove(sock);
             if (--perAddress[address] <= 0)
