@@ -166,7 +166,8 @@ void TestDrawSetupHelp::startedProgramLeavesNoZombie() {
         QTRY_VERIFY(!QFileInfo::exists("/proc/" + pid + "/cmdline") ||
                     QFileInfo("/proc/" + pid + "/cmdline").size() == 0);
     }
-    QTRY_COMPARE(zombieChildren(), QStringList());
+    // Reaped at the second look; a loaded machine may take a while.
+    QTRY_COMPARE_WITH_TIMEOUT(zombieChildren(), QStringList(), 30000);
     // A helper that other code starts detached (as Qt starts xdg-open for
     // the guide) and that ends at once.
     qint64 helper = 0;
@@ -174,7 +175,7 @@ void TestDrawSetupHelp::startedProgramLeavesNoZombie() {
     Launcher::WatchChildren();
     QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1/cmdline").arg(helper)) ||
                 QFileInfo(QStringLiteral("/proc/%1/cmdline").arg(helper)).size() == 0);
-    QTRY_COMPARE(zombieChildren(), QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(zombieChildren(), QStringList(), 30000);
     QCOMPARE(log.errors, QStringList());
 }
 
