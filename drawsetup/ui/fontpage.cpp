@@ -169,13 +169,13 @@ FontPage::FontPage(SetupContext& context, QWidget* parent) : QWidget(parent), m_
     right->addWidget(backBox);
     m_saveButton = button(this, "saveButton", QStringLiteral("保存设置"));
     right->addWidget(m_saveButton, 0, Qt::AlignRight);
+    right->addWidget(m_sampleLabel); // beside the preview: the page fits a laptop's screen
     right->addStretch();
     auto* row = new QHBoxLayout;
     row->addLayout(left);
     row->addLayout(right, 1);
     auto* page = new QVBoxLayout(this);
     page->addLayout(row);
-    page->addWidget(m_sampleLabel);
 
     connect(m_saveButton, &QPushButton::clicked, this, &FontPage::onSaveClicked);
     connect(m_signinWallBox, &QCheckBox::clicked, this, &FontPage::onSigninWallClicked);
@@ -331,7 +331,8 @@ void FontPage::showPreview(const LookFields& f) {
     font.setFamily(style.family);
     font.setPointSize(style.pointSize);
     m_sampleLabel->setFont(font);
-    m_sampleLabel->setMinimumHeight(std::min(QFontMetrics(font).height(), 160));
+    // Whole lines of the sample, however tall the preview above would like to be.
+    m_sampleLabel->setFixedHeight(std::min(QFontMetrics(font).height(), 160));
     QPalette palette = m_sampleLabel->palette();
     palette.setColor(QPalette::WindowText, style.color);
     m_sampleLabel->setPalette(palette);

@@ -205,8 +205,10 @@ void TestLookPages::fontPageSavesRestoresAndChecks() {
     QCOMPARE(field(page, "photoWidthEdit")->text(), QString("80-0"));
     retype(field(page, "photoWidthEdit"), "800");
 
-    // Both rows of colours show at the window's first size.
+    // Both rows of colours and the whole sample show at the window's first size.
     QCOMPARE(page->colours()->size(), page->colours()->sizeHint());
+    const QLabel* sample = page->findChild<QLabel*>("sampleLabel");
+    QVERIFY(page->rect().contains(QRect(sample->mapTo(page, QPoint(0, 0)), sample->size())));
     // Red, stretched, the photo background chosen, saved.
     QTest::mouseClick(page->colours(), Qt::LeftButton, {},
                       QPoint(30, 30)); // second row, second cell
