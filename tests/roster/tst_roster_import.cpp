@@ -61,11 +61,11 @@ ImportSummary import(TestInstall& t, const QStringList& files, const ImportFile:
 
 // Pictures written as "name=X" (a path under `folder` without its extension,
 // and a letter): files of the same letter have the same bytes.
-QStringList writeLettered(const QString& folder, const QStringList& specs, const char* suffix) {
+QStringList writeLettered(const QString& folder, const QStringList& lettered, const char* suffix) {
     QStringList files;
-    for (const QString& spec : specs) {
-        const QString name = spec.section(QLatin1Char('='), 0, 0);
-        const QChar letter = spec.section(QLatin1Char('='), 1).at(0);
+    for (const QString& entry : lettered) {
+        const QString name = entry.section(QLatin1Char('='), 0, 0);
+        const QChar letter = entry.section(QLatin1Char('='), 1).at(0);
         const QString master = folder + QStringLiteral("/.letters/") + letter + suffix;
         if (!QFile::exists(master)) {
             const int hue = (letter.unicode() - 'A') * 47 % 360;
