@@ -59,7 +59,9 @@ WinnerStore::Recorded WinnerStore::record(const PrizeDraw& prize, qint64 tpid, P
     z.setSql(QStringLiteral("update cjjlb set yjlrs=yjlrs+ :yjlrs  where mc= :mc  "));
     z.setParam(QStringLiteral("yjlrs"), 1);
     z.setParam(QStringLiteral("mc"), prize.mc);
-    z.execSql();
+    if (z.execSql() < 1)
+        return Recorded::PrizeChanged; // rolled back: no record of a prize not listed
+
     z.setSql(QStringLiteral("select * from cjjlb where mc= :mc "));
     z.setParam(QStringLiteral("mc"), prize.mc);
     const qint64 drawn = z.openScalar(QStringLiteral("yjlrs"));
@@ -83,8 +85,8 @@ WinnerStore::Recorded WinnerStore::recordBatch(const PrizeDraw& prize, const QVe
     stored.reserve(tpids.size());
     for (qint64 tpid : tpids) {
         PhotoRef photo;
-        if (record(prize, tpid, &photo) == Recorded::AlreadyWon)
-            return Recorded::AlreadyWon; // rolled back, the ones before too
+        if (const Recorded r = record(prize, tpid, &photo); r != Recorded::Stored)
+            return r; // rolled back, the ones before too
         stored << photo;
     }
     tx.commit();

@@ -37,16 +37,17 @@ class WinnerStore {
 public:
     explicit WinnerStore(DbSession& db) : m_db(db) {}
 
-    enum class Recorded { Stored, AlreadyWon };
+    enum class Recorded { Stored, AlreadyWon, PrizeChanged };
     // Photo tpid wins `prize`, in one transaction: its won flag is set (only
     // when it has not won yet, else nothing is stored and AlreadyWon comes
     // back), the record is added as the last one, the prize's count goes up
     // and the prize is finished when the count reaches its number of
-    // winners. `winner` gets the photo's name and path.
+    // winners. `winner` gets the photo's name and path. A prize renamed or
+    // removed since the draw read it stores nothing (PrizeChanged).
     Recorded record(const PrizeDraw& prize, qint64 tpid, PhotoRef* winner);
     // Several photos win `prize` together, in one transaction with one log
     // entry each, in the order given: all are stored, or none (AlreadyWon
-    // when any of them has won meanwhile).
+    // when any of them has won meanwhile, PrizeChanged as above).
     Recorded recordBatch(const PrizeDraw& prize, const QVector<qint64>& tpids,
                          QVector<PhotoRef>* winners);
 

@@ -97,13 +97,7 @@ const char kForm[] = R"HTML(<form id="form" novalidate%HIDDEN%>
         }, 'image/jpeg', 0.85);
       } catch (x) { release(); original(); }
     }
-    // A browser that turns pictures by their EXIF also knows the CSS for it;
-    // one that does not would draw a turned photo sideways.
     function viaImage() {
-      if (!(window.CSS && CSS.supports && CSS.supports('image-orientation', 'from-image'))) {
-        original();
-        return;
-      }
       var url = URL.createObjectURL(f);
       var img = new Image();
       img.onload = function () {
@@ -114,6 +108,12 @@ const char kForm[] = R"HTML(<form id="form" novalidate%HIDDEN%>
     }
     try {
       if (!window.HTMLCanvasElement || !HTMLCanvasElement.prototype.toBlob) { original(); return; }
+      // A browser that turns pictures by their EXIF also knows the CSS for it;
+      // one that does not may draw a turned photo sideways: it sends the file.
+      if (!(window.CSS && CSS.supports && CSS.supports('image-orientation', 'from-image'))) {
+        original();
+        return;
+      }
       if (!window.createImageBitmap) { viaImage(); return; }
       createImageBitmap(f, {imageOrientation: 'from-image'}).then(function (bitmap) {
         draw(bitmap, bitmap.width, bitmap.height, function () { if (bitmap.close) bitmap.close(); });

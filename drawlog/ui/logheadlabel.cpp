@@ -12,10 +12,12 @@ void refresh(QLabel* label, DbSession& db) {
     try {
         const DrawLogReport r = DrawLogCheck::run(db);
         text = r.summary();
-        problem = r.ok ? QString() : r.problem;
-        if (!r.ok && problem.isEmpty())
-            problem =
-                QStringLiteral("missing trigger: ") + r.missingGuards.join(QStringLiteral(", "));
+        // The check's own words (as the drawlog tool prints them) follow as
+        // the detail for whoever audits.
+        if (!r.ok)
+            problem = r.problem.isEmpty() ? QStringLiteral("保护记录的触发器已被删除：") +
+                                                r.missingGuards.join(QStringLiteral("、"))
+                                          : QStringLiteral("技术细节：") + r.problem;
         head = r.head;
     } catch (const DbError& e) {
         text = DrawLogReport::kUnreadable;

@@ -21,6 +21,8 @@ const QString DrawEngine::kNoEligibleMessage =
     QStringLiteral("没有可以抽取的照片了（未中奖的照片编号不在名单范围内），请检查照片名单！");
 const QString DrawEngine::kAlreadyWonMessage =
     QStringLiteral("这张照片已经中过奖，本次没有记录中奖者，请重新抽取！");
+const QString DrawEngine::kPrizeChangedMessage =
+    QStringLiteral("抽取时奖项被修改或删除了，本次没有记录中奖者，请重新抽取！");
 const QString DrawEngine::kSavingCaption = QStringLiteral("正在保存…");
 
 QString DrawEngine::fewerNote(int batch, bool lastOfPrize) {
@@ -267,8 +269,15 @@ DrawEngine::PressResult DrawEngine::RecordWinners(const PrizeProgress& prize,
         const auto restoreTimeout =
             qScopeGuard([this] { SetBusyTimeout(m_db, DatabaseBusyTimeoutMs()); });
         QVector<PhotoRef> stored;
-        if (WinnerStore(m_db).recordBatch(prize.prize, tpids, &stored) ==
-            WinnerStore::Recorded::AlreadyWon) {
+        const WinnerStore::Recorded done =
+            WinnerStore(m_db).recordBatch(prize.prize, tpids, &stored);
+        if (done == WinnerStore::Recorded::PrizeChanged) {
+            m_state = State::Idle; // the next press reads the prizes again
+            r.outcome = Outcome::RecordFailed;
+            r.message = kPrizeChangedMessage;
+            return r;
+        }
+        if (done == WinnerStore::Recorded::AlreadyWon) {
             for (qint64 tpid : tpids)
                 m_picker.remove(tpid);     // won meanwhile, or drawn with one who did
             m_eligibleStamp = DataStamp(); // the next press reads who can win again

@@ -53,6 +53,7 @@ public:
     static const QString kAllDrawnCaption;
     static const QString kNoEligibleMessage;
     static const QString kAlreadyWonMessage;
+    static const QString kPrizeChangedMessage;
     static const QString kSavingCaption;
     // The note of a draw with fewer winners than the prize draws per press.
     static QString fewerNote(int batch, bool lastOfPrize);

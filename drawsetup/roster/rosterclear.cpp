@@ -114,6 +114,11 @@ Cleared ClearAll(DbSession& db, const QString& installDir, qint64 asked, const Q
         throw DbError(
             QStringLiteral("无法写入备份文件夹“%1”").arg(QDir::toNativeSeparators(backup)));
     }
+    // What the photo folder holds now, under the lock: a check-in that lands
+    // its photo right after the commit keeps it.
+    QDir photo(photoFolder);
+    const QStringList entries =
+        photo.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     try {
         RosterStore(db).clear();
         tx.commit();
@@ -123,10 +128,7 @@ Cleared ClearAll(DbSession& db, const QString& installDir, qint64 asked, const Q
     }
     result.backupFolder = backup;
     result.people = int(rows.size());
-    QDir photo(photoFolder);
     QStringList stuck;
-    const QStringList entries =
-        photo.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QString& name : entries) {
         if (name == kListFile)
             continue; // never over the list itself

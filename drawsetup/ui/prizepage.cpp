@@ -79,8 +79,12 @@ PrizePage::PrizePage(SetupContext& context, QWidget* parent)
     connect(m_prizeList, &QTableWidget::cellClicked, this, &PrizePage::onListClicked);
     connect(m_addButton, &QPushButton::clicked, this, &PrizePage::onAddClicked);
     connect(m_changeButton, &QPushButton::clicked, this, &PrizePage::onChangeClicked);
-    connect(m_prizeList, &QTableWidget::itemSelectionChanged, this,
-            [this] { m_changeButton->setEnabled(selectedRow() >= 0); });
+    connect(m_prizeList, &QTableWidget::itemSelectionChanged, this, [this] {
+        m_changeButton->setEnabled(selectedRow() >= 0);
+        // The fields belong to the prize they were filled from, and to no other.
+        if (selectedRow() != m_editedRow)
+            m_editedRow = -1;
+    });
     connect(m_deleteButton, &QPushButton::clicked, this, &PrizePage::onDeleteClicked);
     connect(m_moveUpButton, &QPushButton::clicked, this, &PrizePage::onMoveUpClicked);
     connect(m_moveDownButton, &QPushButton::clicked, this, &PrizePage::onMoveDownClicked);
@@ -211,8 +215,10 @@ void PrizePage::onDeleteClicked() {
 
 void PrizePage::moveSelected(MoveDirection direction) {
     int row = selectedRow();
+    const bool edited = row >= 0 && row == m_editedRow;
     m_ctx.attempt([&] { row = m_prizes.move(row, direction); });
     showList(row);
+    m_editedRow = edited ? row : -1; // the fields move with their prize
     m_prizeList->setFocus();
 }
 

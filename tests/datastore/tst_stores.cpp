@@ -30,6 +30,7 @@ private slots:
     void rebaseFlag();
     void recordFinishesThePrizeAtItsCount();
     void recordRefusesAPhotoThatWonMeanwhile();
+    void recordRefusesAPrizeRenamedMeanwhile();
     void listNumbersInDrawOrderPerPrize();
     void voidTakesExactlyOneRecord();
     void resetClearsEveryResult();
@@ -194,6 +195,21 @@ void TestStores::recordRefusesAPhotoThatWonMeanwhile() {
              WinnerStore::Recorded::AlreadyWon);
     QCOMPARE(who.tpid, 0);
     QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 0);
+    QCOMPARE(inst.scalar("select yjlrs from cjjlb"), 0);
+}
+
+// A save that waited out the other program's lock still holds the prize as
+// read before: renamed meanwhile, nothing is stored under the old name.
+void TestStores::recordRefusesAPrizeRenamedMeanwhile() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.addPhotos(2);
+    inst.addPrize("一等奖", 2);
+    PrizeStore(inst.db()).renameAndRewrite("一等奖", "特等奖", {{"特等奖", 2, ""}});
+    QCOMPARE(WinnerStore(inst.db()).recordBatch({"一等奖", 2, ""}, {1, 2}, nullptr),
+             WinnerStore::Recorded::PrizeChanged);
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb"), 0);
+    QCOMPARE(inst.scalar("select count(*) from pztpb where zjbz='Y'"), 0);
     QCOMPARE(inst.scalar("select yjlrs from cjjlb"), 0);
 }
 

@@ -1,5 +1,6 @@
 // The draw engine on real database files.
 #include "datastore/dbsession.h"
+#include "datastore/prizestore.h"
 #include "drawscreen/core/drawengine.h"
 #include "drawscreen/core/eligiblepicker.h"
 #include "drawscreen/core/finishschedule.h"
@@ -50,6 +51,7 @@ private slots:
     void nobodyEligibleStopsWithAMessage();
     void stopBeforeAPhotoWasShownRecordsNothing();
     void photoThatWonMeanwhileIsNotRecordedTwice();
+    void prizeRenamedDuringTheRollTakesTheWinner();
     void failedRecordLeavesNothingBehind();
     void invariantHoldsAfterEveryDraw();
     void photosAddedAfterStartUpRollToo();
@@ -190,6 +192,24 @@ void TestDrawEngine::photoThatWonMeanwhileIsNotRecordedTwice() {
     const auto next = drawOne(e, 5);
     QCOMPARE(next.outcome, Outcome::Recorded);
     QVERIFY(next.winner.tpid != shown.tpid);
+}
+
+// The stop reads the prize again: a prize renamed while the photos roll
+// gets the winner under its new name.
+void TestDrawEngine::prizeRenamedDuringTheRollTakesTheWinner() {
+    Roster roster(3);
+    auto& [inst, e] = roster;
+    QVERIFY(inst.isValid());
+    inst.addPrize("一等奖", 2);
+    QCOMPARE(e.press().outcome, Outcome::Started);
+    e.PickRollingPhoto();
+    auto other = inst.openAnother();
+    PrizeStore(*other).renameAndRewrite("一等奖", "特等奖", {{"特等奖", 2, "奖品"}});
+    const auto r = e.press();
+    QCOMPARE(r.outcome, Outcome::Recorded);
+    QCOMPARE(r.prize, QStringLiteral("特等奖"));
+    QCOMPARE(inst.scalar("select count(*) from cjjlmxb where mc='特等奖'"), 1);
+    QCOMPARE(inst.scalar("select yjlrs from cjjlb where mc='特等奖'"), 1);
 }
 
 void TestDrawEngine::failedRecordLeavesNothingBehind() {

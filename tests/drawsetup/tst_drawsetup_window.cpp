@@ -94,6 +94,7 @@ private slots:
     void numberFieldsTakeEditingKeys_data();
     void numberFieldsTakeEditingKeys();
     void leavingUnsavedEditsAsks();
+    void prizeFieldsBelongToTheirPrize();
 };
 
 void TestSetupWindow::pagesInDesignedOrder() {
@@ -336,6 +337,35 @@ void TestSetupWindow::operatorWalksThePages() {
 #endif
     QVERIFY(s.errors.isEmpty());
     QCOMPARE(s.messages.size(), shown + 1);
+}
+
+// Saving edits changes in place only the prize the fields were filled from,
+// also after it moved; once another row is selected they are a new prize.
+void TestSetupWindow::prizeFieldsBelongToTheirPrize() {
+    TestInstall inst;
+    QVERIFY(inst.isValid());
+    inst.exec("update qtcsb set one=1");
+    inst.addPrize("甲等奖", 1, "x");
+    inst.addPrize("乙等奖", 2, "y");
+    Setup s(inst);
+    QVERIFY(QTest::qWaitForWindowActive(&s.window));
+    clickTab(s.window.pages(), "系统参数设置");
+    clickTab(s.window.systemPage()->innerPages(), "奖项设置");
+    PrizePage* prizes = s.window.systemPage()->prizePage();
+    QTableWidget* list = prizes->list();
+
+    clickRow(list, 0);
+    clickButton(prizes, "moveDownButton");
+    retype(prizes->goodsField(), "新奖品");
+    QVERIFY(prizes->saveEdits());
+    QCOMPARE(listRows(list), (QStringList{"乙等奖:2:y", "甲等奖:1:新奖品"}));
+
+    clickRow(list, 0);
+    QTest::keyClick(list, Qt::Key_Down); // 甲等奖 selected, the fields still 乙等奖's
+    retype(prizes->countField(), "3");
+    QVERIFY(!prizes->saveEdits()); // taken as a new prize: its name is in use
+    QCOMPARE(s.messages.last(), PrizeTexts::kDuplicate);
+    QCOMPARE(listRows(list), (QStringList{"乙等奖:2:y", "甲等奖:1:新奖品"}));
 }
 
 QTEST_MAIN(TestSetupWindow)
