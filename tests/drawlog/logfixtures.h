@@ -8,6 +8,7 @@
 #include "datastore/transaction.h"
 #include "drawscreen/core/drawengine.h"
 #include "installpaths/paths.h"
+#include "tests/common/photofiles.h"
 #include "tests/common/testinstall.h"
 
 #include <QDate>
@@ -27,11 +28,7 @@ inline QString nameOf(qint64 n) {
 // `photos` participants named 员工1.., each with a photo file of its own
 // colour, and the prizes in drawing order.
 inline void prepare(TestInstall& inst, int photos, const QVector<PrizeDef>& prizes) {
-    for (int n = 1; n <= photos; ++n) {
-        QImage img(240, 320, QImage::Format_RGB32);
-        img.fill(QColor::fromHsv(int(n * 47 % 360), 200, 220));
-        QVERIFY(img.save(photoPath(inst, n)));
-    }
+    QVERIFY(WritePhotoFiles(inst, photos, QSize(240, 320)));
     Transaction tx(inst.db());
     RosterStore roster(inst.db());
     for (int n = 1; n <= photos; ++n)

@@ -19,6 +19,7 @@
 #include "player/musicplayer.h"
 #include "player/ui/playerpanel.h"
 #include "stage/stagepreview.h"
+#include "tests/common/photofiles.h"
 #include "tests/common/testinstall.h"
 
 #include <QDir>
@@ -40,11 +41,7 @@
 namespace {
 
 void writePhotos(const TestInstall& inst, int count) {
-    for (int i = 1; i <= count; ++i) {
-        QImage img(40, 60, QImage::Format_RGB32);
-        img.fill(QColor::fromHsv(i * 30 % 360, 200, 200));
-        QVERIFY(img.save(Paths::workFile(inst.dir(), "photo", QString("%1.jpg").arg(i))));
-    }
+    QVERIFY(WritePhotoFiles(inst, count, QSize(40, 60)));
 }
 
 struct Screen {
@@ -548,7 +545,7 @@ void TestDrawScreen::untargetableFinishRestsOnTheRecordedWinner() {
     const QImage& shown = s.window.photoFrame()->photo();
     QVERIFY(!shown.isNull());
     const QColor seen = shown.pixelColor(shown.width() / 2, shown.height() / 2);
-    QVERIFY2(std::abs(seen.hsvHue() - int(winner * 30 % 360)) <= 8,
+    QVERIFY2(std::abs(seen.hsvHue() - PhotoColour(winner).hsvHue()) <= 8,
              qPrintable(QString("hue %1 for photo %2").arg(seen.hsvHue()).arg(winner)));
     QVERIFY(s.window.stage().isHolding());
     s.afterTheHold();

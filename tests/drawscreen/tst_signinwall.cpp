@@ -11,6 +11,7 @@
 #include "installpaths/paths.h"
 #include "stage/signinwalllayout.h"
 #include "stage/stagegeometry.h"
+#include "tests/common/photofiles.h"
 #include "tests/common/setupdriver.h"
 #include "tests/common/testinstall.h"
 
@@ -23,11 +24,7 @@ namespace {
 
 // Roster photos 1..count, each a colour of its own.
 void writePhotos(const TestInstall& inst, int count) {
-    for (int i = 1; i <= count; ++i) {
-        QImage img(120, 160, QImage::Format_RGB32);
-        img.fill(QColor::fromHsv(i * 37 % 360, 200, 220));
-        QVERIFY(img.save(Paths::workFile(inst.dir(), "photo", QString("%1.jpg").arg(i))));
-    }
+    QVERIFY(WritePhotoFiles(inst, count, QSize(120, 160)));
 }
 
 // Roster row `tpid` arrives through the phone check-in.
@@ -196,8 +193,7 @@ void TestSigninWall::idleScreenShowsEveryoneCheckedIn() {
     // The newest's face is on the screen: its photo's colour in the big cell.
     const QImage shot = s.window.grab().toImage();
     const QColor seen = shot.pixelColor(wall->layout().bigPhoto.center());
-    QVERIFY2(std::abs(seen.hue() - QColor::fromHsv(7 * 37 % 360, 200, 220).hue()) < 12,
-             qPrintable(seen.name()));
+    QVERIFY2(std::abs(seen.hue() - PhotoColour(7).hue()) < 12, qPrintable(seen.name()));
     QVERIFY(s.errors.isEmpty());
 }
 

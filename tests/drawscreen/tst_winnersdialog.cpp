@@ -12,6 +12,7 @@
 #include "drawscreen/ui/winnerthumbnails.h"
 #include "imaging/photoloader.h"
 #include "installpaths/paths.h"
+#include "tests/common/photofiles.h"
 #include "tests/common/testinstall.h"
 
 #include <QComboBox>
@@ -27,20 +28,12 @@
 
 namespace {
 
-QColor photoColour(qint64 tpid) {
-    return QColor::fromHsv(int(tpid * 47 % 360), 220, 220);
-}
-
 QString photoPath(const TestInstall& inst, qint64 tpid) {
     return Paths::workFile(inst.dir(), "photo", QString("%1.jpg").arg(tpid));
 }
 
 void writePhotos(const TestInstall& inst, int count) {
-    for (int i = 1; i <= count; ++i) {
-        QImage img(300, 400, QImage::Format_RGB32);
-        img.fill(photoColour(i));
-        QVERIFY(img.save(photoPath(inst, i)));
-    }
+    QVERIFY(WritePhotoFiles(inst, count, QSize(300, 400)));
 }
 
 void draw(TestInstall& inst, int count) {
@@ -300,7 +293,7 @@ void TestWinnersDialog::missingPhotoKeepsRowsAndThumbnailsInStep() {
         QCOMPARE(thumb.size(), PhotoLoader::fittedSize(QSize(300, 400), QSize(150, 150), false));
         const qint64 tpid = QFileInfo(path).baseName().toLongLong();
         QVERIFY(
-            similar(thumb.pixelColor(thumb.width() / 2, thumb.height() / 2), photoColour(tpid)));
+            similar(thumb.pixelColor(thumb.width() / 2, thumb.height() / 2), PhotoColour(tpid)));
     }
     // Clicking the last row selects its own thumbnail, past the missing one.
     d.clickRow(3);
@@ -434,7 +427,7 @@ void TestWinnersDialog::doubleClickShowsOnePhoto() {
         QCOMPARE(shown.height(), d.form.photoView()->height()); // enlarged to the view
         const qint64 tpid = QFileInfo(path).baseName().toLongLong();
         QVERIFY(
-            similar(shown.pixelColor(shown.width() / 2, shown.height() / 2), photoColour(tpid)));
+            similar(shown.pixelColor(shown.width() / 2, shown.height() / 2), PhotoColour(tpid)));
     }
     // Back to the thumbnails of the current filter.
     d.form.showAllButton()->click();
