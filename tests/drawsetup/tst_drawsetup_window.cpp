@@ -258,6 +258,7 @@ void TestSetupWindow::operatorWalksThePages() {
     clickButton(prizes, "changeButton");
     QCOMPARE(listRows(list), (QStringList{"一等奖:12:电视", "纪念奖:6:杯子"}));
     QVERIFY(prizes->nameField()->text().isEmpty());
+    SaveShot(&s.window, "setup-prize-page");
 
     // Delete the other one: asked first, by name, No keeps it.
     clickRow(list, 1);

@@ -352,6 +352,7 @@ private slots:
                     return;
                 heldWhileRunning = !clearAll->isEnabled() && !deleteOne->isEnabled() &&
                                    !takePhoto->isEnabled() && page->cancelButton()->isVisible();
+                SaveShot(&s.window, "setup-import-running");
                 if (escape)
                     QTest::keyClick(&s.window, Qt::Key_Escape);
                 else
