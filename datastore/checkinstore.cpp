@@ -92,3 +92,7 @@ QStringList CheckinStore::photoFileNamesInUse() {
     }
     return QStringList(names.begin(), names.end());
 }
+
+DataStamp CheckinStore::changeStamp() {
+    return m_db.connection.changeStamp();
+}

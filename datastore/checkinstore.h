@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datastore/datastamp.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -37,6 +39,9 @@ public:
 
     // Arrivals still in the roster, in arrival order.
     QVector<Arrival> list();
+    // Equal to an earlier reading when nothing was committed since, here or
+    // by another program (check-ins, settings, anything): what was read holds.
+    DataStamp changeStamp();
     // The latest arrival from this phone still in the roster; iid 0 if none.
     Arrival byPhone(const QString& phone);
     qint64 add(const NewArrival& arrival);

@@ -1,5 +1,7 @@
 #include "drawscreen/core/stage.h"
 
+#include "datastore/clearedresults.h"
+
 #include <QElapsedTimer>
 #include <QtCore/qnamespace.h>
 
@@ -17,9 +19,8 @@ Stage::Clock monotonicClock() {
 } // namespace
 
 QString Stage::clearQuestion(qint64 records) {
-    return QStringLiteral("确定要清除全部 %1 条中奖记录并退出吗？\n"
-                          "清除之后可以用“恢复清除的中奖记录”找回。")
-        .arg(records);
+    return QStringLiteral("确定要清除全部 %1 条中奖记录并退出吗？\n").arg(records) +
+           kClearCanBeUndone;
 }
 
 Stage::Stage(StageScreen& screen, Clock clock)
@@ -212,6 +213,7 @@ void Stage::closeRequested() {
 
 void Stage::askToClose() {
     const State before = m_state;
+    m_askedFrom = before;
     m_state = State::Asking;
     m_screen.holdRoll(true);
     CloseAnswer answer = m_screen.askClose(kCloseQuestion);

@@ -104,6 +104,11 @@ public:
     qint64 nextDue() const;
 
     State state() const { return m_state; }
+    // Resting before a draw: nothing rolls, no winner is shown, prizes are
+    // left; also while the close question asked from there is open.
+    bool atRest() const {
+        return m_state == State::Idle || (m_state == State::Asking && m_askedFrom == State::Idle);
+    }
     qint64 now() const { return m_clock() + m_skipped; }
     // Tests and benchmarks: another clock, or the same one moved forward.
     void setClock(Clock clock) { m_clock = std::move(clock); }
@@ -122,6 +127,7 @@ private:
     Clock m_clock;
     qint64 m_skipped = 0;
     State m_state = State::Idle;
+    State m_askedFrom = State::Idle; // the state the close question was asked in
     int m_holdMs = kMinHoldMs;
     qint64 m_holdUntil = -1; // presses wait until then
     qint64 m_soundAt = -1;   // the winner sound, once the hold is over

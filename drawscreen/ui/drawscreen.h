@@ -204,6 +204,8 @@ private:
     PlayerPanel* m_music = nullptr;
     CheckinBadge* m_checkinBadge = nullptr; // the phone check-in's code while idle
     SigninWall* m_signinWall = nullptr;     // who checked in, while idle
+    DataStamp m_wallStamp;                  // the database as the wall last read it
+    bool m_wallWanted = false;              // the look setting, as then read
 
     bool m_shown = false;
     bool m_quitting = false; // closing was decided: the close event goes through

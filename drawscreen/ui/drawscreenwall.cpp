@@ -15,9 +15,8 @@
 Q_DECLARE_LOGGING_CATEGORY(lcScreen)
 
 bool DrawScreen::signinWallMayShow() const {
-    return m_lookLoaded && !m_engine.isRolling() && !m_engine.isFinishing() &&
-           !m_engine.isSaving() && !m_rollTimer.isActive() && m_shownWinner.tpid == 0 &&
-           m_gridWinners.isEmpty() && !m_endPanel->isVisible();
+    // The last winner of an earlier session may be on the screen at rest.
+    return m_lookLoaded && m_stage.atRest() && m_shownWinner.tpid == 0;
 }
 
 void DrawScreen::placeSigninWall() {
@@ -38,15 +37,22 @@ void DrawScreen::refreshSigninWall() {
     bool show = signinWallMayShow() && IsDatabaseOpen(m_db);
     if (show) {
         try {
-            show = SettingsStore(m_db).flag(SettingKeys::kSigninWall, false);
-            if (show) {
-                QVector<SigninWall::Person> people;
-                for (const Arrival& a : CheckinStore(m_db).list())
-                    people.append({a.iid, a.xm, a.pzpath});
-                m_signinWall->setPeople(people);
+            // Nothing committed since the last reading: setting and people stand.
+            const DataStamp stamp = CheckinStore(m_db).changeStamp();
+            if (!stamp.isValid() || stamp != m_wallStamp) {
+                m_wallWanted = SettingsStore(m_db).flag(SettingKeys::kSigninWall, false);
+                if (m_wallWanted) {
+                    QVector<SigninWall::Person> people;
+                    for (const Arrival& a : CheckinStore(m_db).list())
+                        people.append({a.iid, a.xm, a.pzpath});
+                    m_signinWall->setPeople(people);
+                }
+                m_wallStamp = stamp;
             }
+            show = m_wallWanted;
         } catch (const DbError& e) {
             qCWarning(lcScreen) << "reading the check-ins for the wall:" << e.message();
+            m_wallStamp = DataStamp();
             show = false; // the draw goes on without the wall
         }
     }
