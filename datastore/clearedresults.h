@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QVector>
 
+// Added to every question that clears the results: the clear can be taken back.
+inline const QString kClearCanBeUndone = QStringLiteral("清除之后可以用“恢复清除的中奖记录”找回。");
+
 // What a clear of the results took away, kept in its draw log entry so that
 // it can be put back.
 struct ClearedResults {

@@ -25,7 +25,6 @@ public:
     void setFrameWallpaper(const QImage& picture);
     // The screen shown (the primary screen's size unless set) and its caption.
     void setScreenSize(const QSize& size);
-    QSize screenSize() const { return m_screen; }
     void setCaption(const QString& caption);
     // The start button, and a dashed line around the frame that shows where
     // it can be dragged (both on unless set).

@@ -1,4 +1,5 @@
 // makedemo <folder> [--participants N] [--photo-size WxH] [--title T] [--first-prize P] [--force]
+#include "datastore/prizestore.h"
 #include "tools/demoinstall.h"
 
 #include <QCommandLineParser>
@@ -50,7 +51,7 @@ int main(int argc, char* argv[]) {
     o.checkinCode = cli.isSet(checkinCode);
     if (cli.isSet(signinWall))
         o.signinWall = std::max(0, cli.value(signinWall).toInt());
-    o.perPress = std::clamp(cli.value(perPress).toInt(), 1, 50);
+    o.perPress = std::clamp(cli.value(perPress).toInt(), 1, PrizeDef::kMaxPerPress);
     QString message;
     const bool made = makeDemoInstallation(o, &message);
     std::printf("%s\n", qPrintable(message));

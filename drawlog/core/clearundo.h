@@ -17,8 +17,6 @@ inline const QString kNothing =
                    "改过奖项或清空过人员名单。");
 QString Question(qint64 records);
 QString Done(qint64 records);
-// Added to a question that clears the results: it can be taken back.
-inline const QString kCanUndo = QStringLiteral("清除之后可以用“恢复清除的中奖记录”找回。");
 
 // Asks Question(n) when the last clear can be taken back and, on Yes, puts
 // back its n records; returns what to tell the operator (kNothing, Done(n)),

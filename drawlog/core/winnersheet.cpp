@@ -66,7 +66,7 @@ QVector<SheetVoided> voidedOf(const QVector<DrawLogEntry>& entries) {
             if (!removed.isEmpty())
                 voided.removeIf([&removed](const SheetVoided& v) { return v.prize == removed; });
             // A prize renamed with its records: its voids follow the new name.
-            const QJsonArray renamed = detail.value(QStringLiteral("renamed")).toArray();
+            const QJsonArray renamed = detail.value(DrawLogKeys::kRenamed).toArray();
             if (renamed.size() == 2)
                 for (SheetVoided& v : voided)
                     if (v.prize == renamed[0].toString())

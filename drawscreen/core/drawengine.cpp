@@ -310,9 +310,7 @@ DrawEngine::PressResult DrawEngine::RecordWinners(const PrizeProgress& prize,
         // The winners are stored; the roll slows down and comes to rest on them.
         m_state = State::Finishing;
         m_finishTpid = r.winner.tpid;
-        r.finishMs = m_untargetableFinish
-                         ? kFinishMinMs + int(m_rng->bounded(kFinishMaxMs - kFinishMinMs + 1))
-                         : 0;
+        r.finishMs = kFinishMinMs + int(m_rng->bounded(kFinishMaxMs - kFinishMinMs + 1));
     }
     return r;
 }

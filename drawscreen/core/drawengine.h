@@ -94,8 +94,6 @@ public:
     // Several of the upcoming photos are on the screen at once (a draw of
     // several winners shows one in each frame).
     void markShownMany(const QVector<qint64>& tpids);
-    // How many winners the draw rolling now (or the last one) has.
-    int batch() const { return m_batch; }
     // The slowed-down roll has come to rest on the winner of the last stop.
     void finishShown();
     // Saving: one more attempt to store the winner of the stop (Recorded,

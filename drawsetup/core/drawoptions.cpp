@@ -14,9 +14,15 @@ QString OptionTexts::notAnInteger(const QString& text) {
 QStringList OptionTexts::outOfRange(qint64 cjjg, qint64 gdjg) {
     QStringList lines;
     if (cjjg < kIntervalMin || cjjg > kIntervalMax)
-        lines << QStringLiteral("自动停止的间隔时间是 %1 秒，应在 1 到 3600 秒之间。").arg(cjjg);
+        lines << QStringLiteral("自动停止的间隔时间是 %1 秒，应在 %2 到 %3 秒之间。")
+                     .arg(cjjg)
+                     .arg(kIntervalMin)
+                     .arg(kIntervalMax);
     if (gdjg < kRollIntervalMin || gdjg > kRollIntervalMax)
-        lines << QStringLiteral("滚动间隔是 %1 毫秒，应在 20 到 2000 毫秒之间。").arg(gdjg);
+        lines << QStringLiteral("滚动间隔是 %1 毫秒，应在 %2 到 %3 毫秒之间。")
+                     .arg(gdjg)
+                     .arg(kRollIntervalMin)
+                     .arg(kRollIntervalMax);
     return lines;
 }
 

@@ -1,5 +1,6 @@
 #include "drawsetup/core/drawreset.h"
 
+#include "datastore/clearedresults.h"
 #include "datastore/winnerstore.h"
 
 namespace DrawReset {
@@ -7,7 +8,7 @@ namespace DrawReset {
 QString Question(qint64 winnerRecords) {
     return kQuestion +
            QStringLiteral("\n共 %1 条中奖记录将被清除，奖项和人员名单保留。").arg(winnerRecords) +
-           QStringLiteral("\n清除之后可以用“恢复清除的中奖记录”找回。");
+           QLatin1Char('\n') + kClearCanBeUndone;
 }
 
 QString Run(DbSession& db, const std::function<bool(const QString&)>& ask) {

@@ -1,5 +1,7 @@
 #include "drawsetup/core/prizelist.h"
 
+#include "datastore/prizestore.h"
+
 #include <limits>
 
 std::optional<qint32> PrizeCountValue(const QString& text) {
@@ -26,9 +28,9 @@ QString PrizeInputError(const PrizeEntry& entry) {
     const std::optional<qint32> count = PrizeCountValue(entry.count);
     if (!count || *count > PrizeTexts::kMaxWinners)
         return PrizeTexts::kCountInvalid;
-    if (entry.perPress < 1 || entry.perPress > 50)
+    if (entry.perPress < 1 || entry.perPress > PrizeDef::kMaxPerPress)
         return PrizeTexts::kPerPressRange;
-    if (entry.perPress > 1 && entry.perPress > *PrizeCountValue(entry.count))
+    if (entry.perPress > 1 && entry.perPress > *count)
         return PrizeTexts::kPerPressOverCount;
     return QString();
 }

@@ -15,7 +15,8 @@ QVector<PrizeDef> checkedDefinitions(const PrizeList& list) {
         const std::optional<qint32> count = PrizeCountValue(e.count);
         if (!count)
             throw DbError(PrizeTexts::kCountInvalid);
-        prizes.push_back({e.caption, *count, e.goods, std::clamp(e.perPress, 1, 50)});
+        prizes.push_back(
+            {e.caption, *count, e.goods, std::clamp(e.perPress, 1, PrizeDef::kMaxPerPress)});
     }
     return prizes;
 }

@@ -34,7 +34,6 @@ public:
     QLineEdit* nameField() const { return m_nameEdit; }
     QLineEdit* countField() const { return m_countEdit; }
     QLineEdit* goodsField() const { return m_goodsEdit; }
-    QSpinBox* perPressField() const { return m_perPressBox; }
     const PrizeSettings& prizes() const { return m_prizes; }
 
 private:

@@ -30,7 +30,6 @@ public:
     // change people (and their photos) are disabled and their handlers do
     // nothing; searching stays.
     void setRowChangesEnabled(bool enabled);
-    bool rowChangesEnabled() const { return m_rowChangesEnabled; }
 
     void onSearchClicked();
     void onShowAllClicked();
