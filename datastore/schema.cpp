@@ -157,6 +157,13 @@ insert into backyyb values ('', '', 0);
 )SQL");
 }
 
+bool hasOwnTables(DbSession& db) {
+    for (const OwnTable& t : kOwnTables)
+        if (!hasSchemaObject(db.connection, "table", t.name))
+            return false;
+    return true;
+}
+
 void addOwnTables(DbSession& db) {
     DbConnection& connection = db.connection;
     QVector<const OwnTable*> missing;

@@ -33,6 +33,11 @@ struct OwnIndex {
 };
 extern const OwnIndex kOwnIndexes[];
 
+// Whether the open database holds every table of our own, so that reading it
+// needs no upgrade (a missing index of ours only makes reading slower).
+// Throws DbError.
+bool hasOwnTables(DbSession& db);
+
 // Creates the tables and indexes of our own that the open database lacks and seeds
 // them, in one transaction; writes nothing when every one is there. Throws
 // DbError.

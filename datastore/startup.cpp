@@ -49,25 +49,13 @@ bool OpenDrawDatabase(DbSession& db, const QString& installDir, QString* why) {
 
 namespace {
 
-bool hasSchemaObject(sqlite3* db, const char* type, const char* name) {
-    sqlite3_stmt* st = nullptr;
-    bool found = sqlite3_prepare_v2(db, "select 1 from sqlite_master where type=? and name=?", -1,
-                                    &st, nullptr) == SQLITE_OK &&
-                 sqlite3_bind_text(st, 1, type, -1, SQLITE_STATIC) == SQLITE_OK &&
-                 sqlite3_bind_text(st, 2, name, -1, SQLITE_STATIC) == SQLITE_OK &&
-                 sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_finalize(st);
-    return found;
-}
-
-// Whether the open database holds every table of our own, so that reading it
-// needs no upgrade (an index of ours that is missing only makes reading slower).
-bool hasOwnTables(DbSession& db) {
-    sqlite3* handle = db.connection.handle();
-    for (int i = 0; i < Schema::kOwnTableCount; ++i)
-        if (!hasSchemaObject(handle, "table", Schema::kOwnTables[i].name))
-            return false;
-    return true;
+// Whether the database opened for reading can be read in place.
+bool readableInPlace(DbSession& db) {
+    try {
+        return Schema::hasOwnTables(db);
+    } catch (const DbError&) {
+        return false; // not even its schema: the copy will tell why
+    }
 }
 
 } // namespace
@@ -77,7 +65,7 @@ bool OpenDrawDatabaseReadOnly(DbSession& db, const QString& installDir, QString*
     const QString file = Paths::databaseFile(installDir);
     const QString key = DbSettings::databaseKey(installDir);
     if (db.connection.open(file, key, DbConnection::Access::ReadOnly)) {
-        if (hasOwnTables(db))
+        if (readableInPlace(db))
             return true;
         qCInfo(lcDb) << "reading a copy: tables of our own are missing in" << file;
     } else {

@@ -175,4 +175,14 @@ Outcome CommitNamed(DbSession& db, const Prepared& prepared, const QString& xm,
     return insertAndMove(db, tx, prepared, xm, target, options);
 }
 
+QString FreePhotoPath(DbSession& db, const QString& installDir, const QString& fileName) {
+    RosterStore roster(db);
+    for (int attempt = 1;; ++attempt) {
+        const QString path = Paths::workFile(installDir, QStringLiteral("photo"),
+                                             PhotoNames::NumberedFileName(fileName, attempt));
+        if (!roster.pathInUse(path))
+            return path;
+    }
+}
+
 } // namespace ImportFile

@@ -71,6 +71,11 @@ Outcome Commit(DbSession& db, const QString& installDir, const Prepared& prepare
 // The photo file a picture gets for its number.
 using TargetFor = std::function<QString(DbSession& db, qint64 tpid)>;
 
+// The photo folder's path for fileName, or for its first "_n" variant
+// (PhotoNames::NumberedFileName) that no roster row refers to. Read it inside
+// the row's transaction, so that no two rows get the same file.
+QString FreePhotoPath(DbSession& db, const QString& installDir, const QString& fileName);
+
 // Like Commit, for a picture that brings its own name rather than a file
 // name: renumbers, inserts the row numbered highest + 1 with the name as
 // given and moves the prepared picture to target(n), in one transaction (a

@@ -219,13 +219,7 @@ PhotoImport::Sorted PhotoImport::commitAnyway(const Checked& c) {
     const QString fileName = PhotoNames::ImportedFileName(c.prepared.source, m_options.convert);
     const QString installDir = m_installDir;
     const ImportFile::TargetFor freeTarget = [fileName, installDir](DbSession& db, qint64) {
-        RosterStore roster(db);
-        for (int attempt = 1;; ++attempt) {
-            const QString path = Paths::workFile(installDir, QStringLiteral("photo"),
-                                                 PhotoNames::NumberedFileName(fileName, attempt));
-            if (!roster.pathInUse(path))
-                return path;
-        }
+        return ImportFile::FreePhotoPath(db, installDir, fileName);
     };
     const Outcome out = ImportFile::CommitNamed(
         m_db, c.prepared, PhotoNames::NameFromFile(c.prepared.source), freeTarget, m_options);

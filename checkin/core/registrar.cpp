@@ -33,16 +33,10 @@ RegistrationResult outcome(Status status, const QString& reason = QString()) {
     return r;
 }
 
-// The photo file for number tpid that no roster row refers to.
+// The photo file for number tpid that no roster row refers to:
+// "checkin_7.jpg", "checkin_7_2.jpg", ...
 QString freeCheckinPath(DbSession& db, const QString& installDir, qint64 tpid) {
-    for (int attempt = 1;; ++attempt) {
-        const QString name = attempt <= 1
-                                 ? QStringLiteral("checkin_%1.jpg").arg(tpid)
-                                 : QStringLiteral("checkin_%1_%2.jpg").arg(tpid).arg(attempt);
-        const QString path = Paths::workFile(installDir, QStringLiteral("photo"), name);
-        if (!RosterStore(db).pathInUse(path))
-            return path;
-    }
+    return ImportFile::FreePhotoPath(db, installDir, QStringLiteral("checkin_%1.jpg").arg(tpid));
 }
 
 } // namespace
