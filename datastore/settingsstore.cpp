@@ -28,6 +28,16 @@ qint64 SettingsStore::number(const QString& key, qint64 fallback) {
     return ok ? v : fallback;
 }
 
+QSize SettingsStore::size(const QString& key, const QSize& fallback) {
+    const QStringList parts = text(key).split(QLatin1Char('x'));
+    if (parts.size() != 2)
+        return fallback;
+    bool okW = false;
+    bool okH = false;
+    const QSize stored(parts[0].trimmed().toInt(&okW), parts[1].trimmed().toInt(&okH));
+    return okW && okH && stored.width() > 0 && stored.height() > 0 ? stored : fallback;
+}
+
 void SettingsStore::setText(const QString& key, const QString& value) {
     Query q = statement(m_db);
     q.setSql(
@@ -43,4 +53,8 @@ void SettingsStore::setFlag(const QString& key, bool value) {
 
 void SettingsStore::setNumber(const QString& key, qint64 value) {
     setText(key, QString::number(value));
+}
+
+void SettingsStore::setSize(const QString& key, const QSize& value) {
+    setText(key, QStringLiteral("%1x%2").arg(value.width()).arg(value.height()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 class DbSession;
@@ -46,10 +47,13 @@ public:
     bool flag(const QString& key, bool fallback);
     // A whole number; anything else reads as the fallback.
     qint64 number(const QString& key, qint64 fallback);
+    // "<width>x<height>" with both above 0; anything else reads as the fallback.
+    QSize size(const QString& key, const QSize& fallback);
 
     void setText(const QString& key, const QString& value);
     void setFlag(const QString& key, bool value);
     void setNumber(const QString& key, qint64 value);
+    void setSize(const QString& key, const QSize& value);
 
 private:
     DbSession& m_db;

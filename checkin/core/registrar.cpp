@@ -54,15 +54,7 @@ bool Registrar::IsCheckinPhotoName(const QString& fileName) {
 }
 
 QSize Registrar::RosterPhotoSize(DbSession& db) {
-    const QSize fallback(640, 480);
-    const QStringList parts =
-        SettingsStore(db).text(SettingKeys::kRosterPhotoSize).split(QLatin1Char('x'));
-    if (parts.size() != 2)
-        return fallback;
-    bool okW = false;
-    bool okH = false;
-    const QSize stored(parts[0].trimmed().toInt(&okW), parts[1].trimmed().toInt(&okH));
-    return okW && okH && stored.width() > 0 && stored.height() > 0 ? stored : fallback;
+    return SettingsStore(db).size(SettingKeys::kRosterPhotoSize, QSize(640, 480));
 }
 
 QSize Registrar::StoredSize(const QSize& upload, const QSize& rosterSize) {

@@ -185,9 +185,8 @@ void ImportPage::onImportClicked() {
         }
         // Phones that check in later join the roster at the same size.
         m_ctx.attempt([&] {
-            SettingsStore(m_ctx.db).setText(
-                SettingKeys::kRosterPhotoSize,
-                QStringLiteral("%1x%2").arg(options.width).arg(options.height));
+            SettingsStore(m_ctx.db).setSize(SettingKeys::kRosterPhotoSize,
+                                            QSize(options.width, options.height));
         });
     }
     options.today = QDate::currentDate();
