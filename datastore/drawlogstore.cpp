@@ -198,33 +198,39 @@ void DrawLogStore::appendRestore(qint64 undoes, qint64 records) {
 }
 
 std::optional<ClearedResults> DrawLogStore::lastClear() {
-    const QVector<DrawLogEntry> all = entries();
-    for (auto it = all.crbegin(); it != all.crend(); ++it) {
-        if (it->event == DrawLogEvents::kStart)
-            continue; // a press changes no result
-        if (it->event != DrawLogEvents::kReset)
-            return std::nullopt; // the results changed since, or the roster went with them
-        const QJsonObject detail = QJsonDocument::fromJson(it->detail.toUtf8()).object();
-        if (!detail.contains(DrawLogKeys::kRecords))
-            return std::nullopt; // a clear logged before clears could be undone
-        ClearedResults c;
-        c.seq = it->seq;
-        for (const QJsonValue& v : detail.value(DrawLogKeys::kRecords).toArray()) {
-            const QJsonObject r = v.toObject();
-            c.records.push_back(
-                {r.value(DrawLogKeys::kRecord).toInteger(), r.value(DrawLogKeys::kPrize).toString(),
-                 r.value(DrawLogKeys::kName).toString(), r.value(DrawLogKeys::kPhoto).toString(),
-                 r.value(DrawLogKeys::kGoods).toString(), 0});
-        }
-        for (const QJsonValue& v : detail.value(DrawLogKeys::kProgress).toArray()) {
-            const QJsonArray p = v.toArray();
-            c.progress.push_back({p.at(0).toString(), p.at(1).toInteger(), p.at(2).toString()});
-        }
-        for (const QJsonValue& v : detail.value(DrawLogKeys::kWon).toArray())
-            c.wonPhotos << v.toString();
-        return c;
+    // The newest entry that may have changed results (a press changes none):
+    // a clear, or the results changed since (or the roster went with them).
+    Query q = statement(m_db);
+    q.setSql(QStringLiteral(
+        "select * from vanteo_drawlog where event <> :start order by seq desc limit 1"));
+    q.setParam(QStringLiteral("start"), DrawLogEvents::kStart);
+    q.open();
+    q.first();
+    if (q.eof())
+        return std::nullopt;
+    const DrawLogEntry last = entryOf(q);
+    q.close();
+    if (last.event != DrawLogEvents::kReset)
+        return std::nullopt;
+    const QJsonObject detail = QJsonDocument::fromJson(last.detail.toUtf8()).object();
+    if (!detail.contains(DrawLogKeys::kRecords))
+        return std::nullopt; // a clear logged before clears could be undone
+    ClearedResults c;
+    c.seq = last.seq;
+    for (const QJsonValue& v : detail.value(DrawLogKeys::kRecords).toArray()) {
+        const QJsonObject r = v.toObject();
+        c.records.push_back(
+            {r.value(DrawLogKeys::kRecord).toInteger(), r.value(DrawLogKeys::kPrize).toString(),
+             r.value(DrawLogKeys::kName).toString(), r.value(DrawLogKeys::kPhoto).toString(),
+             r.value(DrawLogKeys::kGoods).toString(), 0});
     }
-    return std::nullopt;
+    for (const QJsonValue& v : detail.value(DrawLogKeys::kProgress).toArray()) {
+        const QJsonArray p = v.toArray();
+        c.progress.push_back({p.at(0).toString(), p.at(1).toInteger(), p.at(2).toString()});
+    }
+    for (const QJsonValue& v : detail.value(DrawLogKeys::kWon).toArray())
+        c.wonPhotos << v.toString();
+    return c;
 }
 
 void DrawLogStore::appendPrizes(const QVector<PrizeDef>& prizes, const QString& removed,

@@ -154,6 +154,14 @@ QVector<WinnerRow> WinnerStore::records() {
     return winnerRows(q);
 }
 
+std::optional<WinnerRow> WinnerStore::lastRecord() {
+    Query q = statement(m_db);
+    q.setSql(QStringLiteral("select * from cjjlmxb order by iid desc limit 1"));
+    q.open();
+    const QVector<WinnerRow> rows = winnerRows(q);
+    return rows.isEmpty() ? std::nullopt : std::optional<WinnerRow>(rows.first());
+}
+
 qint64 WinnerStore::recordCount(const std::optional<QString>& prize) {
     Query q = statement(m_db);
     if (prize) {

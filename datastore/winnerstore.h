@@ -63,6 +63,8 @@ public:
     QStringList prizesWithWinners();
     // Every record in the order drawn, as stored; numbers nothing.
     QVector<WinnerRow> records();
+    // The record drawn last; nothing when there is none.
+    std::optional<WinnerRow> lastRecord();
     // How many winner records there are: all, or those of one prize.
     qint64 recordCount(const std::optional<QString>& prize = std::nullopt);
 

@@ -409,10 +409,8 @@ void DrawScreen::showLastWinner() {
     // (killed while slowing down) is announced now.
     ShowingDbErrors(
         [&] {
-            const QVector<WinnerRow> records = WinnerStore(m_db).records();
-            if (!records.isEmpty())
-                setStatus(kLastWinner + records.last().mc + QStringLiteral("　") +
-                          records.last().xm);
+            if (const std::optional<WinnerRow> last = WinnerStore(m_db).lastRecord())
+                setStatus(kLastWinner + last->mc + QStringLiteral("　") + last->xm);
         },
         [](const QString&) {});
 }
