@@ -80,16 +80,16 @@ bool PrizeStore::current(PrizeProgress* progress) {
         p.prize.winners = q.intField(QStringLiteral("rs"));
         p.prize.zxnr = q.textField(QStringLiteral("zxnr"));
         q.close();
+        // A prize of no winners has nothing to draw: it counts as finished,
+        // or it would hold up every prize after it.
+        if (p.prize.winners <= 0)
+            continue;
         q.setSql(QStringLiteral("select per_press from vanteo_prize_options where mc= :mc "));
         q.setParam(QStringLiteral("mc"), p.prize.mc);
         const qint64 perPress = q.openScalar(QStringLiteral("per_press"));
         p.prize.perPress = int(std::clamp<qint64>(perPress, 1, PrizeDef::kMaxPerPress));
-        // A prize of no winners has nothing to draw: it counts as finished,
-        // or it would hold up every prize after it.
-        if (p.prize.winners > 0) {
-            *progress = p;
-            return true;
-        }
+        *progress = p;
+        return true;
     }
     return false;
 }
