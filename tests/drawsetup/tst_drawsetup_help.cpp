@@ -38,6 +38,16 @@ QStringList zombieChildren() {
     return found;
 }
 
+// Whether a process has ended: gone, or a zombie waiting for its parent.
+// (The size of a /proc file says nothing: it always reads 0.)
+bool processEnded(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2).startsWith('Z');
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
@@ -163,8 +173,7 @@ void TestDrawSetupHelp::startedProgramLeavesNoZombie() {
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString pid = QString::fromLatin1(f.readAll()).trimmed();
         // Ended: gone, or a zombie of whoever adopted it.
-        QTRY_VERIFY(!QFileInfo::exists("/proc/" + pid + "/cmdline") ||
-                    QFileInfo("/proc/" + pid + "/cmdline").size() == 0);
+        QTRY_VERIFY(processEnded(pid.toLongLong()));
     }
     // Reaped at the second look; a loaded machine may take a while.
     QTRY_COMPARE_WITH_TIMEOUT(zombieChildren(), QStringList(), 30000);
@@ -173,8 +182,7 @@ void TestDrawSetupHelp::startedProgramLeavesNoZombie() {
     qint64 helper = 0;
     QVERIFY(QProcess::startDetached("/bin/sh", {"-c", "exit 0"}, QString(), &helper));
     Launcher::WatchChildren();
-    QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1/cmdline").arg(helper)) ||
-                QFileInfo(QStringLiteral("/proc/%1/cmdline").arg(helper)).size() == 0);
+    QTRY_VERIFY(processEnded(helper));
     QTRY_COMPARE_WITH_TIMEOUT(zombieChildren(), QStringList(), 30000);
     QCOMPARE(log.errors, QStringList());
 }
