@@ -164,7 +164,12 @@ void DrawEngine::finishShown() {
 void DrawEngine::prepare() {
     if (m_state == State::Rolling || m_state == State::Finishing)
         return;
-    m_highestPhotoNo = RosterStore(m_db).highestNumber(); // newcomers roll too
+    // Newcomers roll too; with nothing committed since the roster was last
+    // read there is nobody new, and nothing to ask.
+    RosterStore roster(m_db);
+    const DataStamp stamp = roster.changeStamp();
+    if (!stamp.isValid() || stamp != m_eligibleStamp)
+        m_highestPhotoNo = roster.highestNumber();
     if (loadEligible())
         m_queue.clear();
     else

@@ -9,8 +9,6 @@
 #include "datastore/startup.h"
 #include "datastore/winnerstore.h"
 #include "drawlog/core/drawlogcheck.h"
-#include "drawscreen/core/finishschedule.h"
-#include "drawscreen/core/winnerslist.h"
 #include "drawscreen/ui/checkinbadge.h"
 #include "drawscreen/ui/photoframe.h"
 #include "drawscreen/ui/photogrid.h"
@@ -38,7 +36,6 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPainter>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
 #include <QVBoxLayout>

@@ -1,6 +1,5 @@
 #include "drawsetup/ui/backgroundpage.h"
 
-#include "datastore/dberror.h"
 #include "datastore/mediastore.h"
 #include "drawsetup/look/backgroundpicture.h"
 #include "drawsetup/ui/filechooser.h"

@@ -1,6 +1,5 @@
 #include "drawsetup/ui/capturepage.h"
 
-#include "datastore/dberror.h"
 #include "datastore/rosterstore.h"
 #include "drawsetup/core/setuplog.h"
 #include "drawsetup/roster/capturecontroller.h"

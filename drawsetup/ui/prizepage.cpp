@@ -1,6 +1,5 @@
 #include "drawsetup/ui/prizepage.h"
 
-#include "datastore/dberror.h"
 #include "datastore/prizestore.h"
 #include "drawsetup/ui/keyfilter.h"
 #include "drawsetup/ui/setupcontext.h"
