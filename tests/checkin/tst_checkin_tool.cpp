@@ -118,7 +118,9 @@ private slots:
             QVERIFY(tool.process.waitForFinished(10000));
             for (QNetworkReply* p : pending) {
                 const Answer a = Client::wait(p);
-                if (a.status == 201)
+                // Answered: the whole reply arrived (the kill may cut one
+                // after its status line).
+                if (a.status == 201 && a.network == QNetworkReply::NoError)
                     answered << a.tpid();
             }
         }
