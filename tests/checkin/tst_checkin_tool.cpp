@@ -130,7 +130,8 @@ private slots:
         QVERIFY(list.size() >= 4);
         QVERIFY(list.size() < 36);
         for (qint64 n : answered)
-            QVERIFY(n >= 1 && n <= list.size());
+            QVERIFY2(n >= 1 && n <= list.size(),
+                     qPrintable(QStringLiteral("answered %1, %2 rows").arg(n).arg(list.size())));
         QCOMPARE(numbers(t.db()), oneToN(int(list.size())));
         for (const Row& r : list)
             QVERIFY2(QFileInfo::exists(r.pzpath), qPrintable(r.pzpath));
